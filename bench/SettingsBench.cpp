@@ -1,0 +1,44 @@
+#include "platform/SqliteSettingsSuite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::string benchSuitePath()
+{
+    return (std::filesystem::temp_directory_path() / ("vesk-bench-" + std::to_string(getpid()) + ".sqlite3")).string();
+}
+
+void readOneSetting(benchmark::State& state)
+{
+    const std::string path = benchSuitePath();
+    {
+        auto suite = vesk::SqliteSettingsSuite::open(path);
+        suite->setBool("burnInDrift", true);
+        for (int i = 0; i < 30; ++i)
+            suite->setDouble("other" + std::to_string(i), i);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(suite->boolForKey("burnInDrift"));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(readOneSetting);
+
+void writeOneSetting(benchmark::State& state)
+{
+    const std::string path = benchSuitePath();
+    {
+        auto suite = vesk::SqliteSettingsSuite::open(path);
+        double value = 0;
+        for (auto _ : state)
+            suite->setDouble("cachedTempRaw", value += 0.5);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(writeOneSetting);
+
+}  // namespace

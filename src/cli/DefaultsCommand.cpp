@@ -1,0 +1,226 @@
+#include "cli/DefaultsCommand.h"
+
+#include "platform/Color.h"
+#include "platform/SettingsSuite.h"
+#include "saver/SettingsDomain.h"
+#include "saver/SettingsKeys.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <set>
+#include <strings.h>
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: vesk defaults [--suite NAME] read [KEY] | write KEY -bool|-int|-float|-string VALUE | delete KEY";
+
+struct Invocation {
+    std::string suite = SettingsDomain::bundleID();
+    std::vector<std::string> words;
+};
+
+std::optional<Invocation> parseInvocation(const std::vector<std::string>& arguments)
+{
+    Invocation invocation;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--suite") {
+            invocation.words.push_back(arguments[i]);
+            continue;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+            return std::nullopt;
+        invocation.suite = arguments[++i];
+    }
+    return invocation;
+}
+
+const char* kindWord(SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::Bool: return "bool";
+    case SettingKind::Double: return "float";
+    case SettingKind::Text: return "string";
+    case SettingKind::Colour: return "colour";
+    }
+    return "string";
+}
+
+std::string numberText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string valueText(const SettingsValue& value)
+{
+    return std::visit([](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>)
+            return v ? "true" : "false";
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+            return std::to_string(v);
+        else if constexpr (std::is_same_v<T, double>)
+            return numberText(v);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return v;
+        else {
+            static constexpr char digits[] = "0123456789abcdef";
+            std::string hex = "<";
+            for (std::uint8_t byte : v) {
+                hex += digits[byte >> 4];
+                hex += digits[byte & 0xF];
+            }
+            return hex + ">";
+        }
+    }, value);
+}
+
+int readAll(const SettingsSuite& suite, std::ostream& out)
+{
+    std::set<std::string> listed;
+    for (const auto& setting : allSettings()) {
+        listed.insert(setting.key);
+        out << setting.key << " (" << kindWord(setting.kind) << ") = ";
+        if (const auto value = suite.object(setting.key))
+            out << valueText(*value) << '\n';
+        else if (setting.defaultValue)
+            out << valueText(*setting.defaultValue) << " (default)\n";
+        else
+            out << "(absent)\n";
+    }
+    for (const auto& stored : suite.keys()) {
+        if (listed.count(stored))
+            continue;
+        const auto value = suite.object(stored);
+        if (value)
+            out << stored << " (" << kindName(kindOf(*value)) << ") = " << valueText(*value) << '\n';
+    }
+    return 0;
+}
+
+int readOne(const SettingsSuite& suite, const std::string& key, std::ostream& out, std::ostream& err)
+{
+    const auto value = suite.object(key);
+    if (!value) {
+        err << "no such key: " << key << '\n';
+        return 1;
+    }
+    out << valueText(*value) << '\n';
+    return 0;
+}
+
+std::optional<bool> parseBool(const std::string& text)
+{
+    for (const char* yes : {"yes", "true", "1"}) {
+        if (strcasecmp(text.c_str(), yes) == 0)
+            return true;
+    }
+    for (const char* no : {"no", "false", "0"}) {
+        if (strcasecmp(text.c_str(), no) == 0)
+            return false;
+    }
+    return std::nullopt;
+}
+
+template<typename Number>
+std::optional<Number> parseNumber(const std::string& text)
+{
+    Number value {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value))
+            return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<SettingsValue> parseValue(const std::string& type, const std::string& text)
+{
+    if (type == "-bool") {
+        if (const auto flag = parseBool(text))
+            return SettingsValue(*flag);
+    } else if (type == "-int") {
+        if (const auto integer = parseNumber<std::int64_t>(text))
+            return SettingsValue(*integer);
+    } else if (type == "-float") {
+        if (const auto number = parseNumber<double>(text))
+            return SettingsValue(*number);
+    } else if (type == "-string") {
+        return SettingsValue(text);
+    }
+    return std::nullopt;
+}
+
+bool isRequestPolicyKey(const std::string& key)
+{
+    return key.rfind(requestPolicyKeyPrefix, 0) == 0 && key.size() > std::string_view(requestPolicyKeyPrefix).size();
+}
+
+// A known key takes only values of its own kind; a colour must be hex text the saver can read.
+bool fitsKey(const std::string& key, const SettingsValue& value)
+{
+    const SettingDefinition* setting = findSetting(key);
+    if (!setting)
+        return isRequestPolicyKey(key);
+    switch (setting->kind) {
+    case SettingKind::Bool: return std::holds_alternative<bool>(value);
+    case SettingKind::Double: return std::holds_alternative<double>(value) || std::holds_alternative<std::int64_t>(value);
+    case SettingKind::Text: return std::holds_alternative<std::string>(value);
+    case SettingKind::Colour: {
+        const auto* text = std::get_if<std::string>(&value);
+        return text && Color::fromHex(*text).has_value();
+    }
+    }
+    return false;
+}
+
+int usageError(std::ostream& err)
+{
+    err << usage << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const auto invocation = parseInvocation(arguments);
+    if (!invocation || invocation->words.empty())
+        return usageError(err);
+    const auto& words = invocation->words;
+    const std::string& verb = words[0];
+
+    if (verb == "read" && words.size() <= 2) {
+        const auto suite = openSettingsSuite(invocation->suite);
+        return words.size() == 1 ? readAll(*suite, out) : readOne(*suite, words[1], out, err);
+    }
+    if (verb == "write" && words.size() == 4) {
+        const auto value = parseValue(words[2], words[3]);
+        if (!value || !fitsKey(words[1], *value))
+            return usageError(err);
+        const auto suite = openSettingsSuite(invocation->suite);
+        suite->set(words[1], *value);
+        suite->synchronize();
+        return 0;
+    }
+    if (verb == "delete" && words.size() == 2) {
+        const auto suite = openSettingsSuite(invocation->suite);
+        if (!suite->hasObject(words[1])) {
+            err << "no such key: " << words[1] << '\n';
+            return 1;
+        }
+        suite->remove(words[1]);
+        suite->synchronize();
+        return 0;
+    }
+    return usageError(err);
+}
+
+}  // namespace vesk

@@ -1,0 +1,163 @@
+#include "platform/SqliteSettingsSuite.h"
+
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vesk {
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs `body` in a child process and returns its exit status.
+template<typename Body>
+pid_t spawnChild(Body body)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    return pid;
+}
+
+int waitForExit(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SqliteSettingsSuiteTest : public testing::Test {
+protected:
+    test::SettingsSandbox sandbox;
+};
+
+TEST_F(SqliteSettingsSuiteTest, ValuesKeepTheirKind)
+{
+    auto suite = SqliteSettingsSuite::open(sandbox.suitePath("kinds"));
+    ASSERT_TRUE(suite);
+    suite->setBool("flag", true);
+    suite->setInteger("count", 7);
+    suite->setDouble("ratio", 20.0);
+    suite->setString("name", "Oslo");
+    suite->setData("blob", Data {0, 1, 255});
+
+    auto reopened = SqliteSettingsSuite::open(sandbox.suitePath("kinds"));
+    EXPECT_EQ(reopened->object("flag"), SettingsValue(true));
+    EXPECT_EQ(reopened->object("count"), SettingsValue(std::int64_t {7}));
+    EXPECT_EQ(reopened->object("ratio"), SettingsValue(20.0));
+    EXPECT_EQ(reopened->object("name"), SettingsValue(std::string("Oslo")));
+    EXPECT_EQ(reopened->object("blob"), SettingsValue(Data {0, 1, 255}));
+    EXPECT_EQ(reopened->keys(), (std::vector<std::string> {"blob", "count", "flag", "name", "ratio"}));
+}
+
+TEST_F(SqliteSettingsSuiteTest, OverwriteChangesKindAndRemoveMakesAbsent)
+{
+    auto suite = SqliteSettingsSuite::open(sandbox.suitePath("overwrite"));
+    suite->setDouble("key", 1.5);
+    suite->setString("key", "text");
+    EXPECT_EQ(suite->object("key"), SettingsValue(std::string("text")));
+    suite->remove("key");
+    EXPECT_FALSE(suite->hasObject("key"));
+    suite->remove("never-there");
+    EXPECT_TRUE(suite->keys().empty());
+}
+
+TEST_F(SqliteSettingsSuiteTest, GarbageFileIsNotOpenedAndStaysUntouched)
+{
+    const std::string path = sandbox.suitePath("app.vesk.vesk");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string garbage = "this is not a database, just some bytes \x01\x02\x03 and more of them";
+    std::ofstream(path, std::ios::binary) << garbage;
+
+    EXPECT_FALSE(SqliteSettingsSuite::open(path));
+
+    auto fallback = openSettingsSuite("app.vesk.vesk");
+    fallback->setBool("stillWorks", true);
+    EXPECT_TRUE(fallback->boolForKey("stillWorks"));
+    EXPECT_EQ(fileBytes(path), garbage);
+    EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath(program_invocation_short_name)));
+}
+
+TEST_F(SqliteSettingsSuiteTest, UnusableFolderFallsBackToMemory)
+{
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", "/proc/vesk-cannot-create-this");
+    auto suite = openSettingsSuite("app.vesk.vesk");
+    suite->setString("k", "v");
+    EXPECT_EQ(suite->stringForKey("k"), "v");
+}
+
+TEST_F(SqliteSettingsSuiteTest, SuiteNameCannotLeaveTheSettingsFolder)
+{
+    auto suite = openSettingsSuite("../escape");
+    suite->setBool("k", true);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.folder().file("escape.sqlite3")));
+}
+
+TEST_F(SqliteSettingsSuiteTest, ConcurrentWritersInEightProcessesLoseNothing)
+{
+    const std::string path = sandbox.suitePath("concurrent");
+    constexpr int processes = 8;
+    constexpr int keysEach = 200;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        children.push_back(spawnChild([&] {
+            auto suite = SqliteSettingsSuite::open(path);
+            if (!suite)
+                return 3;
+            for (int k = 0; k < keysEach; ++k)
+                suite->setInteger("p" + std::to_string(p) + ".k" + std::to_string(k), p * 1000 + k);
+            return 0;
+        }));
+    }
+    for (pid_t child : children)
+        EXPECT_EQ(waitForExit(child), 0);
+
+    auto suite = SqliteSettingsSuite::open(path);
+    ASSERT_EQ(suite->keys().size(), static_cast<std::size_t>(processes * keysEach));
+    for (int p = 0; p < processes; ++p) {
+        for (int k = 0; k < keysEach; ++k)
+            ASSERT_EQ(suite->integerForKey("p" + std::to_string(p) + ".k" + std::to_string(k)), p * 1000 + k);
+    }
+}
+
+TEST_F(SqliteSettingsSuiteTest, WriteInAnotherProcessIsSeenAtOnce)
+{
+    const std::string path = sandbox.suitePath("shared");
+    auto reader = SqliteSettingsSuite::open(path);
+    reader->setString("displayMode", "temperature");
+    EXPECT_EQ(reader->stringForKey("displayMode"), "temperature");
+
+    const pid_t writer = spawnChild([&] {
+        auto suite = SqliteSettingsSuite::open(path);
+        suite->setString("displayMode", "clock");
+        return 0;
+    });
+    ASSERT_EQ(waitForExit(writer), 0);
+    EXPECT_EQ(reader->stringForKey("displayMode"), "clock");
+}
+
+TEST_F(SqliteSettingsSuiteTest, RemovalThroughAnotherConnectionIsSeenAtOnce)
+{
+    auto first = SqliteSettingsSuite::open(sandbox.suitePath("two"));
+    auto second = SqliteSettingsSuite::open(sandbox.suitePath("two"));
+    first->setDouble("cachedTempRaw", 21.6);
+    EXPECT_EQ(second->doubleForKey("cachedTempRaw"), 21.6);
+    EXPECT_EQ(second->doubleForKey("cachedTempRaw"), 21.6);
+    first->remove("cachedTempRaw");
+    EXPECT_FALSE(second->hasObject("cachedTempRaw"));
+    first->setDouble("cachedTempRaw", -4);
+    EXPECT_EQ(second->doubleForKey("cachedTempRaw"), -4);
+}
+
+}  // namespace
+}  // namespace vesk
