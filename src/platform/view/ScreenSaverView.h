@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/view/View.h"
+
+namespace vesk {
+
+// The base of a principal view: the host creates it with a frame and the preview flag, calls
+// startAnimation, then animateOneFrame at the view's animation interval, draws what was marked,
+// and calls stopAnimation when the saver ends.
+class ScreenSaverView : public View {
+public:
+    ScreenSaverView(const Rect& frame, bool isPreview);
+
+    [[nodiscard]] bool isPreview() const { return m_isPreview; }
+    [[nodiscard]] bool isAnimating() const { return m_isAnimating; }
+    [[nodiscard]] double animationTimeInterval() const { return m_animationTimeInterval; }
+    void setAnimationTimeInterval(double seconds) { m_animationTimeInterval = seconds; }
+
+    virtual void startAnimation() { m_isAnimating = true; }
+    virtual void stopAnimation() { m_isAnimating = false; }
+    virtual void animateOneFrame() { }
+    [[nodiscard]] virtual bool hasConfigureSheet() const { return false; }
+
+private:
+    bool m_isPreview;
+    bool m_isAnimating = false;
+    double m_animationTimeInterval = 1.0 / 30;  // seconds
+};
+
+}  // namespace vesk
