@@ -33,6 +33,19 @@ const char* behaviourName(HttpsTestServer::Behaviour behaviour)
     return "normal";
 }
 
+// Bodies travel as hex, so they may hold any bytes.
+std::string hexText(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xF];
+    }
+    return hex;
+}
+
 std::vector<char*> argumentVector(std::vector<std::string>& arguments)
 {
     std::vector<char*> vector;
@@ -158,7 +171,7 @@ void HttpsTestServer::writeRoutes() const
         routes[target] = {
             {"status", answer.status},
             {"headers", answer.headers},
-            {"body", answer.body},
+            {"bodyHex", hexText(answer.body)},
             {"repeat", answer.repeat},
             {"behaviour", behaviourName(answer.behaviour)},
         };

@@ -33,7 +33,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if behaviour == "hang":
             forever.wait()
             return
-        body = answer.get("body", "").encode("utf-8") * answer.get("repeat", 1)
+        body = bytes.fromhex(answer.get("bodyHex", "")) * answer.get("repeat", 1)
         self.send_response(answer.get("status", 200))
         for name, value in answer.get("headers", []):
             self.send_header(name, value)
