@@ -21,12 +21,13 @@
 namespace vesk {
 namespace {
 
-// One font backend per process, with the bundle's fonts, as a host has it.
+// One font backend per process, with the bundle's fonts registered at start-up, as a host has it.
 ProcessFonts& processFonts()
 {
     test::guiApplication();
     static QtFontBackend backend;
     static ProcessFonts fonts(backend, test::builtSaverResources());
+    FontResolver::registerBundledFonts(fonts);
     return fonts;
 }
 
