@@ -1,10 +1,11 @@
 #include "FakeSystemTools.h"
 #include "ScriptedAlerts.h"
-#include "ScriptedHttpClient.h"
 #include "StoreFixtures.h"
 
 #include "installer/InstallerFlow.h"
 #include "platform/MemorySettingsSuite.h"
+#include "platform/http/CurlHttpClient.h"
+#include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -39,7 +40,9 @@ protected:
     test::TemporaryFolder home;
     test::TemporaryFolder resources;
     test::ScopedEnvironment website { "VESK_WEBSITE_URL", "https://vesk.example" };
-    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", "https://ip.test" };
+    test::HttpsTestServer server;
+    test::ScopedEnvironment trust { "SSL_CERT_FILE", server.certificateFile() };
+    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", server.baseURL() };
     std::string resource = resources.path() + "/vesk.saver";
     InstallerPaths paths = InstallerPaths::underHome(home.path());
     ManualClock clock;
@@ -47,6 +50,9 @@ protected:
     Installer installer { paths, resource, tools, clock };
     InstallerFlow flow { installer };
     test::ScriptedAlerts alerts;
+    CurlHttpClient http;
+    MemorySettingsSuite prefs;
+    LocationSetup setup { prefs, http, alerts };
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -82,7 +88,7 @@ TEST_F(InstallerFlowTest, QuitChangesNothing)
 {
     alerts.answer(1);
 
-    EXPECT_EQ(flow.runInteractive(alerts, nullptr, tools), 0);
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
 
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, "Put vesk\u00B0 on every screen?");
@@ -97,7 +103,7 @@ TEST_F(InstallerFlowTest, AFailureIsShownAndEndsWithStatusOne)
     fs::remove_all(resource);
     alerts.answer(0).answer(0);
 
-    EXPECT_EQ(flow.runInteractive(alerts, nullptr, tools), 1);
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 1);
 
     ASSERT_EQ(alerts.shown.size(), 2u);
     EXPECT_EQ(alerts.shown[1].message, "Something went wrong");
@@ -107,12 +113,9 @@ TEST_F(InstallerFlowTest, AFailureIsShownAndEndsWithStatusOne)
 
 TEST_F(InstallerFlowTest, SkippingTheCityLeadsToTheNoCityText)
 {
-    MemorySettingsSuite prefs;
-    test::ScriptedHttpClient http;
-    LocationSetup setup(prefs, http, alerts);
     alerts.answer(0).answer(1).answer(1);
 
-    EXPECT_EQ(flow.runInteractive(alerts, &setup, tools), 0);
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
 
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].message, "vesk\u00B0 is ready");
@@ -124,13 +127,11 @@ TEST_F(InstallerFlowTest, SkippingTheCityLeadsToTheNoCityText)
 
 TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
 {
-    MemorySettingsSuite prefs;
-    test::ScriptedHttpClient http;
-    http.answer("https://ip.test/", R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})");
-    LocationSetup setup(prefs, http, alerts);
+    server.answer("/", test::HttpsTestServer::Answer {
+        .status = 200, .headers = {}, .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})" });
     alerts.answer(0).answer(0).answer(0);
 
-    EXPECT_EQ(flow.runInteractive(alerts, &setup, tools), 0);
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
 
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].informativeText,

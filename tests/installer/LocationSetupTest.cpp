@@ -1,21 +1,28 @@
 #include "ScriptedAlerts.h"
-#include "ScriptedHttpClient.h"
 
 #include "installer/LocationSetup.h"
 #include "platform/MemorySettingsSuite.h"
+#include "platform/http/CurlHttpClient.h"
 #include "saver/SettingsKeys.h"
+#include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScriptedHttpClient.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace vesk {
 namespace {
 
-constexpr const char* ipURL = "https://ip.test/";
-constexpr const char* searchURL = "https://nominatim.test/search";
+using Answer = test::HttpsTestServer::Answer;
 
+// The place setup against a local HTTPS server standing for both services.
 class LocationSetupTest : public ::testing::Test {
 protected:
+    void answerIpLookup(std::string body) { server.answer("/", Answer { .status = 200, .headers = {}, .body = std::move(body) }); }
+    void answerSearch(std::string body) { server.answer("/search", Answer { .status = 200, .headers = {}, .body = std::move(body) }); }
+
     void cacheSomeWeather()
     {
         for (const char* key : weatherCacheKeys)
@@ -32,10 +39,12 @@ protected:
             EXPECT_FALSE(prefs.hasObject(key)) << key;
     }
 
-    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", "https://ip.test" };
-    test::ScopedEnvironment searchEndpoint { "VESK_NOMINATIM_URL", "https://nominatim.test" };
+    test::HttpsTestServer server;
+    test::ScopedEnvironment trust { "SSL_CERT_FILE", server.certificateFile() };
+    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", server.baseURL() };
+    test::ScopedEnvironment searchEndpoint { "VESK_NOMINATIM_URL", server.baseURL() };
+    CurlHttpClient http;
     MemorySettingsSuite prefs;
-    test::ScriptedHttpClient http;
     test::ScriptedAlerts alerts;
     LocationSetup setup { prefs, http, alerts };
 };
@@ -47,7 +56,7 @@ TEST_F(LocationSetupTest, WithTheIpFallbackOnNothingIsAsked)
     EXPECT_EQ(setup.runLocationSetup(), std::nullopt);
 
     EXPECT_TRUE(alerts.shown.empty());
-    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(server.received().empty());
 }
 
 TEST_F(LocationSetupTest, AStoredPlaceIsReturnedWithoutAQuestion)
@@ -58,12 +67,12 @@ TEST_F(LocationSetupTest, AStoredPlaceIsReturnedWithoutAQuestion)
     EXPECT_EQ(setup.runLocationSetup(), "Portland, Oregon");
 
     EXPECT_TRUE(alerts.shown.empty());
-    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(server.received().empty());
 }
 
 TEST_F(LocationSetupTest, TheOfferedPlaceIsStoredWhenAccepted)
 {
-    http.answer(ipURL, R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})");
+    answerIpLookup(R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})");
     cacheSomeWeather();
     alerts.answer(0);
 
@@ -76,13 +85,15 @@ TEST_F(LocationSetupTest, TheOfferedPlaceIsStoredWhenAccepted)
         "\u2014 you can change it anytime in vesk's settings.");
     EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string> { "Use Oslo", "Pick a different city" }));
     expectPlaceStored(59.91, 10.75, "Oslo, Oslo County");
-    ASSERT_EQ(http.requests().size(), 1u);
-    EXPECT_EQ(http.requests()[0].url, "https://ip.test/?fields=latitude,longitude,city,region");
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].target, "/?fields=latitude,longitude,city,region");
+    EXPECT_EQ(received[0].header("User-Agent"), LocationSetup::installerUserAgent());
 }
 
 TEST_F(LocationSetupTest, DecliningTheOfferAsksForACityWithTheOfferedOneTypedIn)
 {
-    http.answer(ipURL, R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo"})");
+    answerIpLookup(R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo"})");
     alerts.answer(1).answer(1);
 
     EXPECT_EQ(setup.runLocationSetup(), std::nullopt);
@@ -104,6 +115,7 @@ TEST_F(LocationSetupTest, DecliningTheOfferAsksForACityWithTheOfferedOneTypedIn)
 
 TEST_F(LocationSetupTest, WithoutAnApproximatePlaceTheQuestionStartsEmpty)
 {
+    server.answer("/", Answer { .status = 503, .headers = {}, .body = "busy" });
     alerts.answer(1);
 
     EXPECT_EQ(setup.runLocationSetup(), std::nullopt);
@@ -119,13 +131,13 @@ TEST_F(LocationSetupTest, TypedCoordinatesAreStoredWithoutARequest)
 
     EXPECT_TRUE(setup.askForCity(""));
 
-    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(server.received().empty());
     expectPlaceStored(59.91, 10.75, "59.91, 10.75");
 }
 
 TEST_F(LocationSetupTest, AFoundCityIsStoredAndItsNameReturned)
 {
-    http.answer(searchURL, R"([{"lat": "45.52", "lon": "-122.67", "name": "Portland",
+    answerSearch(R"([{"lat": "45.52", "lon": "-122.67", "name": "Portland",
         "display_name": "Portland, Multnomah County, Oregon, United States"}])");
     alerts.answer(0, "Portland");
 
@@ -136,7 +148,7 @@ TEST_F(LocationSetupTest, AFoundCityIsStoredAndItsNameReturned)
 
 TEST_F(LocationSetupTest, TryAgainBringsTheTrimmedTextBack)
 {
-    http.answer(searchURL, "[]");
+    answerSearch("[]");
     alerts.answer(0, "  Atlantis \t").answer(0).answer(1);
 
     EXPECT_FALSE(setup.askForCity(""));
@@ -147,6 +159,7 @@ TEST_F(LocationSetupTest, TryAgainBringsTheTrimmedTextBack)
     EXPECT_EQ(alerts.shown[1].buttons, (std::vector<std::string> { "Try again", "Skip" }));
     EXPECT_EQ(alerts.shown[2].textField->text, "Atlantis");
     EXPECT_FALSE(prefs.hasObject(key::manualLatitude));
+    EXPECT_EQ(server.received("/search").size(), 1u);
 }
 
 TEST_F(LocationSetupTest, AnEmptyAnswerSkips)
@@ -155,23 +168,48 @@ TEST_F(LocationSetupTest, AnEmptyAnswerSkips)
 
     EXPECT_FALSE(setup.askForCity("Oslo"));
 
-    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(server.received().empty());
     EXPECT_EQ(alerts.shown.size(), 1u);
 }
 
-TEST_F(LocationSetupTest, SearchRequestsCarryTheInstallerIdentity)
+TEST_F(LocationSetupTest, TheSearchSendsTheTypedTextPercentEncodedWithTheInstallerIdentity)
 {
-    static_cast<void>(setup.geocode("São Paulo"));
+    answerSearch("[]");
 
-    const auto requests = http.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    const auto& request = requests[0];
-    EXPECT_EQ(request.url, "https://nominatim.test/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
+    EXPECT_EQ(setup.geocode("São Paulo"), std::nullopt);
+
+    const auto received = server.received("/search");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].target, "/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
+    EXPECT_EQ(received[0].header("User-Agent"),
+        "vesk-screensaver installer (" VESK_CONTACT_URL_FOR_TESTS "; " VESK_SUPPORT_EMAIL_FOR_TESTS ")");
+}
+
+TEST_F(LocationSetupTest, AServiceThatNeverAnswersGivesNothing)
+{
+    server.answer("/", Answer { .status = 200, .headers = {}, .body = "{}", .repeat = 1, .behaviour = test::HttpsTestServer::Behaviour::NeverAnswer });
+
+    EXPECT_EQ(setup.fetchJSON(server.baseURL() + "/", 0.2), std::nullopt);
+}
+
+TEST(LocationSetupRequestTest, RequestsUseTheDefaultCachePolicyAndAnEightSecondTimeOut)
+{
+    MemorySettingsSuite prefs;
+    test::ScriptedHttpClient client;
+    test::ScriptedAlerts alerts;
+    LocationSetup setup(prefs, client, alerts);
+    std::jthread service([&client] {
+        while (client.pendingCount() == 0)
+            std::this_thread::yield();
+        client.answerNext(test::ScriptedHttpClient::answer(200, R"({"latitude": 1, "longitude": 2, "city": "C"})"));
+    });
+
+    EXPECT_TRUE(setup.approximatePlace());
+
+    const auto request = client.requests().at(0);
     EXPECT_EQ(request.timeoutSeconds, 8);
     EXPECT_EQ(request.cachePolicy, HttpRequest::CachePolicy::UseProtocolCachePolicy);
     EXPECT_EQ(request.headers, (HttpHeaders { { "User-Agent", LocationSetup::installerUserAgent() } }));
-    EXPECT_EQ(LocationSetup::installerUserAgent(),
-        "vesk-screensaver installer (" VESK_CONTACT_URL_FOR_TESTS "; " VESK_SUPPORT_EMAIL_FOR_TESTS ")");
 }
 
 struct GeocodeCase {
@@ -186,7 +224,7 @@ class GeocodeTest : public LocationSetupTest, public ::testing::WithParamInterfa
 TEST_P(GeocodeTest, ResolvesTypedText)
 {
     if (GetParam().answer)
-        http.answer(searchURL, GetParam().answer);
+        answerSearch(GetParam().answer);
 
     const auto place = setup.geocode(GetParam().typed);
 
@@ -229,7 +267,7 @@ class ApproximatePlaceTest : public LocationSetupTest, public ::testing::WithPar
 
 TEST_P(ApproximatePlaceTest, ReadsTheIpLocationAnswer)
 {
-    http.answer(ipURL, GetParam().answer);
+    answerIpLookup(GetParam().answer);
 
     const auto place = setup.approximatePlace();
 

@@ -1,5 +1,6 @@
 #include "platform/qt/QtAlertDialog.h"
 #include "platform/qt/QtAlertPresenter.h"
+#include "support/GuiApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ namespace {
 
 class QtAlertDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "platform_qt_tests";
-            static char* argv[] = { name, nullptr };
-            static QApplication application(argc, argv);
-        }
-    }
+    test::UsesGuiApplication gui;
 
     static Alert cityQuestion()
     {
