@@ -1,16 +1,13 @@
 #include "StoreFixtures.h"
 
 #include "platform/PropertyList.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace vesk {
 namespace {
@@ -18,12 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::StoreFixtures::readFile;
 using test::StoreFixtures::writeFile;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // The built program, run from a throw-away bundle of its own so that each test decides what
 // the bundle's resources hold.
@@ -43,42 +34,13 @@ protected:
         writeFile(storePath, std::string(bytes.begin(), bytes.end()));
     }
 
-    Outcome run(const std::vector<std::string>& arguments)
+    test::ChildProcess::Result run(const std::vector<std::string>& arguments)
     {
-        std::vector<std::string> environment = { "HOME=" + home.path(), "VESK_WEBSITE_URL=https://vesk.example" };
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            if (variable.rfind("HOME=", 0) != 0 && variable.rfind("VESK_WEBSITE_URL=", 0) != 0)
-                environment.push_back(variable);
-        }
-        std::vector<char*> envp;
-        for (auto& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argumentStorage = { executable.string() };
-        argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : argumentStorage)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        const std::string outPath = output.file("out");
-        const std::string errPath = output.file("err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome outcome;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        outcome.out = readFile(outPath);
-        outcome.err = readFile(errPath);
-        return outcome;
+        const test::ScopedEnvironment homeFolder("HOME", home.path());
+        const test::ScopedEnvironment website("VESK_WEBSITE_URL", "https://vesk.example");
+        std::vector<std::string> command = { executable.string() };
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return test::ChildProcess::run(command);
     }
 
     [[nodiscard]] std::vector<std::string> backups() const
@@ -91,7 +53,6 @@ protected:
 
     test::TemporaryFolder home;
     test::TemporaryFolder bundles;
-    test::TemporaryFolder output;
     std::string bundle = bundles.path() + "/vesk-installer.app";
     fs::path executable = bundle + "/Contents/Linux/vesk-installer";
     std::string storePath = home.path() + "/Library/Application Support/com.apple.wallpaper/Store/Index.plist";
@@ -106,8 +67,8 @@ TEST_F(InstallerExecutableTest, SetsEverySlotOfTheStoreAndSaysHowMany)
     const auto outcome = run({ "--apply" });
 
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 7 screensaver slots set to vesk\n");
-    EXPECT_EQ(outcome.err.find("error:"), std::string::npos);
+    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 7 screensaver slots set to vesk\n");
+    EXPECT_EQ(outcome.errors.find("error:"), std::string::npos);
     EXPECT_EQ(readFile(home.path() + "/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver"), "saver");
     const auto store = *PropertyList::readFile(storePath);
     EXPECT_EQ(store.root().member("Spaces").member("space-B").member("Displays").member("B-display-1").member("Note").stringValue(), "B display 1");
@@ -122,10 +83,10 @@ TEST_F(InstallerExecutableTest, WithoutAStoreZeroSlotsAreSet)
 {
     giveTheBundleASaver();
 
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({ "--verbose", "--apply", "ignored" });
 
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
+    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
     EXPECT_FALSE(fs::exists(storePath));
 }
 
@@ -137,8 +98,8 @@ TEST_F(InstallerExecutableTest, AMissingSaverIsOneErrorLineAndChangesNothing)
     const auto outcome = run({ "--apply" });
 
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "error: The screensaver is missing from this installer. Please download vesk again from https://vesk.example.\n");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: The screensaver is missing from this installer. Please download vesk again from https://vesk.example.\n");
     EXPECT_EQ(readFile(storePath), before);
     EXPECT_FALSE(fs::exists(home.path() + "/Library/Screen Savers"));
     EXPECT_FALSE(fs::exists(home.path() + "/.xscreensaver"));
@@ -152,8 +113,8 @@ TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBa
     const auto outcome = run({ "--apply" });
 
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "error: Couldn't read the macOS screensaver settings file.\n");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: Couldn't read the macOS screensaver settings file.\n");
     ASSERT_EQ(backups().size(), 1u);
     EXPECT_EQ(backups()[0].rfind("wallpaper-store-backup-", 0), 0u);
 }
