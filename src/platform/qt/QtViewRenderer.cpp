@@ -293,17 +293,33 @@ void QtViewRenderer::addDamage(const QRect& area)
 
 void QtViewRenderer::paint(QImage& target, const QRect& area) const
 {
+    // Everything beneath the last opaque fill that covers the whole area is hidden by it.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
+        if (item.layer->kind == Layer::Kind::Solid && item.alpha >= 1 && item.layer->solidColor.alpha >= 1
+            && item.deviceRect.contains(QRectF(area))) {
+            first = i;
+            covered = true;
+        }
+    }
+
     QPainter painter(&target);
     painter.setClipRect(area);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!covered) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const DrawItem& item : m_items) {
+    for (std::size_t i = first; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
         if (!item.deviceRect.intersects(area))
             continue;
         if (item.layer->kind == Layer::Kind::Solid) {
-            painter.fillRect(item.deviceRect, toQColor(item.layer->solidColor.withAlpha(item.layer->solidColor.alpha * item.alpha)));
+            const Color& color = item.layer->solidColor;
+            painter.fillRect(item.deviceRect, toQColor(color.withAlpha(color.alpha * item.alpha)));
         } else {
             painter.setOpacity(item.alpha);
             painter.drawImage(item.deviceRect.topLeft(), item.layer->image);

@@ -135,6 +135,20 @@ TEST_F(QtViewRendererTest, RemovedViewsAreClearedAndNewOnesDrawn)
     EXPECT_EQ(pixelAt(110, 10), QColor(Qt::red));
 }
 
+TEST_F(QtViewRendererTest, AnOpaqueBackgroundRepaintsWhatAMovedViewLeft)
+{
+    root.setLayerBackgroundColor(Color::black());
+    auto* block = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 50, 50}, Rect {0, 0, 50, 50}, red));
+    block->setAlpha(0.5);
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(10, 10), QColor(128, 0, 0));
+    block->setFrameOrigin({100, 0});
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(10, 10), QColor(Qt::black));
+    EXPECT_EQ(pixelAt(110, 10), QColor(128, 0, 0));
+    EXPECT_EQ(pixelAt(190, 90), QColor(Qt::black));
+}
+
 TEST_F(QtViewRendererTest, ANewTargetSizeRepaintsEverything)
 {
     auto* block = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 50, 50}, Rect {0, 0, 50, 50}, red));
