@@ -67,17 +67,6 @@ Rect unite(const Rect& a, const Rect& b)
     return {left, bottom, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - bottom};
 }
 
-Rect intersect(const Rect& a, const Rect& b)
-{
-    const double left = std::max(a.minX(), b.minX());
-    const double bottom = std::max(a.minY(), b.minY());
-    const double right = std::min(a.maxX(), b.maxX());
-    const double top = std::min(a.maxY(), b.maxY());
-    if (right <= left || top <= bottom)
-        return {};
-    return {left, bottom, right - left, top - bottom};
-}
-
 Rect outset(const Rect& rect, double by)
 {
     return {rect.minX() - by, rect.minY() - by, rect.width() + 2 * by, rect.height() + 2 * by};
@@ -251,7 +240,6 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
     Rect painted;
     for (const PaintOp& op : recorder.ops)
         painted = unite(painted, paintedArea(m_fonts, op));
-    painted = intersect(painted, bounds);
     if (painted.isEmpty())
         return;
     // Whole pixels of the layer, measured from the view's top-left corner, y down.

@@ -111,6 +111,15 @@ TEST_F(QtViewRendererTest, AlphaMultipliesDownTheTreeAndHiddenSubtreesAreSkipped
     EXPECT_EQ(child->drawCount, 1);
 }
 
+TEST_F(QtViewRendererTest, ContentBeyondTheBoundsIsNotCutOff)
+{
+    root.addSubview(std::make_unique<BlockView>(Rect {20, 20, 20, 20}, Rect {-10, 0, 15, 30}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(12, 22), QColor(Qt::red)) << "left of the view";
+    EXPECT_EQ(pixelAt(22, 45), QColor(Qt::red)) << "above the view";
+    EXPECT_EQ(pixelAt(30, 30).alpha(), 0);
+}
+
 TEST_F(QtViewRendererTest, LayerBackgroundColourFillsTheView)
 {
     auto* bar = root.addSubview(std::make_unique<View>(Rect {20, 40, 30, 10}));
