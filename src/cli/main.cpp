@@ -1,4 +1,5 @@
 #include "cli/DefaultsCommand.h"
+#include "platform/qt/DBusNotificationCenter.h"
 
 #include <iostream>
 #include <string>
@@ -13,8 +14,10 @@ constexpr const char* usage = "usage: vesk defaults ...";
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!arguments.empty() && arguments.front() == "defaults")
-        return vesk::runDefaultsCommand({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
+    if (!arguments.empty() && arguments.front() == "defaults") {
+        vesk::DBusNotificationCenter notifications;
+        return vesk::runDefaultsCommand({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr, notifications);
+    }
     std::cerr << usage << '\n';
     return 2;
 }
