@@ -1,6 +1,7 @@
 #include "cli/DefaultsCommand.h"
 
 #include "platform/Color.h"
+#include "platform/DistributedNotificationCenter.h"
 #include "platform/SettingsSuite.h"
 #include "saver/SettingsDomain.h"
 #include "saver/SettingsKeys.h"
@@ -189,7 +190,8 @@ int usageError(std::ostream& err)
 
 }  // namespace
 
-int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+    DistributedNotificationCenter& notifications)
 {
     const auto invocation = parseInvocation(arguments);
     if (!invocation || invocation->words.empty())
@@ -208,6 +210,7 @@ int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& 
         const auto suite = openSettingsSuite(invocation->suite);
         suite->set(words[1], *value);
         suite->synchronize();
+        notifications.post(SettingsDomain::settingsChangedNotification);
         return 0;
     }
     if (verb == "delete" && words.size() == 2) {
@@ -218,6 +221,7 @@ int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& 
         }
         suite->remove(words[1]);
         suite->synchronize();
+        notifications.post(SettingsDomain::settingsChangedNotification);
         return 0;
     }
     return usageError(err);

@@ -3,6 +3,7 @@
 #include "cli/LocateCommand.h"
 #include "cli/TemperatureCommand.h"
 #include "cli/WhereCommand.h"
+#include "platform/qt/DBusNotificationCenter.h"
 
 #include <iostream>
 #include <map>
@@ -15,12 +16,18 @@ constexpr const char* usage = "usage: vesk defaults|temperature|geocode|where|lo
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
+int runDefaults(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    vesk::DBusNotificationCenter notifications;
+    return vesk::runDefaultsCommand(arguments, out, err, notifications);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::map<std::string, Command> commands = {
-        {"defaults", vesk::runDefaultsCommand},
+        {"defaults", runDefaults},
         {"temperature", vesk::runTemperatureCommand},
         {"geocode", vesk::runGeocodeCommand},
         {"where", vesk::runWhereCommand},

@@ -1,6 +1,7 @@
 #include "cli/DefaultsCommand.h"
 
 #include "platform/SqliteSettingsSuite.h"
+#include "support/FakeDistributedNotificationCenter.h"
 #include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     {
         out.str("");
         err.str("");
-        return runDefaultsCommand(arguments, out, err);
+        return runDefaultsCommand(arguments, out, err, notifications);
     }
 
     std::unique_ptr<SettingsSuite> suite(const std::string& name = "app.vesk.vesk")
@@ -27,6 +28,7 @@ protected:
     }
 
     test::SettingsSandbox sandbox;
+    test::FakeDistributedNotificationCenter notifications;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -75,6 +77,31 @@ TEST_F(DefaultsCommandTest, DeleteRemovesTheKey)
     EXPECT_EQ(run({"delete", "showFeelsLike"}), 1);
 }
 
+TEST_F(DefaultsCommandTest, OnlyChangesToTheStorePostTheSettingsChangedNotification)
+{
+    const std::vector<std::string> settingsChanged {"app.vesk.settingsChanged"};
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool posts;
+    };
+    const Row rows[] = {
+        {"write", {"write", "displayMode", "-string", "clock"}, true},
+        {"write to another suite", {"--suite", "other.suite", "write", "ambientMode", "-bool", "YES"}, true},
+        {"delete", {"delete", "displayMode"}, true},
+        {"delete of a missing key", {"delete", "displayMode"}, false},
+        {"read one", {"read", "ambientMode"}, false},
+        {"read all", {"read"}, false},
+        {"rejected write", {"write", "bgColor", "-string", "#F00"}, false},
+        {"usage error", {"frobnicate"}, false},
+    };
+    for (const auto& row : rows) {
+        notifications.posted.clear();
+        run(row.arguments);
+        EXPECT_EQ(notifications.posted, row.posts ? settingsChanged : std::vector<std::string> {}) << row.name;
+    }
+}
+
 TEST_F(DefaultsCommandTest, SuiteOptionSelectsAnotherSuite)
 {
     EXPECT_EQ(run({"--suite", "other.suite", "write", "displayMode", "-string", "alternating"}), 0);
@@ -116,6 +143,14 @@ TEST_F(DefaultsCommandTest, ProgramExitsWithTheCommandsStatus)
     EXPECT_EQ(WEXITSTATUS(std::system((vesk + " defaults read nothing 2>/dev/null").c_str())), 1);
     EXPECT_EQ(WEXITSTATUS(std::system((vesk + " bogus 2>/dev/null").c_str())), 2);
     EXPECT_EQ(suite()->stringForKey("displayMode"), "clock");
+}
+
+TEST_F(DefaultsCommandTest, ProgramWritesWithoutASessionBus)
+{
+    const std::string vesk = "env -u DBUS_SESSION_BUS_ADDRESS " + std::string(VESK_BINARY_DIR) + "/bin/vesk";
+    EXPECT_EQ(WEXITSTATUS(std::system((vesk + " defaults write displayMode -string alternating").c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((vesk + " defaults delete displayMode").c_str())), 0);
+    EXPECT_FALSE(suite()->hasObject("displayMode"));
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "platform/qt/QtViewRenderer.h"
+
+#include "platform/qt/QtFontBackend.h"
+#include "platform/view/Painter.h"
+#include "platform/view/View.h"
+#include "support/GuiApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+// Fills a rectangle of its own coordinates and counts how often it was drawn.
+class BlockView : public View {
+public:
+    BlockView(const Rect& frame, const Rect& block, const Color& color)
+        : View(frame)
+        , m_block(block)
+        , m_color(color)
+    {
+    }
+
+    void draw(Painter& painter) override
+    {
+        ++drawCount;
+        painter.fillRect(m_block, m_color);
+    }
+
+    int drawCount = 0;
+
+private:
+    Rect m_block;
+    Color m_color;
+};
+
+constexpr Color red {1, 0, 0, 1};
+
+class QtViewRendererTest : public testing::Test {
+protected:
+    test::UsesGuiApplication gui;
+    // The pixel at a point given in the root's coordinates (y up).
+    QColor pixelAt(double x, double y) const
+    {
+        return target.pixelColor(static_cast<int>(x), target.height() - 1 - static_cast<int>(y));
+    }
+
+    QtFontBackend fonts;
+    QtViewRenderer renderer {fonts};
+    QImage target;
+    View root {{0, 0, 200, 100}};
+};
+
+TEST_F(QtViewRendererTest, FlipsOnceSoThatYGrowsUpward)
+{
+    root.addSubview(std::make_unique<BlockView>(Rect {10, 10, 50, 50}, Rect {0, 0, 10, 5}, red));
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(target.size(), QSize(200, 100));
+    EXPECT_EQ(pixelAt(12, 11), QColor(Qt::red));
+    EXPECT_EQ(pixelAt(12, 16).alpha(), 0) << "above the block";
+    EXPECT_EQ(pixelAt(12, 80).alpha(), 0);
+}
+
+TEST_F(QtViewRendererTest, ContentIsDrawnOnceAndNothingIsPaintedWhileUnchanged)
+{
+    auto* block = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 100, 100}, Rect {0, 0, 20, 20}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_FALSE(renderer.render(root, target));
+    EXPECT_EQ(block->drawCount, 1);
+
+    block->setNeedsDisplay();
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(block->drawCount, 2);
+}
+
+TEST_F(QtViewRendererTest, AlphaFrameAndHiddenOnlyRecomposite)
+{
+    auto* block = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 50, 50}, Rect {0, 0, 20, 20}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+
+    block->setAlpha(0.5);
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_NEAR(pixelAt(5, 5).alphaF(), 0.5, 0.01);
+
+    block->setFrameOrigin({100, 50});
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(5, 5).alpha(), 0) << "the old place is cleared";
+    EXPECT_NEAR(pixelAt(105, 55).alphaF(), 0.5, 0.01);
+
+    block->setHidden(true);
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(105, 55).alpha(), 0);
+    block->setHidden(false);
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_NEAR(pixelAt(105, 55).alphaF(), 0.5, 0.01);
+
+    EXPECT_EQ(block->drawCount, 1);
+}
+
+TEST_F(QtViewRendererTest, AlphaMultipliesDownTheTreeAndHiddenSubtreesAreSkipped)
+{
+    auto* parent = root.addSubview(std::make_unique<View>(Rect {0, 0, 100, 100}));
+    auto* child = parent->addSubview(std::make_unique<BlockView>(Rect {10, 10, 50, 50}, Rect {0, 0, 50, 50}, red));
+    parent->setAlpha(0.5);
+    child->setAlpha(0.5);
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_NEAR(pixelAt(20, 20).alphaF(), 0.25, 0.01);
+
+    parent->setHidden(true);
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(20, 20).alpha(), 0);
+    EXPECT_EQ(child->drawCount, 1);
+}
+
+TEST_F(QtViewRendererTest, LayerBackgroundColourFillsTheView)
+{
+    auto* bar = root.addSubview(std::make_unique<View>(Rect {20, 40, 30, 10}));
+    bar->setLayerBackgroundColor(Color {0, 0, 1, 1});
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(25, 45), QColor(Qt::blue));
+    EXPECT_EQ(pixelAt(25, 52).alpha(), 0);
+
+    bar->setLayerBackgroundColor(red);
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(25, 45), QColor(Qt::red));
+}
+
+TEST_F(QtViewRendererTest, RemovedViewsAreClearedAndNewOnesDrawn)
+{
+    auto* first = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 50, 50}, Rect {0, 0, 50, 50}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+    first->removeFromSuperview();
+    root.addSubview(std::make_unique<BlockView>(Rect {100, 0, 50, 50}, Rect {0, 0, 50, 50}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(10, 10).alpha(), 0);
+    EXPECT_EQ(pixelAt(110, 10), QColor(Qt::red));
+}
+
+TEST_F(QtViewRendererTest, ANewTargetSizeRepaintsEverything)
+{
+    auto* block = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 50, 50}, Rect {0, 0, 50, 50}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+    target = QImage();
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(10, 10), QColor(Qt::red));
+    EXPECT_EQ(block->drawCount, 1);
+}
+
+}  // namespace
+}  // namespace vesk
