@@ -6,7 +6,7 @@
 #include "saver/SettingsKeys.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
-#include "support/ScriptedHttpClient.h"
+#include "support/ManualHttpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -195,13 +195,13 @@ TEST_F(LocationSetupTest, AServiceThatNeverAnswersGivesNothing)
 TEST(LocationSetupRequestTest, RequestsUseTheDefaultCachePolicyAndAnEightSecondTimeOut)
 {
     MemorySettingsSuite prefs;
-    test::ScriptedHttpClient client;
+    test::ManualHttpClient client;
     test::ScriptedAlerts alerts;
     LocationSetup setup(prefs, client, alerts);
     std::jthread service([&client] {
         while (client.pendingCount() == 0)
             std::this_thread::yield();
-        client.answerNext(test::ScriptedHttpClient::answer(200, R"({"latitude": 1, "longitude": 2, "city": "C"})"));
+        client.answerNext(test::ManualHttpClient::answer(200, R"({"latitude": 1, "longitude": 2, "city": "C"})"));
     });
 
     EXPECT_TRUE(setup.approximatePlace());
