@@ -1,11 +1,9 @@
 #include "CommandFixture.h"
+#include "support/ChildProcess.h"
 #include "support/NmeaLog.h"
 #include "support/TemporaryFolder.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 
 namespace vesk {
 namespace {
@@ -13,19 +11,14 @@ namespace {
 // `vesk locate` runs its own Qt event loop, so it is run as the program itself.
 class LocateCommandTest : public test::CommandFixture {
 protected:
-    int locate(const std::string& arguments = "")
+    int locate(const std::vector<std::string>& arguments = {})
     {
-        const std::string vesk = std::string(VESK_BINARY_DIR) + "/bin/vesk";
-        const int status = std::system((vesk + " locate " + arguments + " >" + folder.file("out") + " 2>" + folder.file("err")).c_str());
-        out = contents("out");
-        err = contents("err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string contents(const std::string& name) const
-    {
-        std::ifstream file(folder.file(name));
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::vector<std::string> command = {std::string(VESK_BINARY_DIR) + "/bin/vesk", "locate"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const auto result = test::ChildProcess::run(command);
+        out = result.output;
+        err = result.errors;
+        return result.status;
     }
 
     void allowIpFallback() const { userSettings()->setBool("useIpLocationFallback", true); }
@@ -66,7 +59,7 @@ TEST_F(LocateCommandTest, AFailedIpLookupIsUnknown)
 
 TEST_F(LocateCommandTest, ArgumentsAreWrong)
 {
-    EXPECT_EQ(locate("now"), 2);
+    EXPECT_EQ(locate({"now"}), 2);
     EXPECT_EQ(err, "usage: vesk locate\n");
 }
 

@@ -24,7 +24,8 @@ void QtMainQueue::async(Block block)
 
 void QtMainQueue::asyncAfter(double delaySeconds, Block block)
 {
-    const double milliseconds = std::ceil(std::clamp(delaySeconds, 0.0, INT_MAX / 1000.0) * 1000);
+    // Negative or NaN delays mean now; the longest a Qt timer takes is INT_MAX milliseconds.
+    const double milliseconds = delaySeconds > 0 ? std::ceil(std::min(delaySeconds, INT_MAX / 1000.0) * 1000) : 0;
     // A timer belongs to the thread that starts it, so it is started from the main thread.
     QObject* context = m_context.get();
     QMetaObject::invokeMethod(context, [context, milliseconds, block = std::move(block)] {

@@ -6,7 +6,7 @@
 #include "saver/LocationManager.h"
 #include "support/NmeaLog.h"
 #include "support/ScopedEnvironment.h"
-#include "support/ScriptedHttpClient.h"
+#include "support/ManualHttpClient.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST_F(QtLocationServiceTest, TheManagerReportsThePositionOfAReplayedNmeaLog)
 
     ManualClock clock;
     ManualMainQueue queue(clock);
-    test::ScriptedHttpClient client;
+    test::ManualHttpClient client;
     auto service = std::make_unique<QtLocationService>("app.vesk.vesk");
     QtLocationService& qtService = *service;
     EXPECT_EQ(qtService.authorizationStatus(), LocationService::Authorization::NotDetermined);
