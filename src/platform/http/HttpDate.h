@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+// An HTTP date (the preferred form, the obsolete long-weekday form with a two-digit year, or
+// the ANSI C form) as seconds since 1970; none for anything libcurl cannot read as a date.
+[[nodiscard]] std::optional<double> parseHttpDate(const std::string& text);
+
+}  // namespace vesk

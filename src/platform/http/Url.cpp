@@ -1,0 +1,78 @@
+#include "platform/http/Url.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace vesk {
+
+namespace {
+
+struct CurlUrlDeleter {
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using CurlUrlHandle = std::unique_ptr<CURLU, CurlUrlDeleter>;
+
+struct CurlTextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlText = std::unique_ptr<char, CurlTextDeleter>;
+
+std::optional<std::string> part(CURLU* handle, CURLUPart which)
+{
+    char* raw = nullptr;
+    if (curl_url_get(handle, which, &raw, 0) != CURLUE_OK)
+        return std::nullopt;
+    const CurlText text(raw);
+    return std::string(text.get());
+}
+
+// A fresh handle for every parse: a reused one would resolve relative text against the last URL.
+CurlUrlHandle parsedHandle(const std::string& text)
+{
+    CurlUrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+        return nullptr;
+    return handle;
+}
+
+std::optional<std::string> escaped(const std::string& text)
+{
+    const CurlText result(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
+    if (!result)
+        return std::nullopt;
+    return std::string(result.get());
+}
+
+}  // namespace
+
+std::optional<Url> Url::parse(const std::string& text)
+{
+    const CurlUrlHandle handle = parsedHandle(text);
+    if (!handle)
+        return std::nullopt;
+    const auto scheme = part(handle.get(), CURLUPART_SCHEME);
+    if (!scheme)
+        return std::nullopt;
+    return Url(text, *scheme, part(handle.get(), CURLUPART_HOST).value_or(""));
+}
+
+std::optional<Url> Url::withQuery(const std::string& text, const UrlQuery& query)
+{
+    const auto base = parse(text);
+    if (!base)
+        return std::nullopt;
+    // libcurl escapes each member; the URL parser's own query setter would turn the escapes
+    // into lower case, and the services are sent the upper-case form RFC 3986 recommends.
+    std::string encoded;
+    for (const auto& [name, value] : query) {
+        const auto encodedName = escaped(name);
+        const auto encodedValue = escaped(value);
+        if (!encodedName || !encodedValue)
+            return std::nullopt;
+        encoded += (encoded.empty() ? "" : "&") + *encodedName + "=" + *encodedValue;
+    }
+    return parse(base->text() + "?" + encoded);
+}
+
+}  // namespace vesk

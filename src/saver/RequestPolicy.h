@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/SettingsSuite.h"
+#include "platform/http/HttpClient.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// The forecast requests' bookkeeping in the settings store: per URL the last Last-Modified text
+// and until when the last answer is fresh, per host an exponential backoff with a deadline.
+// Times are seconds since 1970. Missing or mistyped entries read as absent.
+namespace RequestPolicy {
+
+inline constexpr double minimumFreshness = 600;  // seconds
+inline constexpr double maximumBackoff = 3600;   // seconds
+inline constexpr std::int64_t maximumBackoffStep = 64;  // minutes
+
+// May a request for `url` go out at `now`: not while its host's backoff deadline lies ahead,
+// nor while the URL's last answer is still fresh.
+[[nodiscard]] bool mayRequest(const SettingsSuite& store, const std::string& url, double now);
+// Books a usable answer (304, or a body that decoded): keeps its Last-Modified, makes the URL
+// fresh for 600 s or until a later "Expires", ends the host's backoff.
+void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double now);
+// Books a refusal (429, 503): the host's next rung, 120 s doubling up to 3600 s.
+void backOff(SettingsSuite& store, const std::string& url, double now);
+void clearBackoff(SettingsSuite& store, const std::string& url);
+
+// The Last-Modified text recorded for exactly this URL text.
+[[nodiscard]] std::optional<std::string> lastModified(const SettingsSuite& store, const std::string& url);
+[[nodiscard]] std::optional<double> httpDate(const std::string& text);
+
+// "vesk.http." + prefix + "." + the decimal hash of the URL text.
+[[nodiscard]] std::string key(const std::string& prefix, const std::string& url);
+// 64-bit FNV-1a of the text: the same in every run, so freshness survives a restart.
+[[nodiscard]] std::uint64_t urlHash(std::string_view url);
+[[nodiscard]] std::string backoffKey(const std::string& host);
+[[nodiscard]] std::string backoffStepKey(const std::string& host);
+
+}  // namespace RequestPolicy
+
+}  // namespace vesk

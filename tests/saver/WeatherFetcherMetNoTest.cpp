@@ -1,0 +1,206 @@
+#include "WeatherFetcherFixture.h"
+
+namespace vesk {
+namespace {
+
+using test::metNoBody;
+using test::osloMetNoURL;
+using Client = test::ScriptedHttpClient;
+
+class WeatherFetcherMetNoTest : public test::WeatherFetcherFixture {
+protected:
+    void fetchOslo(bool allowUnchanged, bool useFahrenheit = false, bool useFeelsLike = false)
+    {
+        fetcher->fetchFromMetNo(59.9139, 10.75, useFahrenheit, useFeelsLike, allowUnchanged, collectOutcome());
+    }
+};
+
+struct AnswerRow {
+    const char* name;
+    HttpResult answer;
+    bool allowUnchanged;
+    Outcome expected;
+    test::Booking booking;
+};
+
+std::string deeplyNested()
+{
+    return std::string(100'000, '[') + std::string(100'000, ']');
+}
+
+TEST_F(WeatherFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
+{
+    using enum test::Booking;
+    const std::string good = metNoBody(R"("air_temperature":12.3,"relative_humidity":81.0,"wind_speed":3.1)");
+    const AnswerRow rows[] = {
+        {"transport error", Client::transportError(), true, Outcome::failed(), Nothing},
+        {"200 without a body", Client::answerWithoutBody(200), true, Outcome::failed(), Nothing},
+        {"body and a transport error", {good, std::nullopt, "reset"}, true, Outcome::failed(), Nothing},
+        {"304 to a conditional request", Client::answerWithoutBody(304), true, Outcome::unchanged(), Recorded},
+        {"304 to a plain request", Client::answerWithoutBody(304), false, Outcome::unchanged(), Recorded},
+        {"429 with unchanged allowed", Client::answer(429, "slow down"), true, Outcome::unchanged(), BackedOff},
+        {"429 without", Client::answer(429, good), false, Outcome::failed(), BackedOff},
+        {"503 with unchanged allowed", Client::answerWithoutBody(503), true, Outcome::unchanged(), BackedOff},
+        {"503 without", Client::answerWithoutBody(503), false, Outcome::failed(), BackedOff},
+        {"garbage", Client::answer(200, "<html>Bad gateway</html>"), true, Outcome::failed(), Nothing},
+        {"truncated JSON", Client::answer(200, good.substr(0, good.size() / 2)), true, Outcome::failed(), Nothing},
+        {"JSON with trailing garbage", Client::answer(200, good + "}"), true, Outcome::failed(), Nothing},
+        {"server error that does not decode", Client::answer(500, R"({"error":"oops"})"), true, Outcome::failed(), Nothing},
+        {"top level is an array", Client::answer(200, "[]"), true, Outcome::failed(), Nothing},
+        {"properties is text", Client::answer(200, R"({"properties":"none"})"), true, Outcome::failed(), Nothing},
+        {"timeseries is missing", Client::answer(200, R"({"properties":{}})"), true, Outcome::failed(), Nothing},
+        {"timeseries is an object", Client::answer(200, R"({"properties":{"timeseries":{}}})"), true, Outcome::failed(), Nothing},
+        {"timeseries is empty", Client::answer(200, R"({"properties":{"timeseries":[]}})"), true, Outcome::failed(), Nothing},
+        {"keys differ in case", Client::answer(200, R"({"Properties":{"timeseries":[]}})"), true, Outcome::failed(), Nothing},
+        {"details is null", Client::answer(200, R"({"properties":{"timeseries":[{"data":{"instant":{"details":null}}}]}})"),
+            true, Outcome::failed(), Nothing},
+        {"no air temperature in the first hour",
+            Client::answer(200, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"wind_speed":1}}}},)"
+                                R"({"data":{"instant":{"details":{"air_temperature":4}}}}]}})"),
+            true, Outcome::failed(), Nothing},
+        {"air temperature null", Client::answer(200, metNoBody(R"("air_temperature":null)")), true, Outcome::failed(), Nothing},
+        {"air temperature as text", Client::answer(200, metNoBody(R"("air_temperature":"12.3")")), true, Outcome::failed(), Nothing},
+        {"humidity as text", Client::answer(200, metNoBody(R"("air_temperature":1,"relative_humidity":"80")")), true,
+            Outcome::failed(), Nothing},
+        {"a later hour that does not decode",
+            Client::answer(200, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":4}}}},{}]}})"),
+            true, Outcome::failed(), Nothing},
+        {"deeply nested arrays", Client::answer(200, deeplyNested()), true, Outcome::failed(), Nothing},
+        {"decoded", Client::answer(200, good), true, Outcome::value(12.3), Recorded},
+        {"decoded from a server error", Client::answer(500, good), false, Outcome::value(12.3), Recorded},
+        {"whole-number temperature", Client::answer(200, metNoBody(R"("air_temperature":-7)")), true, Outcome::value(-7), Recorded},
+        {"body without an HTTP response", {good, std::nullopt, std::nullopt}, true, Outcome::value(12.3), Nothing},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            store->remove(key);
+        fetchOslo(row.allowUnchanged);
+        ASSERT_EQ(client.pendingCount(), 1u);
+        answerNext(row.answer);
+        EXPECT_EQ(deliveredOutcome(), row.expected);
+        EXPECT_EQ(isFresh(osloMetNoURL), row.booking == test::Booking::Recorded);
+        EXPECT_EQ(isBackedOff("met.test"), row.booking == test::Booking::BackedOff);
+        if (row.booking == test::Booking::Nothing) {
+            EXPECT_TRUE(policyKeys().empty());
+        }
+    }
+}
+
+TEST_F(WeatherFetcherMetNoTest, CoordinatesAreSentWithFourDecimals)
+{
+    struct Row {
+        double latitude;
+        double longitude;
+        const char* query;
+    };
+    const Row rows[] = {
+        {59.91385, 10.75, "?lat=59.9139&lon=10.75"},
+        {10, -10, "?lat=10.0&lon=-10.0"},
+        {-0.00004, 0.00004, "?lat=-0.0&lon=0.0"},
+        {12.34565, 100.00005, "?lat=12.3456&lon=100.0001"},
+        {-33.8688, 151.2093, "?lat=-33.8688&lon=151.2093"},
+        {0.0001, -179.99995, "?lat=0.0001&lon=-180.0"},
+    };
+    for (const auto& row : rows) {
+        fetcher->fetchFromMetNo(row.latitude, row.longitude, false, false, false, collectOutcome());
+        EXPECT_EQ(lastRequestURL(), std::string("https://met.test/weatherapi/locationforecast/2.0/compact") + row.query);
+    }
+}
+
+TEST_F(WeatherFetcherMetNoTest, DeliversTheApparentTemperatureAndFahrenheitWhenAsked)
+{
+    struct Row {
+        const char* name;
+        const char* details;
+        bool useFahrenheit;
+        bool useFeelsLike;
+        double expected;
+    };
+    const Row rows[] = {
+        {"air temperature", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", false, false, 20},
+        {"feels like", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", false, true, 16.348},
+        {"feels like in Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", true, true, 61.427},
+        {"Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", true, false, 68},
+        {"feels like, saturated and calm", R"("air_temperature":0,"relative_humidity":100,"wind_speed":0)", false, true, -1.985},
+        {"feels like, cold and windy", R"("air_temperature":-10,"relative_humidity":70,"wind_speed":10)", false, true, -20.339},
+        {"feels like without wind", R"("air_temperature":20,"relative_humidity":50)", false, true, 20},
+        {"feels like with wind null", R"("air_temperature":20,"relative_humidity":50,"wind_speed":null)", true, true, 68},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fetchOslo(false, row.useFahrenheit, row.useFeelsLike);
+        answerNext(Client::answer(200, metNoBody(row.details)));
+        const auto outcome = deliveredOutcome();
+        ASSERT_TRUE(outcome && outcome->temperature());
+        EXPECT_NEAR(*outcome->temperature(), row.expected, 0.0005);
+    }
+}
+
+TEST_F(WeatherFetcherMetNoTest, AFreshAnswerHoldsBackTheNextRequestOnlyWhenUnchangedIsAllowed)
+{
+    fetchOslo(true);
+    answerNext(Client::answer(200, metNoBody(R"("air_temperature":3)")));
+    EXPECT_EQ(deliveredOutcome(), Outcome::value(3));
+
+    clock.advance(599);
+    fetchOslo(true);
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+
+    fetchOslo(false);
+    EXPECT_EQ(client.pendingCount(), 1u);
+    answerNext(Client::answer(200, metNoBody(R"("air_temperature":4)")));
+    EXPECT_EQ(deliveredOutcome(), Outcome::value(4));
+}
+
+TEST_F(WeatherFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
+{
+    fetchOslo(true);
+    answerNext(Client::answerWithoutBody(429));
+    EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+    EXPECT_EQ(store->doubleForKey(RequestPolicy::backoffKey("met.test")), clock.now() + 120);
+
+    clock.advance(119);
+    fetcher->fetchFromMetNo(1, 2, false, false, true, collectOutcome());
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+    clock.advance(1);
+    fetchOslo(true);
+    EXPECT_EQ(client.pendingCount(), 1u);
+}
+
+TEST_F(WeatherFetcherMetNoTest, ConditionalRequestsCarryTheLastModifiedOfTheirUrl)
+{
+    fetchOslo(true);
+    EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
+    answerNext(Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Last-Modified", "Tue, 22 Dec 2026 09:00:00 GMT"}}));
+    EXPECT_EQ(deliveredOutcome(), Outcome::value(3));
+    clock.advance(600);
+
+    fetchOslo(true);
+    EXPECT_EQ(lastRequestHeader("If-Modified-Since"), "Tue, 22 Dec 2026 09:00:00 GMT");
+    answerNext(Client::answerWithoutBody(304));
+    EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+
+    fetchOslo(false);
+    EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
+    clock.advance(600);
+    fetcher->fetchFromMetNo(59.91391, 10.75, false, false, true, collectOutcome());
+    EXPECT_EQ(lastRequestURL(), osloMetNoURL);
+    EXPECT_TRUE(lastRequestHeader("If-Modified-Since"));
+    fetcher->fetchFromMetNo(59.914, 10.75, false, false, true, collectOutcome());
+    EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
+}
+
+TEST_F(WeatherFetcherMetNoTest, AnEndpointThatIsNoUrlFailsWithoutARequest)
+{
+    const test::ScopedEnvironment broken("VESK_MET_NORWAY_URL", "met norway");
+    fetchOslo(false);
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(deliveredOutcome(), Outcome::failed());
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,56 @@
+#include "support/ScriptedHttpClient.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk::test {
+
+void ScriptedHttpClient::send(HttpRequest request, Completion completion)
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.push_back(std::move(request));
+    m_pending.push_back(std::move(completion));
+}
+
+std::vector<HttpRequest> ScriptedHttpClient::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::size_t ScriptedHttpClient::pendingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending.size();
+}
+
+void ScriptedHttpClient::answerNext(HttpResult result)
+{
+    Completion completion;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending.empty()) {
+            ADD_FAILURE() << "no request is waiting for an answer";
+            return;
+        }
+        completion = std::move(m_pending.front());
+        m_pending.pop_front();
+    }
+    completion(std::move(result));
+}
+
+HttpResult ScriptedHttpClient::answer(int status, std::string body, HttpHeaders headers)
+{
+    return {std::move(body), HttpResponse {status, std::move(headers)}, std::nullopt};
+}
+
+HttpResult ScriptedHttpClient::answerWithoutBody(int status, HttpHeaders headers)
+{
+    return {std::nullopt, HttpResponse {status, std::move(headers)}, std::nullopt};
+}
+
+HttpResult ScriptedHttpClient::transportError()
+{
+    return {std::nullopt, std::nullopt, "the connection was reset"};
+}
+
+}  // namespace vesk::test
