@@ -23,8 +23,13 @@ void VeskView::fetchWeather()
     if (!place) {
         // The device's report brings the fetch; meanwhile the last place a value came for serves.
         m_locationManager.startLocating();
-        if (!cached)
+        if (!cached) {
+            // A retry of the frame loop counts as an attempt, so locating is retried at the
+            // refresh interval and not on every frame until the device reports.
+            if (m_lastFetchTime)
+                m_lastFetchTime = m_services.clock.now();
             return;
+        }
         place = cached;
     }
 

@@ -53,6 +53,25 @@ TEST_F(WeatherRefreshTest, AFailedLocatingWaitsOneRefreshInterval)
     EXPECT_EQ(view->lastFetchTime(), startTime + 7);
 }
 
+TEST_F(WeatherRefreshTest, AfterAFailedLocatingTheFrameLoopLocatesAgainOnlyAtTheRefreshInterval)
+{
+    makeView();
+    locationService().authorization = LocationService::Authorization::AuthorizedWhenInUse;
+    view->startAnimation();
+    locationService().delegate().locationManagerDidFailWithError({"test", 1, "no fix"});
+    const int startsBefore = locationService().starts;
+
+    runFramesUntil(29.9);
+    EXPECT_EQ(locationService().starts, startsBefore);
+    runFramesUntil(30);
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
+    runFramesUntil(59.9);
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
+    runFramesUntil(60);
+    EXPECT_EQ(locationService().starts, startsBefore + 2);
+    EXPECT_EQ(requestCount(), 0u);
+}
+
 struct DistanceCase {
     const char* name;
     double kilometres;
