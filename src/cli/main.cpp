@@ -1,23 +1,43 @@
 #include "cli/DefaultsCommand.h"
+#include "cli/GeocodeCommand.h"
+#include "cli/LocateCommand.h"
+#include "cli/TemperatureCommand.h"
+#include "cli/WhereCommand.h"
 #include "platform/qt/DBusNotificationCenter.h"
 
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* usage = "usage: vesk defaults ...";
+constexpr const char* usage = "usage: vesk defaults|temperature|geocode|where|locate ...";
+
+using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+int runDefaults(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    vesk::DBusNotificationCenter notifications;
+    return vesk::runDefaultsCommand(arguments, out, err, notifications);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const std::map<std::string, Command> commands = {
+        {"defaults", runDefaults},
+        {"temperature", vesk::runTemperatureCommand},
+        {"geocode", vesk::runGeocodeCommand},
+        {"where", vesk::runWhereCommand},
+        {"locate", vesk::runLocateCommand},
+    };
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!arguments.empty() && arguments.front() == "defaults") {
-        vesk::DBusNotificationCenter notifications;
-        return vesk::runDefaultsCommand({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr, notifications);
+    const auto command = arguments.empty() ? commands.end() : commands.find(arguments.front());
+    if (command == commands.end()) {
+        std::cerr << usage << '\n';
+        return 2;
     }
-    std::cerr << usage << '\n';
-    return 2;
+    return command->second({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
 }

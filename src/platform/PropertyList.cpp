@@ -1,7 +1,10 @@
 #include "platform/PropertyList.h"
 
+#include "platform/MutablePlistNode.h"
+
 #include <plist/plist.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -118,6 +121,23 @@ std::optional<double> PlistNode::numberValue() const
     return std::nullopt;
 }
 
+namespace {
+
+// Property list dates count from 2001-01-01 00:00 UTC.
+constexpr double referenceDateSince1970 = 978'307'200.0;
+
+}  // namespace
+
+std::optional<double> PlistNode::dateValue() const
+{
+    if (type() != Type::Date)
+        return std::nullopt;
+    int32_t seconds = 0;
+    int32_t microseconds = 0;
+    plist_get_date_val(m_node, &seconds, &microseconds);
+    return referenceDateSince1970 + seconds + microseconds / 1e6;
+}
+
 void PropertyList::Free::operator()(void* node) const
 {
     plist_free(node);
@@ -126,6 +146,50 @@ void PropertyList::Free::operator()(void* node) const
 PropertyList::PropertyList(void* root)
     : m_root(root)
 {
+}
+
+PropertyList PropertyList::dictionary()
+{
+    return PropertyList(plist_new_dict());
+}
+
+PropertyList PropertyList::array()
+{
+    return PropertyList(plist_new_array());
+}
+
+PropertyList PropertyList::string(const std::string& text)
+{
+    return PropertyList(plist_new_string(text.c_str()));
+}
+
+PropertyList PropertyList::integer(std::int64_t value)
+{
+    return PropertyList(plist_new_uint(static_cast<uint64_t>(value)));
+}
+
+PropertyList PropertyList::data(const Data& bytes)
+{
+    return PropertyList(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+PropertyList PropertyList::date(double secondsSince1970)
+{
+    const double sinceReference = secondsSince1970 - referenceDateSince1970;
+    const auto totalMicroseconds = std::llround(sinceReference * 1e6);
+    const auto seconds = static_cast<int32_t>(std::floor(static_cast<double>(totalMicroseconds) / 1e6));
+    const auto microseconds = static_cast<int32_t>(totalMicroseconds - static_cast<long long>(seconds) * 1'000'000);
+    return PropertyList(plist_new_date(seconds, microseconds));
+}
+
+PropertyList PropertyList::copyOf(PlistNode node)
+{
+    return PropertyList(node.isNull() ? nullptr : plist_copy(node.raw()));
+}
+
+MutablePlistNode PropertyList::mutableRoot()
+{
+    return MutablePlistNode(m_root.get());
 }
 
 std::optional<PropertyList> PropertyList::parse(const Data& bytes)

@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+class MutablePlistNode;
+
 // A read-only view of one node of a property list; it lives as long as its PropertyList.
 class PlistNode {
 public:
@@ -33,23 +35,42 @@ public:
     [[nodiscard]] std::optional<std::uint64_t> uidValue() const;
     [[nodiscard]] std::optional<Data> dataValue() const;
     [[nodiscard]] std::optional<double> numberValue() const;
+    // A date as seconds since 1970-01-01 00:00 UTC.
+    [[nodiscard]] std::optional<double> dateValue() const;
 
 private:
     void* m_node = nullptr;
 };
 
-// An owned property list document, read from XML or binary form.
+// An owned property list document, read from XML or binary form, or built node by node.
 class PropertyList {
 public:
     [[nodiscard]] static std::optional<PropertyList> parse(const Data& bytes);
     [[nodiscard]] static std::optional<PropertyList> readFile(const std::string& path);
     explicit PropertyList(void* root);
 
+    // Documents of one fresh node each, to be filled in or placed into another document.
+    [[nodiscard]] static PropertyList dictionary();
+    [[nodiscard]] static PropertyList array();
+    [[nodiscard]] static PropertyList string(const std::string& text);
+    [[nodiscard]] static PropertyList integer(std::int64_t value);
+    [[nodiscard]] static PropertyList data(const Data& bytes);
+    // A date given as seconds since 1970-01-01 00:00 UTC.
+    [[nodiscard]] static PropertyList date(double secondsSince1970);
+    // A deep copy of any node, as a document of its own.
+    [[nodiscard]] static PropertyList copyOf(PlistNode node);
+
     [[nodiscard]] PlistNode root() const { return PlistNode(m_root.get()); }
+    // The root for changing the document in place.
+    [[nodiscard]] MutablePlistNode mutableRoot();
     [[nodiscard]] Data toBinary() const;
     [[nodiscard]] std::string toXml() const;
 
 private:
+    friend class MutablePlistNode;
+    // Hands the root over to a node that now owns it.
+    [[nodiscard]] void* release() { return m_root.release(); }
+
     struct Free {
         void operator()(void* node) const;
     };

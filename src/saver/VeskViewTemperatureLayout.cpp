@@ -153,9 +153,11 @@ void VeskView::displayTemperature(std::int64_t value)
 {
     const SignedDigits text = SignedDigits::of(value);
     // The laid-out sign must match too: a bar left from a negative value, or a visible first
-    // cell where the unseen sign cell belongs, would show a wrong number.
+    // cell where the unseen sign cell belongs, would show a wrong number. A view that was never
+    // laid out has no cells to fill.
     const bool laidOutNegative = !m_extraContentViews.empty();
-    if (text.cellCount() != m_displayedDigitCount || m_isClockMode || text.negative != laidOutNegative)
+    if (text.cellCount() != m_displayedDigitCount || m_isClockMode || text.negative != laidOutNegative
+        || m_digitViews.empty())
         setupDigitViews(text.cellCount());
     if (m_degreeView)
         m_degreeView->setHidden(false);

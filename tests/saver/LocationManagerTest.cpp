@@ -4,7 +4,7 @@
 #include "platform/ManualMainQueue.h"
 #include "support/FakeLocationService.h"
 #include "support/ScopedEnvironment.h"
-#include "support/ScriptedHttpClient.h"
+#include "support/ManualHttpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 
 using Authorization = LocationService::Authorization;
-using Client = test::ScriptedHttpClient;
+using Client = test::ManualHttpClient;
 
 class RecordingDelegate final : public LocationManagerDelegate {
 public:
@@ -78,7 +78,7 @@ TEST_F(LocationManagerTest, StartingFollowsTheAuthorisation)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.authorization));
-        test::ScriptedHttpClient rowClient;
+        test::ManualHttpClient rowClient;
         auto rowService = std::make_unique<test::FakeLocationService>();
         auto& fake = *rowService;
         fake.authorization = row.authorization;

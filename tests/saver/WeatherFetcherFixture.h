@@ -7,7 +7,7 @@
 #include "saver/SettingsKeys.h"
 #include "saver/WeatherFetcher.h"
 #include "support/ScopedEnvironment.h"
-#include "support/ScriptedHttpClient.h"
+#include "support/ManualHttpClient.h"
 #include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ protected:
     std::unique_ptr<SettingsSuite> store = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
     ManualClock clock;
     ManualMainQueue queue {clock};
-    ScriptedHttpClient client;
+    ManualHttpClient client;
     std::optional<WeatherFetcher> fetcher {std::in_place, client, queue, *store, clock};
     std::vector<Outcome> outcomes;
 };

@@ -5,7 +5,7 @@ namespace {
 
 using test::metNoBody;
 using test::osloMetNoURL;
-using Client = test::ScriptedHttpClient;
+using Client = test::ManualHttpClient;
 
 class WeatherFetcherMetNoTest : public test::WeatherFetcherFixture {
 protected:

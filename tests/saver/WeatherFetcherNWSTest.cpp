@@ -10,7 +10,7 @@ using test::forecastBody;
 using test::newYorkForecastURL;
 using test::newYorkPointsURL;
 using test::pointsBody;
-using Client = test::ScriptedHttpClient;
+using Client = test::ManualHttpClient;
 
 const std::string goodPoints = pointsBody(R"("https://nws.test/gridpoints/OKX/33,35/forecast/hourly")");
 

@@ -3,7 +3,7 @@
 namespace vesk {
 namespace {
 
-using Client = test::ScriptedHttpClient;
+using Client = test::ManualHttpClient;
 
 class WeatherFetcherPlacesTest : public test::WeatherFetcherFixture {
 protected:

@@ -14,7 +14,7 @@ using test::newYorkForecastURL;
 using test::newYorkMetNoURL;
 using test::newYorkPointsURL;
 using test::osloMetNoURL;
-using Client = test::ScriptedHttpClient;
+using Client = test::ManualHttpClient;
 
 using WeatherFetcherTest = test::WeatherFetcherFixture;
 

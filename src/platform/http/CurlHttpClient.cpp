@@ -100,6 +100,14 @@ size_t receiveHeader(char* data, size_t size, size_t count, void* context)
     return size * count;
 }
 
+// At least a millisecond, at most a day; a time-out that is no number counts as the least.
+double timeoutMilliseconds(double seconds)
+{
+    constexpr double day = 86'400'000;
+    const double milliseconds = std::ceil(seconds * 1000);
+    return milliseconds >= 1 ? std::min(milliseconds, day) : 1;
+}
+
 bool configure(Transfer& transfer)
 {
     transfer.easy = curl_easy_init();
@@ -116,7 +124,7 @@ bool configure(Transfer& transfer)
     transfer.headerList = curl_slist_append(transfer.headerList, "Accept:");
 
     CURL* easy = transfer.easy;
-    const auto timeout = static_cast<long>(std::max(1.0, std::ceil(transfer.request.timeoutSeconds * 1000)));
+    const auto timeout = static_cast<long>(timeoutMilliseconds(transfer.request.timeoutSeconds));
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, transfer.request.url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
@@ -126,7 +134,7 @@ bool configure(Transfer& transfer)
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (transfer.trustStore) {
         ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, transfer.trustStore->c_str()) == CURLE_OK;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr)) == CURLE_OK;
     }
     ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;

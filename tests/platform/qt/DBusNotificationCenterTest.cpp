@@ -1,12 +1,13 @@
 #include "platform/qt/DBusNotificationCenter.h"
 
+#include "support/GuiApplication.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -31,8 +32,7 @@ protected:
     {
         if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
             GTEST_SKIP() << "needs a D-Bus session bus (run through scripts/test)";
-        if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(m_argc, m_argv);
+        test::guiApplication();
     }
 
     // Runs the event loop until `done` holds; the deadline only guards against a hang.
@@ -47,12 +47,6 @@ protected:
 
     int deliveries = 0;
     std::thread::id deliveryThread;
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "platform_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_application;
 };
 
 TEST_F(DBusNotificationCenterTest, ASignalFromAnotherProcessReachesTheObserversOnTheMainThread)

@@ -1,29 +1,29 @@
-#include "support/ScriptedHttpClient.h"
+#include "support/ManualHttpClient.h"
 
 #include <gtest/gtest.h>
 
 namespace vesk::test {
 
-void ScriptedHttpClient::send(HttpRequest request, Completion completion)
+void ManualHttpClient::send(HttpRequest request, Completion completion)
 {
     std::lock_guard lock(m_mutex);
     m_requests.push_back(std::move(request));
     m_pending.push_back(std::move(completion));
 }
 
-std::vector<HttpRequest> ScriptedHttpClient::requests() const
+std::vector<HttpRequest> ManualHttpClient::requests() const
 {
     std::lock_guard lock(m_mutex);
     return m_requests;
 }
 
-std::size_t ScriptedHttpClient::pendingCount() const
+std::size_t ManualHttpClient::pendingCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_pending.size();
 }
 
-void ScriptedHttpClient::answerNext(HttpResult result)
+void ManualHttpClient::answerNext(HttpResult result)
 {
     Completion completion;
     {
@@ -38,17 +38,17 @@ void ScriptedHttpClient::answerNext(HttpResult result)
     completion(std::move(result));
 }
 
-HttpResult ScriptedHttpClient::answer(int status, std::string body, HttpHeaders headers)
+HttpResult ManualHttpClient::answer(int status, std::string body, HttpHeaders headers)
 {
     return {std::move(body), HttpResponse {status, std::move(headers)}, std::nullopt};
 }
 
-HttpResult ScriptedHttpClient::answerWithoutBody(int status, HttpHeaders headers)
+HttpResult ManualHttpClient::answerWithoutBody(int status, HttpHeaders headers)
 {
     return {std::nullopt, HttpResponse {status, std::move(headers)}, std::nullopt};
 }
 
-HttpResult ScriptedHttpClient::transportError()
+HttpResult ManualHttpClient::transportError()
 {
     return {std::nullopt, std::nullopt, "the connection was reset"};
 }

@@ -11,7 +11,7 @@ namespace vesk::test {
 // An HttpClient that sends nothing: it keeps every request, and a test answers them in order
 // with `answerNext`, whose calling thread stands for the client's worker thread. So a
 // completion never runs inside `send`, and runs exactly when the test says.
-class ScriptedHttpClient final : public HttpClient {
+class ManualHttpClient final : public HttpClient {
 public:
     void send(HttpRequest request, Completion completion) override;
 

@@ -1,0 +1,36 @@
+#include "cli/GeocodeCommand.h"
+
+#include "cli/CoordinateText.h"
+#include "cli/MainQueueDrain.h"
+#include "platform/MemorySettingsSuite.h"
+#include "platform/SystemClock.h"
+#include "platform/http/CurlHttpClient.h"
+#include "saver/WeatherFetcher.h"
+
+#include <ostream>
+
+namespace vesk {
+
+int runGeocodeCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.size() != 1 || arguments.front().empty()) {
+        err << "usage: vesk geocode TEXT\n";
+        return 2;
+    }
+    ManualMainQueue queue(SystemClock::shared());
+    // The search keeps no request policy, so no settings are opened for it.
+    MemorySettingsSuite unusedPolicy;
+    WeatherFetcher fetcher(CurlHttpClient::shared(), queue, unusedPolicy, SystemClock::shared());
+    std::optional<std::optional<GeocodeResult>> answer;
+    fetcher.geocode(arguments.front(), [&](std::optional<GeocodeResult> result) { answer = std::move(result); });
+    drainMainQueueUntil(queue, [&] { return answer.has_value(); });
+    const auto& result = *answer;
+    if (!result) {
+        out << "not found\n";
+        return 1;
+    }
+    out << coordinateText(result->latitude, result->longitude) << ' ' << result->displayName << '\n';
+    return 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,39 @@
+#include "cli/WhereCommand.h"
+
+#include "cli/CoordinateText.h"
+#include "cli/MainQueueDrain.h"
+#include "platform/MemorySettingsSuite.h"
+#include "platform/SystemClock.h"
+#include "platform/http/CurlHttpClient.h"
+#include "saver/WeatherFetcher.h"
+
+#include <ostream>
+
+namespace vesk {
+
+int runWhereCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (!arguments.empty()) {
+        err << "usage: vesk where\n";
+        return 2;
+    }
+    ManualMainQueue queue(SystemClock::shared());
+    // The IP lookup keeps no request policy, so no settings are opened for it.
+    MemorySettingsSuite unusedPolicy;
+    WeatherFetcher fetcher(CurlHttpClient::shared(), queue, unusedPolicy, SystemClock::shared());
+    std::optional<std::optional<ApproximatePlace>> answer;
+    fetcher.approximatePlace([&](std::optional<ApproximatePlace> place) { answer = std::move(place); });
+    drainMainQueueUntil(queue, [&] { return answer.has_value(); });
+    const auto& place = *answer;
+    if (!place) {
+        out << "not found\n";
+        return 1;
+    }
+    out << coordinateText(place->latitude, place->longitude) << ' ' << place->city;
+    if (!place->region.empty())
+        out << ", " << place->region;
+    out << '\n';
+    return 0;
+}
+
+}  // namespace vesk

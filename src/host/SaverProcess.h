@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/qt/QtFontBackend.h"
+#include "saver/ProcessFonts.h"
+#include "saver/SaverServices.h"
+
+namespace vesk {
+
+// What one vesk-saver process shares among its principal views: the clock and main queue it
+// runs on, its fonts (with those of the saver bundle it runs from), and the services handed to
+// every saver view. Needs a QGuiApplication.
+class SaverProcess {
+public:
+    SaverProcess(const Clock& clock, MainQueue& mainQueue);
+    SaverProcess(const SaverProcess&) = delete;
+    SaverProcess& operator=(const SaverProcess&) = delete;
+
+    [[nodiscard]] SaverServices& services() { return m_services; }
+    [[nodiscard]] const QtFontBackend& fontBackend() const { return m_fontBackend; }
+
+private:
+    QtFontBackend m_fontBackend;
+    ProcessFonts m_fonts;
+    SaverServices m_services;
+};
+
+}  // namespace vesk

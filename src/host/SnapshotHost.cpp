@@ -1,0 +1,46 @@
+#include "host/SnapshotHost.h"
+
+#include "host/OffscreenSurface.h"
+#include "host/PrincipalViewDriver.h"
+#include "host/SaverProcess.h"
+#include "platform/ManualClock.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/SystemClock.h"
+#include "platform/qt/OffscreenImage.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace vesk {
+
+namespace {
+
+constexpr double frameInterval = 1.0 / 30;  // seconds of virtual time per frame
+
+}  // namespace
+
+int runSnapshotHost(const HostOptions& options, std::ostream& err)
+{
+    const double startTime = SystemClock::shared().now();
+    ManualClock clock(startTime);
+    ManualMainQueue mainQueue(clock);
+    SaverProcess process(clock, mainQueue);
+    OffscreenSurface surface(options.size);
+    PrincipalViewDriver driver(process.services(), process.fontBackend(), surface, options.isPreview);
+
+    driver.start(false);
+    const auto frames = std::lround(options.snapshotTime / frameInterval);
+    for (long frame = 1; frame <= frames; ++frame) {
+        clock.set(startTime + double(frame) * frameInterval);
+        mainQueue.runDue();
+        driver.runFrame();
+    }
+
+    if (!writePng(driver.image(), options.snapshotPath)) {
+        err << "vesk-saver: cannot write " << options.snapshotPath << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vesk

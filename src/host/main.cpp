@@ -1,0 +1,43 @@
+#include "host/HostOptions.h"
+#include "host/SnapshotHost.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = vesk::HostOptions::parse(arguments, environment("XSCREENSAVER_WINDOW"));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "vesk-saver: " << *error << '\n' << vesk::HostOptions::usage();
+        return 2;
+    }
+    const auto& options = std::get<vesk::HostOptions>(parsed);
+    using Mode = vesk::HostOptions::Mode;
+    if (options.mode == Mode::Help) {
+        std::cout << vesk::HostOptions::usage();
+        return 0;
+    }
+    if (options.mode == Mode::Snapshot)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (options.mode == Mode::Snapshot)
+        return vesk::runSnapshotHost(options, std::cerr);
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "installer/Installer.h"
+
+#include "installer/Backups.h"
+#include "installer/InstallerError.h"
+#include "installer/XScreenSaverPreferences.h"
+#include "platform/Files.h"
+#include "platform/http/ServiceEndpoints.h"
+
+#include <filesystem>
+
+namespace vesk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double agentRestartPause = 1.5;  // seconds
+
+std::string failure(const std::string& what, const std::string& path, const std::error_code& error)
+{
+    return "Couldn't " + what + " " + path + ": " + error.message() + ".";
+}
+
+bool exists(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+Installer::Installer(InstallerPaths paths, std::optional<std::string> saverResource, SystemTools& tools, const Clock& clock)
+    : m_paths(std::move(paths))
+    , m_saverResource(std::move(saverResource))
+    , m_tools(tools)
+    , m_clock(clock)
+    , m_store(m_paths, clock)
+{
+}
+
+std::int64_t Installer::applyEverything()
+{
+    installSaver();
+    selectLegacyModule();
+    selectInXScreenSaver();
+    std::int64_t slots = m_store.rewriteWallpaperStore();
+    restartWallpaperAgent();
+    if (exists(m_paths.storePath) && m_store.veskSlotCount() < slots) {
+        slots = m_store.rewriteWallpaperStore();
+        restartWallpaperAgent();
+    }
+    return slots;
+}
+
+void Installer::installSaver()
+{
+    std::error_code error;
+    if (!m_saverResource || !fs::is_directory(*m_saverResource, error)) {
+        throw InstallerError("The screensaver is missing from this installer. Please download vesk again from "
+                + ServiceEndpoints::website() + ".",
+            InstallerError::saverMissing);
+    }
+    const auto parent = fs::path(m_paths.saverDest).parent_path();
+    fs::create_directories(parent, error);
+    if (error)
+        throw InstallerError(failure("create the folder", parent.string(), error));
+    if (exists(m_paths.saverDest)) {
+        fs::remove_all(m_paths.saverDest, error);
+        if (error)
+            throw InstallerError(failure("remove the earlier copy at", m_paths.saverDest, error));
+    }
+    fs::copy(*m_saverResource, m_paths.saverDest, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error)
+        throw InstallerError(failure("copy the screensaver to", m_paths.saverDest, error));
+}
+
+void Installer::selectLegacyModule()
+{
+    m_tools.run("/usr/bin/defaults",
+        { "-currentHost", "write", "com.apple.screensaver", "moduleDict", "-dict", "moduleName", "vesk", "path",
+            m_paths.saverDest, "type", "0" });
+}
+
+void Installer::selectInXScreenSaver()
+{
+    const std::string executable = m_paths.saverExecutable();
+    if (executable.find('\n') != std::string::npos)
+        throw InstallerError("Couldn't select vesk in XScreenSaver: the path " + executable + " holds a line break.");
+    Data bytes;
+    const bool hadPreferences = exists(m_paths.xscreensaverPath);
+    if (hadPreferences) {
+        if (const auto error = Files::read(m_paths.xscreensaverPath, bytes))
+            throw InstallerError(failure("read", m_paths.xscreensaverPath, error));
+        Backups::write(m_paths.backupFolder, "xscreensaver-backup-", "", bytes, m_clock);
+    }
+    XScreenSaverPreferences preferences(std::string(bytes.begin(), bytes.end()));
+    preferences.selectVesk(executable);
+    const auto& text = preferences.text();
+    if (const auto error = Files::writeAtomically(m_paths.xscreensaverPath, Data(text.begin(), text.end())))
+        throw InstallerError(failure("write", m_paths.xscreensaverPath, error));
+}
+
+void Installer::restartWallpaperAgent()
+{
+    m_tools.run("/usr/bin/killall", { "WallpaperAgent" });
+    m_tools.sleep(agentRestartPause);
+}
+
+}  // namespace vesk

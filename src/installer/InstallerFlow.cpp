@@ -1,0 +1,91 @@
+#include "installer/InstallerFlow.h"
+
+#include "installer/InstallerError.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace vesk {
+
+namespace {
+
+constexpr int success = 0;
+constexpr int failure = 1;
+
+// XScreenSaver's own settings program stands for the system's screen-saver settings here.
+constexpr const char* screenSaverSettingsProgram = "xscreensaver-settings";
+
+Alert askAlert()
+{
+    return {
+        .message = "Put vesk\u00B0 on every screen?",
+        .informativeText = "This installs the vesk screensaver and turns it on for all of your monitors and desktops.",
+        .buttons = { "Install", "Quit" },
+        .textField = std::nullopt,
+    };
+}
+
+Alert errorAlert(const std::string& message)
+{
+    return { .message = "Something went wrong", .informativeText = message, .buttons = { "OK" }, .textField = std::nullopt };
+}
+
+Alert doneAlert(const std::optional<std::string>& place)
+{
+    return {
+        .message = "vesk\u00B0 is ready",
+        .informativeText = InstallerFlow::readyText(place),
+        .buttons = { "Open Screen Saver Settings", "Done" },
+        .textField = std::nullopt,
+    };
+}
+
+}  // namespace
+
+bool InstallerFlow::isHeadless(const std::vector<std::string>& arguments)
+{
+    return std::find(arguments.begin(), arguments.end(), "--apply") != arguments.end();
+}
+
+int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
+{
+    try {
+        const auto slots = m_installer.applyEverything();
+        out << "installed " << m_installer.paths().saverDest << "; " << slots << " screensaver slots set to vesk\n";
+        out.flush();
+        return success;
+    } catch (const InstallerError& error) {
+        err << "error: " << error.what() << "\n";
+        err.flush();
+        return failure;
+    }
+}
+
+int InstallerFlow::runInteractive(AlertPresenter& alerts, LocationSetup* locationSetup, SystemTools& tools)
+{
+    if (alerts.runModal(askAlert()).button != 0)
+        return success;
+    try {
+        m_installer.applyEverything();
+    } catch (const InstallerError& error) {
+        alerts.runModal(errorAlert(error.what()));
+        return failure;
+    }
+    const auto place = locationSetup ? locationSetup->runLocationSetup() : std::nullopt;
+    if (alerts.runModal(doneAlert(place)).button == 0)
+        tools.launch(screenSaverSettingsProgram, {});
+    return success;
+}
+
+std::string InstallerFlow::readyText(const std::optional<std::string>& place)
+{
+    if (!place) {
+        return "vesk is now your screensaver on every screen. It starts when your Mac has been idle.\n\n"
+               "You haven't set a city yet, so vesk will show the clock until you do \u2014 open System Settings "
+               "\u2192 Screen Saver \u2192 vesk\u00B0 \u2192 Options to add one.";
+    }
+    return "vesk is now your screensaver on every screen, showing the temperature in " + *place
+        + ". It starts when your Mac has been idle \u2014 you can change the timing in System Settings.";
+}
+
+}  // namespace vesk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "installer/Installer.h"
+#include "installer/LocationSetup.h"
+#include "installer/SystemTools.h"
+#include "platform/AlertPresenter.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+// The installer program from start to exit status: headless with "--apply", else with alerts.
+class InstallerFlow {
+public:
+    explicit InstallerFlow(Installer& installer) : m_installer(installer) { }
+
+    [[nodiscard]] static bool isHeadless(const std::vector<std::string>& arguments);
+
+    // Installs and selects the saver without asking; prints one result line to `out`, or one
+    // "error: " line to `err`. Returns the exit status.
+    int runHeadless(std::ostream& out, std::ostream& err);
+
+    // Asks first, installs, sets up the place (when `locationSetup` is given) and tells the user;
+    // the final alert can open the screen-saver settings. Returns the exit status.
+    int runInteractive(AlertPresenter& alerts, LocationSetup* locationSetup, SystemTools& tools);
+
+    // The informative text of the final alert, for the place the saver will show.
+    [[nodiscard]] static std::string readyText(const std::optional<std::string>& place);
+
+private:
+    Installer& m_installer;
+};
+
+}  // namespace vesk

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace vesk {
+
+// Where the installer reads and writes, all under the user's home folder.
+struct InstallerPaths {
+    std::string realHome;
+    std::string saverDest;          // the installed saver bundle
+    std::string storePath;          // the system wallpaper store
+    std::string backupFolder;       // backups of every file the installer rewrites
+    std::string xscreensaverPath;   // XScreenSaver's preferences file
+
+    [[nodiscard]] static InstallerPaths underHome(const std::string& realHome);
+    // The executable of the installed saver bundle.
+    [[nodiscard]] std::string saverExecutable() const { return saverDest + "/Contents/Linux/vesk-saver"; }
+};
+
+}  // namespace vesk

@@ -1,0 +1,275 @@
+#include "installer/LocationSetup.h"
+
+#include "platform/http/ServiceEndpoints.h"
+#include "platform/http/UrlEncoding.h"
+#include "saver/SettingsKeys.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <semaphore>
+
+namespace vesk {
+
+namespace {
+
+constexpr double requestTimeout = 8;       // seconds
+constexpr double answerGrace = 2;          // seconds waited beyond a request's time-out
+
+std::string trimmed(const std::string& text, const char* characters)
+{
+    const auto first = text.find_first_not_of(characters);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+// The whole text as a C-locale decimal number: optional sign, digits with a point, optional
+// exponent; no white space and nothing after it.
+std::optional<double> decimalNumber(const std::string& text)
+{
+    std::string_view digits = text;
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
+        digits.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+bool isCoordinate(double latitude, double longitude)
+{
+    return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            return parts;
+        start = at + separator.size();
+    }
+}
+
+std::optional<LocationSetup::GeocodedPlace> typedCoordinates(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    for (const auto& piece : split(text, ",")) {
+        if (!piece.empty())
+            pieces.push_back(trimmed(piece, " \t"));
+    }
+    if (pieces.size() != 2)
+        return std::nullopt;
+    const auto latitude = decimalNumber(pieces[0]);
+    const auto longitude = decimalNumber(pieces[1]);
+    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+        return std::nullopt;
+    return LocationSetup::GeocodedPlace { *latitude, *longitude, text };
+}
+
+std::optional<double> coordinateText(const nlohmann::json& hit, const char* key)
+{
+    const auto member = hit.find(key);
+    if (member == hit.end() || !member->is_string())
+        return std::nullopt;
+    return decimalNumber(member->get<std::string>());
+}
+
+std::optional<double> jsonNumber(const nlohmann::json& object, const char* key)
+{
+    const auto member = object.find(key);
+    if (member == object.end() || !member->is_number())
+        return std::nullopt;
+    return member->get<double>();
+}
+
+// The hit's name, followed by the second-to-last part of its address line when that differs.
+std::string placeName(const nlohmann::json& hit, const std::string& typed)
+{
+    const auto name = hit.find("name");
+    const std::string bare = name != hit.end() && name->is_string() ? name->get<std::string>() : typed;
+    const auto address = hit.find("display_name");
+    if (address == hit.end() || !address->is_string())
+        return bare;
+    const auto parts = split(address->get<std::string>(), ", ");
+    if (parts.size() < 3 || parts[parts.size() - 2] == bare)
+        return bare;
+    return bare + ", " + parts[parts.size() - 2];
+}
+
+Alert offerAlert(const LocationSetup::ApproximatePlace& place, const std::string& label)
+{
+    return {
+        .message = "Show weather for " + place.city + "?",
+        .informativeText = "Your internet connection looks like it's near " + label
+            + ". vesk will use that for the temperature \u2014 you can change it anytime in vesk's settings.",
+        .buttons = { "Use " + place.city, "Pick a different city" },
+        .textField = std::nullopt,
+    };
+}
+
+Alert cityAlert(const std::string& prefill)
+{
+    return {
+        .message = "Which city's weather should vesk show?",
+        .informativeText = "Type a city \u2014 \u201CPortland, Maine\u201D or \u201COslo\u201D. You can change it later in vesk's settings.",
+        .buttons = { "Use this city", "Skip" },
+        .textField = Alert::TextField { .width = 260, .height = 24, .placeholder = "City name", .text = prefill },
+    };
+}
+
+Alert notFoundAlert(const std::string& typed)
+{
+    return {
+        .message = "Couldn't find \u201C" + typed + "\u201D",
+        .informativeText = "Try a nearby larger city, or add the state or country.",
+        .buttons = { "Try again", "Skip" },
+        .textField = std::nullopt,
+    };
+}
+
+}  // namespace
+
+std::optional<std::string> LocationSetup::runLocationSetup()
+{
+    if (hasLocationConfigured()) {
+        auto name = storedPlaceName();
+        if (name && !name->empty())
+            return name;
+        return std::nullopt;
+    }
+    const auto place = approximatePlace();
+    if (!place)
+        return askForCity("") ? storedPlaceName() : std::nullopt;
+    const std::string label = place->region.empty() ? place->city : place->city + ", " + place->region;
+    if (m_alerts.runModal(offerAlert(*place, label)).button == 0) {
+        storeLocation(place->latitude, place->longitude, label);
+        return label;
+    }
+    return askForCity(place->city) ? storedPlaceName() : std::nullopt;
+}
+
+bool LocationSetup::hasLocationConfigured() const
+{
+    return m_prefs.hasObject(key::manualLatitude) || m_prefs.boolForKey(key::useIpLocationFallback);
+}
+
+void LocationSetup::storeLocation(double latitude, double longitude, const std::string& name)
+{
+    m_prefs.setDouble(key::manualLatitude, latitude);
+    m_prefs.setDouble(key::manualLongitude, longitude);
+    m_prefs.setString(key::manualLocationName, name);
+    m_prefs.setBool(key::locationSetupAsked, true);
+    for (const char* cacheKey : weatherCacheKeys)
+        m_prefs.remove(cacheKey);
+    m_prefs.synchronize();
+}
+
+std::optional<nlohmann::json> LocationSetup::fetchJSON(const std::string& url, double timeout)
+{
+    // Shared with the completion, which may still arrive after the wait gave up.
+    struct Exchange {
+        std::binary_semaphore answered { 0 };
+        std::optional<nlohmann::json> value;
+    };
+    const auto exchange = std::make_shared<Exchange>();
+    HttpRequest request {
+        .url = url,
+        .headers = { { "User-Agent", installerUserAgent() } },
+        .timeoutSeconds = timeout,
+        .cachePolicy = HttpRequest::CachePolicy::UseProtocolCachePolicy,
+    };
+    m_http.send(std::move(request), [exchange](HttpResult result) {
+        if (result.body) {
+            auto parsed = nlohmann::json::parse(*result.body, nullptr, false);
+            if (!parsed.is_discarded())
+                exchange->value = std::move(parsed);
+        }
+        exchange->answered.release();
+    });
+    if (!exchange->answered.try_acquire_for(std::chrono::duration<double>(timeout + answerGrace)))
+        return std::nullopt;
+    return exchange->value;
+}
+
+std::optional<LocationSetup::ApproximatePlace> LocationSetup::approximatePlace()
+{
+    const auto answer = fetchJSON(ServiceEndpoints::ipLocation() + "/?fields=latitude,longitude,city,region", requestTimeout);
+    if (!answer || !answer->is_object() || answer->empty())
+        return std::nullopt;
+    const auto latitude = jsonNumber(*answer, "latitude");
+    const auto longitude = jsonNumber(*answer, "longitude");
+    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+        return std::nullopt;
+    const auto city = answer->find("city");
+    if (city == answer->end() || !city->is_string() || city->get<std::string>().empty())
+        return std::nullopt;
+    const auto region = answer->find("region");
+    return ApproximatePlace {
+        .latitude = *latitude,
+        .longitude = *longitude,
+        .city = city->get<std::string>(),
+        .region = region != answer->end() && region->is_string() ? region->get<std::string>() : std::string(),
+    };
+}
+
+std::optional<LocationSetup::GeocodedPlace> LocationSetup::geocode(const std::string& text)
+{
+    if (auto coordinates = typedCoordinates(text))
+        return coordinates;
+    const auto url = UrlEncoding::withQuery(ServiceEndpoints::nominatim(), "/search",
+        { { "q", text }, { "format", "jsonv2" }, { "limit", "1" } });
+    if (!url)
+        return std::nullopt;
+    const auto answer = fetchJSON(*url, requestTimeout);
+    if (!answer || !answer->is_array() || answer->empty())
+        return std::nullopt;
+    for (const auto& element : *answer) {
+        if (!element.is_object())
+            return std::nullopt;
+    }
+    const auto& hit = answer->front();
+    const auto latitude = coordinateText(hit, "lat");
+    const auto longitude = coordinateText(hit, "lon");
+    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+        return std::nullopt;
+    return GeocodedPlace { *latitude, *longitude, placeName(hit, text) };
+}
+
+bool LocationSetup::askForCity(const std::string& prefill)
+{
+    std::string current = prefill;
+    while (true) {
+        const auto answer = m_alerts.runModal(cityAlert(current));
+        if (answer.button != 0)
+            return false;
+        const std::string typed = trimmed(answer.text, " \t\n\r\v\f");
+        if (typed.empty())
+            return false;
+        if (const auto place = geocode(typed)) {
+            storeLocation(place->latitude, place->longitude, place->name);
+            return true;
+        }
+        if (m_alerts.runModal(notFoundAlert(typed)).button != 0)
+            return false;
+        current = typed;
+    }
+}
+
+std::string LocationSetup::installerUserAgent()
+{
+    return "vesk-screensaver installer (" + ServiceEndpoints::contactURL() + "; " + ServiceEndpoints::supportEmail() + ")";
+}
+
+std::optional<std::string> LocationSetup::storedPlaceName() const
+{
+    return m_prefs.stringForKey(key::manualLocationName);
+}
+
+}  // namespace vesk

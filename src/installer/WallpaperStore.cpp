@@ -1,0 +1,177 @@
+#include "installer/WallpaperStore.h"
+
+#include "installer/Backups.h"
+#include "installer/InstallerError.h"
+#include "platform/Files.h"
+#include "platform/MutablePlistNode.h"
+#include "platform/http/UrlEncoding.h"
+
+#include <filesystem>
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* notADictionaryMessage = "Couldn't read the macOS screensaver settings file.";
+constexpr const char* notAPropertyListMessage = "The data couldn't be read because it isn't in the correct format.";
+
+bool isDictionary(PlistNode node)
+{
+    return node.type() == PlistNode::Type::Dict;
+}
+
+bool storeExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The configuration of the saver choice: a binary property list naming the saver bundle.
+Data saverConfiguration(const std::string& saverDest)
+{
+    auto module = PropertyList::dictionary();
+    module.mutableRoot().setMember("relative", PropertyList::string(UrlEncoding::fileURL(saverDest)));
+    auto configuration = PropertyList::dictionary();
+    configuration.mutableRoot().setMember("module", std::move(module));
+    return configuration.toBinary();
+}
+
+bool configurationNamesVesk(PlistNode choice)
+{
+    const auto bytes = choice.member("Configuration").dataValue();
+    if (!bytes)
+        return false;
+    const auto configuration = PropertyList::parse(*bytes);
+    if (!configuration)
+        return false;
+    const auto relative = configuration->root().member("module").member("relative").stringValue();
+    return relative && relative->find("vesk.saver") != std::string::npos;
+}
+
+// Puts a copy of the node into every slot of the store; returns how many slots there are.
+std::int64_t setEverySlot(PropertyList& store, const PropertyList& node)
+{
+    std::int64_t count = 0;
+    const auto setIdle = [&](MutablePlistNode slot) {
+        slot.setMember("Idle", PropertyList::copyOf(node.root()));
+        ++count;
+    };
+    auto root = store.mutableRoot();
+    if (const auto systemDefault = root.member("SystemDefault"); isDictionary(systemDefault.view()))
+        setIdle(systemDefault);
+    const auto spaces = root.member("Spaces");
+    if (!isDictionary(spaces.view()))
+        return count;
+    for (const auto& spaceID : spaces.view().memberKeys()) {
+        const auto space = spaces.member(spaceID);
+        if (!isDictionary(space.view()))
+            continue;
+        if (const auto spaceDefault = space.member("Default"); isDictionary(spaceDefault.view()))
+            setIdle(spaceDefault);
+        const auto displays = space.member("Displays");
+        if (!isDictionary(displays.view()))
+            continue;
+        for (const auto& displayID : displays.view().memberKeys()) {
+            if (const auto display = displays.member(displayID); isDictionary(display.view()))
+                setIdle(display);
+        }
+    }
+    return count;
+}
+
+std::int64_t countVeskSlots(PlistNode root)
+{
+    std::int64_t count = WallpaperStore::isVesk(root.member("SystemDefault").member("Idle")) ? 1 : 0;
+    const auto spaces = root.member("Spaces");
+    for (const auto& spaceID : spaces.memberKeys()) {
+        const auto space = spaces.member(spaceID);
+        if (!isDictionary(space))
+            continue;
+        if (WallpaperStore::isVesk(space.member("Default").member("Idle")))
+            ++count;
+        const auto displays = space.member("Displays");
+        for (const auto& displayID : displays.memberKeys()) {
+            if (const auto display = displays.member(displayID); isDictionary(display) && WallpaperStore::isVesk(display.member("Idle")))
+                ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+std::int64_t WallpaperStore::rewriteWallpaperStore()
+{
+    if (!storeExists(m_paths.storePath))
+        return 0;
+    Data bytes;
+    if (const auto error = Files::read(m_paths.storePath, bytes))
+        throw InstallerError("Couldn't read " + m_paths.storePath + ": " + error.message() + ".");
+    Backups::write(m_paths.backupFolder, "wallpaper-store-backup-", ".plist", bytes, m_clock);
+
+    auto store = PropertyList::parse(bytes);
+    if (!store)
+        throw InstallerError(notAPropertyListMessage);
+    if (!isDictionary(store->root()))
+        throw InstallerError(notADictionaryMessage, InstallerError::storeNotDictionary);
+
+    const auto existingIdle = store->root().member("SystemDefault").member("Idle");
+    const auto node = isDictionary(existingIdle) && isVesk(existingIdle) ? PropertyList::copyOf(existingIdle) : veskIdleNode();
+    const std::int64_t count = setEverySlot(*store, node);
+
+    if (const auto error = Files::writeAtomically(m_paths.storePath, store->toBinary()))
+        throw InstallerError("Couldn't write " + m_paths.storePath + ": " + error.message() + ".");
+    return count;
+}
+
+std::int64_t WallpaperStore::veskSlotCount() const
+{
+    Data bytes;
+    if (Files::read(m_paths.storePath, bytes))
+        return 0;
+    const auto store = PropertyList::parse(bytes);
+    if (!store || !isDictionary(store->root()))
+        return 0;
+    return countVeskSlots(store->root());
+}
+
+PropertyList WallpaperStore::veskIdleNode() const
+{
+    auto choice = PropertyList::dictionary();
+    choice.mutableRoot().setMember("Provider", PropertyList::string("com.apple.wallpaper.choice.screen-saver"));
+    choice.mutableRoot().setMember("Files", PropertyList::array());
+    choice.mutableRoot().setMember("Configuration", PropertyList::data(saverConfiguration(m_paths.saverDest)));
+    auto choices = PropertyList::array();
+    choices.mutableRoot().append(std::move(choice));
+
+    auto content = PropertyList::dictionary();
+    content.mutableRoot().setMember("Choices", std::move(choices));
+    content.mutableRoot().setMember("Shuffle", PropertyList::string("$null"));
+
+    const double now = m_clock.now();
+    auto node = PropertyList::dictionary();
+    node.mutableRoot().setMember("Content", std::move(content));
+    node.mutableRoot().setMember("LastSet", PropertyList::date(now));
+    node.mutableRoot().setMember("LastUse", PropertyList::date(now));
+    return node;
+}
+
+bool WallpaperStore::isVesk(PlistNode node)
+{
+    if (!isDictionary(node) || node.size() == 0)
+        return false;
+    const auto choices = node.member("Content").member("Choices");
+    if (!isDictionary(node.member("Content")) || choices.type() != PlistNode::Type::Array)
+        return false;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (!isDictionary(choices.item(i)))
+            return false;
+    }
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (configurationNamesVesk(choices.item(i)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,370 @@
+#include "installer/XScreenSaverPreferences.h"
+
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+
+namespace vesk {
+
+namespace {
+
+// One logical line: physical lines joined by a trailing backslash, without its final newline.
+struct Record {
+    std::string raw;
+    bool endsWithNewline = true;
+};
+
+// A record's text as XScreenSaver reads it (continuations removed, escapes resolved), with the
+// span of raw text each character came from.
+struct DecodedText {
+    std::string text;
+    std::vector<std::size_t> rawBegin;
+    std::vector<std::size_t> rawEnd;
+};
+
+// One entry of the programs value: its raw span and its decoded text.
+struct Piece {
+    std::size_t rawBegin = 0;
+    std::size_t rawEnd = 0;
+    std::string text;
+};
+
+struct Edit {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string replacement;
+};
+
+constexpr const char* veskBundleExecutable = "vesk.saver/Contents/Linux/vesk-saver";
+
+std::vector<Record> splitRecords(const std::string& text)
+{
+    std::vector<Record> records;
+    std::string current;
+    bool open = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        const bool hasNewline = newline != std::string::npos;
+        const std::string line = text.substr(start, hasNewline ? newline - start : std::string::npos);
+        current += line;
+        open = true;
+        start = hasNewline ? newline + 1 : text.size();
+        if (hasNewline && !line.empty() && line.back() == '\\') {
+            current += '\n';
+            continue;
+        }
+        records.push_back({ current, hasNewline });
+        current.clear();
+        open = false;
+    }
+    if (open)
+        records.push_back({ current, false });
+    return records;
+}
+
+std::string joinRecords(const std::vector<Record>& records)
+{
+    std::string text;
+    for (const auto& record : records)
+        text += record.raw + (record.endsWithNewline ? "\n" : "");
+    return text;
+}
+
+DecodedText decode(const std::string& raw, std::size_t begin, std::size_t end)
+{
+    struct JoinedChar {
+        char c;
+        std::size_t raw;
+    };
+    std::vector<JoinedChar> joined;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (raw[i] == '\n') {
+            if (!joined.empty() && joined.back().c == '\\')
+                joined.pop_back();
+            continue;
+        }
+        joined.push_back({ raw[i], i });
+    }
+    DecodedText decoded;
+    const auto add = [&](char c, std::size_t from, std::size_t to) {
+        decoded.text += c;
+        decoded.rawBegin.push_back(from);
+        decoded.rawEnd.push_back(to);
+    };
+    for (std::size_t j = 0; j < joined.size(); ++j) {
+        if (joined[j].c != '\\') {
+            add(joined[j].c, joined[j].raw, joined[j].raw + 1);
+            continue;
+        }
+        if (j + 1 == joined.size())
+            break;
+        const char escaped = joined[j + 1].c;
+        add(escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped, joined[j].raw, joined[j + 1].raw + 1);
+        ++j;
+    }
+    return decoded;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string stripped(const std::string& text)
+{
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+// Where the value of a "key: value" record starts in its raw text, if the record has that key.
+std::optional<std::size_t> valueStart(const Record& record, const std::string& key)
+{
+    const auto decoded = decode(record.raw, 0, record.raw.size());
+    const auto first = decoded.text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || std::string("#!;").find(decoded.text[first]) != std::string::npos)
+        return std::nullopt;
+    const auto colon = decoded.text.find(':', first);
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const auto name = stripped(decoded.text.substr(first, colon - first));
+    if (strcasecmp(name.c_str(), key.c_str()) != 0)
+        return std::nullopt;
+    return decoded.rawEnd[colon];
+}
+
+std::optional<std::size_t> lastRecordWithKey(const std::vector<Record>& records, const std::string& key)
+{
+    for (std::size_t i = records.size(); i-- > 0;) {
+        if (valueStart(records[i], key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<Piece> splitPieces(const std::string& raw, std::size_t begin)
+{
+    const auto decoded = decode(raw, begin, raw.size());
+    std::vector<Piece> pieces;
+    Piece current;
+    current.rawBegin = begin;
+    for (std::size_t k = 0; k < decoded.text.size(); ++k) {
+        if (decoded.text[k] != '\n') {
+            current.text += decoded.text[k];
+            continue;
+        }
+        current.rawEnd = decoded.rawBegin[k];
+        pieces.push_back(current);
+        current = Piece();
+        current.rawBegin = decoded.rawEnd[k];
+    }
+    current.rawEnd = raw.size();
+    pieces.push_back(current);
+    return pieces;
+}
+
+std::optional<XScreenSaverPreferences::Program> parseProgram(const std::string& text)
+{
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t i = text.find_first_not_of(" \t\n");
+    if (i == std::string::npos)
+        return std::nullopt;
+    const auto skipSpace = [&] {
+        while (i < text.size() && isSpace(text[i]))
+            ++i;
+    };
+    XScreenSaverPreferences::Program program;
+    if (text[i] == '-') {
+        program.enabled = false;
+        ++i;
+        skipSpace();
+    }
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ':' && text[j] != '"' && !isSpace(text[j]))
+        ++j;
+    if (j < text.size() && text[j] == ':') {
+        program.visual = text.substr(i, j - i);
+        i = j + 1;
+        skipSpace();
+    }
+    if (i < text.size() && text[i] == '"') {
+        const std::size_t close = text.find('"', i + 1);
+        const std::size_t nameEnd = close == std::string::npos ? text.size() : close;
+        program.name = text.substr(i + 1, nameEnd - i - 1);
+        i = close == std::string::npos ? text.size() : close + 1;
+        skipSpace();
+    }
+    std::string command = text.substr(std::min(i, text.size()));
+    while (!command.empty() && isSpace(command.back()))
+        command.pop_back();
+    program.command = command;
+    return program;
+}
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Backslashes are escapes in the file; a literal one is written twice.
+std::string escapedForFile(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return escaped;
+}
+
+// The daemon only starts a program whose first word is a file or a name on PATH, so the
+// executable, whose path holds spaces, is handed to env.
+std::string veskEntry(const std::string& saverExecutable)
+{
+    return escapedForFile("\"vesk\"  env " + shellQuoted(saverExecutable) + " -root");
+}
+
+// The raw span of a piece without the white space and line continuations around its entry.
+std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piece& piece)
+{
+    std::size_t begin = piece.rawBegin;
+    while (begin < piece.rawEnd) {
+        if (raw[begin] == ' ' || raw[begin] == '\t')
+            ++begin;
+        else if (raw[begin] == '\\' && begin + 1 < piece.rawEnd && raw[begin + 1] == '\n')
+            begin += 2;
+        else
+            break;
+    }
+    std::size_t end = piece.rawEnd;
+    while (end > begin && (raw[end - 1] == ' ' || raw[end - 1] == '\t'))
+        --end;
+    return { begin, end };
+}
+
+void applyEdits(std::string& raw, std::vector<Edit> edits)
+{
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
+    for (const auto& edit : edits)
+        raw.replace(edit.begin, edit.end - edit.begin, edit.replacement);
+}
+
+// Puts the entry into the programs value; returns the entry's index in the list.
+std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::string& entry)
+{
+    const auto pieces = splitPieces(programs.raw, valueBegin);
+    std::vector<Edit> edits;
+    std::optional<std::size_t> placed;
+    std::size_t entries = 0;
+    std::optional<std::size_t> lastEntryPiece;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const auto program = parseProgram(pieces[k].text);
+        if (!program)
+            continue;
+        if (XScreenSaverPreferences::runsVesk(*program)) {
+            if (!placed) {
+                const auto [begin, end] = entrySpan(programs.raw, pieces[k]);
+                const bool startsLine = begin > 0 && programs.raw[begin - 1] == '\n';
+                edits.push_back({ begin, end, (startsLine ? "\t\t\t\t" : "") + entry });
+                placed = entries;
+            } else {
+                edits.push_back({ pieces[k - 1].rawEnd, pieces[k].rawEnd, "" });
+                continue;
+            }
+        }
+        ++entries;
+        lastEntryPiece = k;
+    }
+    if (!placed) {
+        if (lastEntryPiece)
+            edits.push_back({ pieces[*lastEntryPiece].rawEnd, pieces[*lastEntryPiece].rawEnd, "\\n\\\n\t\t\t\t" + entry + "\t" });
+        else
+            edits.push_back({ valueBegin, valueBegin, "\t\\\n\t\t\t\t" + entry + "\t\\n" });
+        placed = entries;
+    }
+    applyEdits(programs.raw, edits);
+    return *placed;
+}
+
+void setValue(Record& record, std::size_t valueBegin, const std::string& value)
+{
+    std::size_t end = valueBegin;
+    while (end < record.raw.size() && (record.raw[end] == ' ' || record.raw[end] == '\t'))
+        ++end;
+    const std::string space = end > valueBegin ? record.raw.substr(valueBegin, end - valueBegin) : "\t\t";
+    record.raw = record.raw.substr(0, valueBegin) + space + value;
+}
+
+// Sets every record of the key to the value, or adds one before the record at `before`.
+void setOrInsert(std::vector<Record>& records, const std::string& key, const std::string& value, std::size_t& before)
+{
+    bool found = false;
+    for (auto& record : records) {
+        if (const auto start = valueStart(record, key)) {
+            setValue(record, *start, value);
+            found = true;
+        }
+    }
+    if (found)
+        return;
+    const std::string space = key.size() < 7 ? "\t\t" : "\t";
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(before), Record { key + ":" + space + value, true });
+    ++before;
+}
+
+}  // namespace
+
+XScreenSaverPreferences::XScreenSaverPreferences(std::string text)
+    : m_text(std::move(text))
+{
+}
+
+std::vector<XScreenSaverPreferences::Program> XScreenSaverPreferences::programs() const
+{
+    const auto records = splitRecords(m_text);
+    const auto index = lastRecordWithKey(records, "programs");
+    if (!index)
+        return {};
+    std::vector<Program> list;
+    for (const auto& piece : splitPieces(records[*index].raw, *valueStart(records[*index], "programs"))) {
+        if (auto program = parseProgram(piece.text))
+            list.push_back(std::move(*program));
+    }
+    return list;
+}
+
+std::optional<std::string> XScreenSaverPreferences::value(const std::string& key) const
+{
+    const auto records = splitRecords(m_text);
+    const auto index = lastRecordWithKey(records, key);
+    if (!index)
+        return std::nullopt;
+    const auto& raw = records[*index].raw;
+    return stripped(decode(raw, *valueStart(records[*index], key), raw.size()).text);
+}
+
+void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
+{
+    auto records = splitRecords(m_text);
+    if (!records.empty())
+        records.back().endsWithNewline = true;
+    auto programsIndex = lastRecordWithKey(records, "programs");
+    if (!programsIndex) {
+        records.push_back({ "programs:", true });
+        programsIndex = records.size() - 1;
+    }
+    auto& programs = records[*programsIndex];
+    const std::size_t selected = placeEntry(programs, *valueStart(programs, "programs"), veskEntry(saverExecutable));
+    std::size_t before = *programsIndex;
+    setOrInsert(records, "mode", "one", before);
+    setOrInsert(records, "selected", std::to_string(selected), before);
+    m_text = joinRecords(records);
+}
+
+bool XScreenSaverPreferences::runsVesk(const Program& program)
+{
+    return program.command.find(veskBundleExecutable) != std::string::npos;
+}
+
+}  // namespace vesk

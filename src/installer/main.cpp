@@ -1,0 +1,41 @@
+#include "installer/Installer.h"
+#include "installer/InstallerFlow.h"
+#include "installer/InstallerPaths.h"
+#include "installer/PosixSystemTools.h"
+#include "platform/Bundle.h"
+#include "platform/SystemClock.h"
+#include "platform/UserHome.h"
+#include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtApplication.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The vesk.saver bundle among this program's own resources.
+std::optional<std::string> saverResource()
+{
+    const auto bundle = vesk::Bundle::ofRunningExecutable();
+    if (!bundle)
+        return std::nullopt;
+    return bundle->resourcePath() + "/vesk.saver";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    vesk::PosixSystemTools tools;
+    vesk::Installer installer(vesk::InstallerPaths::underHome(vesk::realHome()), saverResource(), tools, vesk::SystemClock::shared());
+    vesk::InstallerFlow flow(installer);
+    if (vesk::InstallerFlow::isHeadless(arguments))
+        return flow.runHeadless(std::cout, std::cerr);
+
+    vesk::QtApplication application(argc, argv);
+    vesk::QtAlertPresenter alerts;
+    return flow.runInteractive(alerts, nullptr, tools);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "installer/SystemTools.h"
+#include "platform/ManualClock.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vesk::test {
+
+// Records every program the installer runs or launches; sleeping moves a manual clock on.
+class FakeSystemTools final : public SystemTools {
+public:
+    struct Call {
+        std::string program;
+        std::vector<std::string> arguments;
+        bool operator==(const Call&) const = default;
+    };
+
+    explicit FakeSystemTools(ManualClock& clock) : m_clock(clock) { }
+
+    int run(const std::string& executable, const std::vector<std::string>& arguments) override
+    {
+        runs.push_back({ executable, arguments });
+        if (onRun)
+            onRun(runs.back());
+        return runStatus;
+    }
+
+    bool launch(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        launches.push_back({ program, arguments });
+        return true;
+    }
+
+    void sleep(double seconds) override
+    {
+        sleeps.push_back(seconds);
+        m_clock.advance(seconds);
+    }
+
+    // What every run returns; -1 stands for a program that could not be started.
+    int runStatus = -1;
+    // Called after a run is recorded, e.g. to act as the wallpaper agent.
+    std::function<void(const Call&)> onRun;
+    std::vector<Call> runs;
+    std::vector<Call> launches;
+    std::vector<double> sleeps;
+
+private:
+    ManualClock& m_clock;
+};
+
+}  // namespace vesk::test

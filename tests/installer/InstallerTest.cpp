@@ -1,0 +1,205 @@
+#include "FakeSystemTools.h"
+#include "StoreFixtures.h"
+
+#include "installer/Installer.h"
+#include "installer/InstallerError.h"
+#include "installer/XScreenSaverPreferences.h"
+#include "platform/MutablePlistNode.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::StoreFixtures::readFile;
+using test::StoreFixtures::writeFile;
+
+class InstallerTest : public ::testing::Test {
+protected:
+    InstallerTest()
+    {
+        writeFile(resource + "/Contents/Info.plist", "<plist/>");
+        writeFile(resource + "/Contents/Linux/vesk-saver", "saver");
+    }
+
+    void writeStore(const PropertyList& store)
+    {
+        const auto bytes = store.toBinary();
+        writeFile(paths.storePath, std::string(bytes.begin(), bytes.end()));
+    }
+
+    [[nodiscard]] std::size_t backupCount(const std::string& prefix) const
+    {
+        if (!fs::exists(paths.backupFolder))
+            return 0;
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(paths.backupFolder))
+            count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+    // The wallpaper agent as it restarts: puts another saver into one display slot and drops
+    // another display, so fewer slots than were written point to the saver.
+    void agentUndoesSomeSlotsOnRestart(int restarts)
+    {
+        tools.onRun = [this, restarts](const test::FakeSystemTools::Call& call) {
+            if (call.program != "/usr/bin/killall" || restartsSeen++ >= restarts)
+                return;
+            auto store = *PropertyList::readFile(paths.storePath);
+            auto spaces = store.mutableRoot().member("Spaces");
+            spaces.member("space-A").member("Displays").member("A-display-1").setMember("Idle", test::StoreFixtures::otherIdleNode());
+            auto oneDisplay = PropertyList::dictionary();
+            oneDisplay.mutableRoot().setMember("B-display-2",
+                PropertyList::copyOf(spaces.member("space-B").member("Displays").member("B-display-2").view()));
+            spaces.member("space-B").setMember("Displays", std::move(oneDisplay));
+            writeStore(store);
+        };
+    }
+
+    test::TemporaryFolder home;
+    test::TemporaryFolder installerResources;
+    test::ScopedEnvironment website { "VESK_WEBSITE_URL", "https://vesk.example" };
+    std::string resource = installerResources.path() + "/vesk.saver";
+    InstallerPaths paths = InstallerPaths::underHome(home.path());
+    ManualClock clock { 1'714'555'800.0 };
+    test::FakeSystemTools tools { clock };
+    Installer installer { paths, resource, tools, clock };
+    int restartsSeen = 0;
+};
+
+TEST_F(InstallerTest, CopiesTheSaverIntoANewScreenSaversFolder)
+{
+    installer.installSaver();
+
+    EXPECT_EQ(readFile(paths.saverDest + "/Contents/Linux/vesk-saver"), "saver");
+    EXPECT_EQ(readFile(paths.saverDest + "/Contents/Info.plist"), "<plist/>");
+}
+
+TEST_F(InstallerTest, AnEarlierCopyIsReplacedAsAWhole)
+{
+    writeFile(paths.saverDest + "/Contents/Resources/old-font.ttf", "old");
+    writeFile(paths.saverDest + "/Contents/Linux/vesk-saver", "old saver");
+
+    installer.installSaver();
+
+    EXPECT_FALSE(fs::exists(paths.saverDest + "/Contents/Resources/old-font.ttf"));
+    EXPECT_EQ(readFile(paths.saverDest + "/Contents/Linux/vesk-saver"), "saver");
+}
+
+TEST_F(InstallerTest, AMissingSaverResourceFailsBeforeAnythingChanges)
+{
+    Installer withoutSaver(paths, installerResources.path() + "/absent.saver", tools, clock);
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    const std::string store = readFile(paths.storePath);
+
+    try {
+        withoutSaver.applyEverything();
+        FAIL() << "no error";
+    } catch (const InstallerError& error) {
+        EXPECT_STREQ(error.what(), "The screensaver is missing from this installer. Please download vesk again from https://vesk.example.");
+        EXPECT_EQ(error.code(), InstallerError::saverMissing);
+    }
+    EXPECT_TRUE(tools.runs.empty());
+    EXPECT_FALSE(fs::exists(home.path() + "/Library/Screen Savers"));
+    EXPECT_FALSE(fs::exists(paths.xscreensaverPath));
+    EXPECT_FALSE(fs::exists(paths.backupFolder));
+    EXPECT_EQ(readFile(paths.storePath), store);
+}
+
+TEST_F(InstallerTest, TheClassicPreferenceGetsTheDestinationAsOneArgument)
+{
+    installer.selectLegacyModule();
+
+    ASSERT_EQ(tools.runs.size(), 1u);
+    EXPECT_EQ(tools.runs[0].program, "/usr/bin/defaults");
+    EXPECT_EQ(tools.runs[0].arguments, (std::vector<std::string> { "-currentHost", "write", "com.apple.screensaver",
+                                           "moduleDict", "-dict", "moduleName", "vesk", "path", paths.saverDest, "type", "0" }));
+}
+
+TEST_F(InstallerTest, ToolsThatCannotStartAreIgnored)
+{
+    tools.runStatus = -1;
+    writeStore(test::StoreFixtures::sevenSlotStore());
+
+    EXPECT_EQ(installer.applyEverything(), 7);
+
+    EXPECT_EQ(tools.runs, (std::vector<test::FakeSystemTools::Call> {
+                              { "/usr/bin/defaults", tools.runs[0].arguments },
+                              { "/usr/bin/killall", { "WallpaperAgent" } },
+                          }));
+    EXPECT_EQ(tools.sleeps, (std::vector<double> { 1.5 }));
+    EXPECT_EQ(backupCount("wallpaper-store-backup-"), 1u);
+}
+
+TEST_F(InstallerTest, WithoutAStoreTheAgentIsRestartedOnceAndNoSlotIsSet)
+{
+    EXPECT_EQ(installer.applyEverything(), 0);
+
+    EXPECT_EQ(tools.runs.size(), 2u);
+    EXPECT_EQ(tools.sleeps.size(), 1u);
+    EXPECT_FALSE(fs::exists(paths.storePath));
+}
+
+TEST_F(InstallerTest, FewerSaverSlotsAfterTheRestartMeanOneMoreRewriteWhoseCountIsReported)
+{
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    agentUndoesSomeSlotsOnRestart(1);
+
+    EXPECT_EQ(installer.applyEverything(), 6);
+
+    EXPECT_EQ(backupCount("wallpaper-store-backup-"), 2u);
+    EXPECT_EQ(std::count(tools.runs.begin(), tools.runs.end(), test::FakeSystemTools::Call { "/usr/bin/killall", { "WallpaperAgent" } }), 2);
+    EXPECT_EQ(tools.sleeps, (std::vector<double> { 1.5, 1.5 }));
+    WallpaperStore store(paths, clock);
+    EXPECT_EQ(store.veskSlotCount(), 6);
+}
+
+TEST_F(InstallerTest, ThereIsNoThirdRewrite)
+{
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    agentUndoesSomeSlotsOnRestart(2);
+
+    EXPECT_EQ(installer.applyEverything(), 6);
+
+    EXPECT_EQ(backupCount("wallpaper-store-backup-"), 2u);
+    EXPECT_EQ(tools.sleeps.size(), 2u);
+}
+
+TEST_F(InstallerTest, SelectsTheInstalledSaverInXScreenSaverAndKeepsTheOldFile)
+{
+    const std::string mine = "timeout:\t0:05:00\nprograms:\t\\\n\t\tmaze -root\t\\n\\\n\n";
+    writeFile(paths.xscreensaverPath, mine);
+
+    installer.applyEverything();
+    installer.applyEverything();
+
+    const XScreenSaverPreferences preferences(readFile(paths.xscreensaverPath));
+    const auto programs = preferences.programs();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0].command, "maze -root");
+    EXPECT_EQ(programs[1].command, "env '" + paths.saverExecutable() + "' -root");
+    EXPECT_EQ(preferences.value("selected"), "1");
+    EXPECT_EQ(preferences.value("mode"), "one");
+    EXPECT_EQ(preferences.value("timeout"), "0:05:00");
+    ASSERT_EQ(backupCount("xscreensaver-backup-"), 2u);
+    EXPECT_EQ(readFile(paths.backupFolder + "/xscreensaver-backup-2024-05-01T09:30:00Z"), mine);
+}
+
+TEST_F(InstallerTest, AMissingXScreenSaverFileIsCreatedWithoutABackup)
+{
+    installer.applyEverything();
+
+    const XScreenSaverPreferences preferences(readFile(paths.xscreensaverPath));
+    ASSERT_EQ(preferences.programs().size(), 1u);
+    EXPECT_TRUE(XScreenSaverPreferences::runsVesk(preferences.programs()[0]));
+    EXPECT_EQ(preferences.value("selected"), "0");
+    EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/PropertyList.h"
+
+#include <string>
+
+namespace vesk::test {
+
+// Wallpaper stores and idle nodes for tests, built in code.
+namespace StoreFixtures {
+
+// An idle node choosing some other saver.
+[[nodiscard]] PropertyList otherIdleNode();
+
+// An idle node choosing the saver at the file URL `relative`, set and used at `date`.
+[[nodiscard]] PropertyList saverIdleNode(const std::string& relative, double date);
+
+// "SystemDefault" and two spaces, each with a "Default" and two displays, every slot choosing
+// another saver; every dictionary has a key of its own ("Note") besides the slots.
+[[nodiscard]] PropertyList sevenSlotStore();
+
+// The store with an extra space that is no dictionary and a display entry that is a number.
+[[nodiscard]] PropertyList storeWithStrayEntries();
+
+void writeFile(const std::string& path, const std::string& bytes);
+[[nodiscard]] std::string readFile(const std::string& path);
+
+}  // namespace StoreFixtures
+
+}  // namespace vesk::test

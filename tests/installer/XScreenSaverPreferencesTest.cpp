@@ -1,0 +1,181 @@
+#include "installer/XScreenSaverPreferences.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using Program = XScreenSaverPreferences::Program;
+
+constexpr const char* saver = "/home/ann/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver";
+const std::string veskCommand = "env '/home/ann/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root";
+
+// A file as XScreenSaver's settings program writes it, with a disabled entry, a visual, a
+// named entry and a command wrapped over two lines.
+const std::string writtenBySettings =
+    "# XScreenSaver Preferences File\n"
+    "# Written by xscreensaver-settings 6.06 for ann on Mon May  1 09:30:00 2024.\n"
+    "\n"
+    "timeout:\t0:10:00\n"
+    "lock:\t\tFalse\n"
+    "\n"
+    "mode:\t\trandom\n"
+    "selected:\t-1\n"
+    "\n"
+    "textMode:\turl\n"
+    "\n"
+    "programs:\t\t\t\t\t\t\t\t      \\\n"
+    "\t\t\t\tmaze -root\t\t\t\t    \\n\\\n"
+    "  GL: \t\t\t\tsuperquadrics -root\t\t\t    \\n\\\n"
+    "-\t\t\t\txlyap -root -randomize\t\t\t    \\n\\\n"
+    "  \"Qix (solid)\" \tqix -root -solid -segments 100 \\\n"
+    "\t\t\t\t  -delay 10000\t\t\t    \\n\\\n"
+    "\n"
+    "\n"
+    "pointerHysteresis:\t10\n";
+
+std::vector<Program> settingsPrograms()
+{
+    return {
+        { true, "", "", "maze -root" },
+        { true, "GL", "", "superquadrics -root" },
+        { false, "", "", "xlyap -root -randomize" },
+        { true, "", "Qix (solid)", "qix -root -solid -segments 100 \t\t\t\t  -delay 10000" },
+    };
+}
+
+void expectPrograms(const std::vector<Program>& actual, const std::vector<Program>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].enabled, expected[i].enabled) << "entry " << i;
+        EXPECT_EQ(actual[i].visual, expected[i].visual) << "entry " << i;
+        EXPECT_EQ(actual[i].name, expected[i].name) << "entry " << i;
+        EXPECT_EQ(actual[i].command, expected[i].command) << "entry " << i;
+    }
+}
+
+Program veskProgram()
+{
+    return { true, "", "vesk", veskCommand };
+}
+
+// Every line of `before` that is not a mode or selected line appears unchanged in `after`.
+void expectOtherLinesKept(const std::string& before, const std::string& after)
+{
+    std::size_t start = 0;
+    while (start < before.size()) {
+        const std::size_t end = before.find('\n', start);
+        const std::string line = before.substr(start, end - start);
+        if (line.rfind("mode:", 0) != 0 && line.rfind("selected:", 0) != 0) {
+            EXPECT_NE(after.find(line + "\n"), std::string::npos) << "lost line: " << line;
+        }
+        start = end + 1;
+    }
+}
+
+TEST(XScreenSaverPreferencesTest, ReadsTheProgramsListAsXScreenSaverDoes)
+{
+    const XScreenSaverPreferences preferences(writtenBySettings);
+
+    expectPrograms(preferences.programs(), settingsPrograms());
+    EXPECT_EQ(preferences.value("mode"), "random");
+    EXPECT_EQ(preferences.value("Selected"), "-1");
+    EXPECT_EQ(preferences.value("pointerHysteresis"), "10");
+    EXPECT_EQ(preferences.value("missing"), std::nullopt);
+}
+
+TEST(XScreenSaverPreferencesTest, AddsTheSaverAfterTheOtherProgramsAndSelectsIt)
+{
+    XScreenSaverPreferences preferences(writtenBySettings);
+
+    preferences.selectVesk(saver);
+
+    auto expected = settingsPrograms();
+    expected.push_back(veskProgram());
+    expectPrograms(preferences.programs(), expected);
+    EXPECT_EQ(preferences.value("mode"), "one");
+    EXPECT_EQ(preferences.value("selected"), "4");
+    expectOtherLinesKept(writtenBySettings, preferences.text());
+    EXPECT_NE(preferences.text().find("mode:\t\tone\nselected:\t4\n"), std::string::npos);
+}
+
+TEST(XScreenSaverPreferencesTest, ASecondInstallationChangesNothing)
+{
+    XScreenSaverPreferences preferences(writtenBySettings);
+    preferences.selectVesk(saver);
+    const std::string once = preferences.text();
+
+    preferences.selectVesk(saver);
+
+    EXPECT_EQ(preferences.text(), once);
+}
+
+TEST(XScreenSaverPreferencesTest, AnEarlierEntryOfTheSaverIsReplacedWhereItStands)
+{
+    const std::string text =
+        "mode:\t\trandom\n"
+        "programs:\t\\\n"
+        "\t\t\t\tmaze -root\t\\n\\\n"
+        "-\t\"vesk\"\t\t/old/home/Library/Screen\\\\ Savers/vesk.saver/Contents/Linux/vesk-saver -root\t\\n\\\n"
+        "\t\t\t\tqix -root\t\\n\\\n"
+        "\t\"vesk again\"\t/other/vesk.saver/Contents/Linux/vesk-saver -root\t\\n\\\n"
+        "\n";
+    XScreenSaverPreferences preferences(text);
+
+    preferences.selectVesk(saver);
+
+    expectPrograms(preferences.programs(), { { true, "", "", "maze -root" }, veskProgram(), { true, "", "", "qix -root" } });
+    EXPECT_EQ(preferences.value("selected"), "1");
+    EXPECT_EQ(preferences.value("mode"), "one");
+}
+
+TEST(XScreenSaverPreferencesTest, AMissingFileBecomesOneThatRunsOnlyTheSaver)
+{
+    XScreenSaverPreferences preferences("");
+
+    preferences.selectVesk(saver);
+
+    expectPrograms(preferences.programs(), { veskProgram() });
+    EXPECT_EQ(preferences.value("mode"), "one");
+    EXPECT_EQ(preferences.value("selected"), "0");
+}
+
+TEST(XScreenSaverPreferencesTest, AFileWithoutProgramsKeepsItsSettingsAndGainsTheList)
+{
+    const std::string text = "# mine\nprograms_note: not the list\nlock:\tTrue";
+    XScreenSaverPreferences preferences(text);
+
+    preferences.selectVesk(saver);
+
+    expectPrograms(preferences.programs(), { veskProgram() });
+    EXPECT_EQ(preferences.value("lock"), "True");
+    EXPECT_EQ(preferences.text().rfind("# mine\nprograms_note: not the list\nlock:\tTrue\n", 0), 0u);
+}
+
+TEST(XScreenSaverPreferencesTest, CommentsAndEmptyListsAreNoEntries)
+{
+    XScreenSaverPreferences preferences("#programs: fake -root\nprograms:\n");
+
+    EXPECT_TRUE(preferences.programs().empty());
+    preferences.selectVesk(saver);
+
+    expectPrograms(preferences.programs(), { veskProgram() });
+    EXPECT_EQ(preferences.value("selected"), "0");
+    EXPECT_EQ(preferences.text().rfind("#programs: fake -root\n", 0), 0u);
+}
+
+TEST(XScreenSaverPreferencesTest, QuotesAndBackslashesInThePathSurviveTheFileAndTheShell)
+{
+    XScreenSaverPreferences preferences("");
+
+    preferences.selectVesk("/home/o'hara\\x/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver");
+
+    const auto programs = preferences.programs();
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_EQ(programs[0].command, "env '/home/o'\\''hara\\x/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root");
+    EXPECT_TRUE(XScreenSaverPreferences::runsVesk(programs[0]));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,199 @@
+#include "saver/rendering/PictureInk.h"
+
+#include "platform/ManualClock.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/qt/OffscreenImage.h"
+#include "platform/qt/QtFontBackend.h"
+#include "platform/qt/QtViewRenderer.h"
+#include "saver/FontResolver.h"
+#include "saver/SettingsKeys.h"
+#include "saver/TemperatureColor.h"
+#include "saver/VeskView.h"
+#include "support/BundledFonts.h"
+#include "support/GuiApplication.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace vesk {
+namespace {
+
+// One font backend per process, with the bundle's fonts registered at start-up, as a host has it.
+ProcessFonts& processFonts()
+{
+    test::guiApplication();
+    static QtFontBackend backend;
+    static ProcessFonts fonts(backend, test::builtSaverResources());
+    FontResolver::registerBundledFonts(fonts);
+    return fonts;
+}
+
+std::string pictureName(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
+    return text;
+}
+
+class RenderedLook : public testing::Test {
+protected:
+    void useFont(const std::string& family)
+    {
+        const bool bundled = std::find(FontResolver::bundledFamilies.begin(), FontResolver::bundledFamilies.end(), family)
+            != FontResolver::bundledFamilies.end();
+        if (bundled && !test::bundledFontsWereBuilt())
+            GTEST_SKIP() << test::noBundledFontsMessage;
+        ASSERT_EQ(FontResolver::resolveName(fonts, family), family) << "the picture would show another font";
+        domain.defaults().setString(key::fontName, family);
+    }
+
+    VeskView& makeView(const Rect& frame, bool isPreview = false)
+    {
+        screen = std::make_unique<View>(frame);
+        screen->setLayerBackgroundColor(Color::black());
+        view = screen->addSubview(std::make_unique<VeskView>(frame, isPreview, services));
+        return *view;
+    }
+
+    void show(std::int64_t value)
+    {
+        view->weather().currentTemperature = static_cast<int>(value);
+        view->weather().currentTemperatureRaw = static_cast<double>(value);
+        view->setupDigitViews(view->displayedDigitCount());
+        view->displayTemperature(value);
+    }
+
+    // Renders the screen, keeps the picture under test-output/look, and reads its ink.
+    test::PictureInk render(const std::string& name, const Color& ink = Color::white())
+    {
+        QImage picture;
+        EXPECT_TRUE(renderer.render(*screen, picture));
+        EXPECT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/" + pictureName(name) + ".png"));
+        return {picture, ink};
+    }
+
+    test::UsesGuiApplication gui;
+    test::SettingsSandbox sandbox;
+    ManualClock clock;
+    ManualMainQueue mainQueue {clock};
+    ProcessFonts& fonts = processFonts();
+    SaverServices services {clock, mainQueue, fonts, [] { return MeasurementSystem::US; }};
+    SettingsDomain domain {clock};
+    QtViewRenderer renderer {static_cast<const QtFontBackend&>(fonts.backend)};
+    std::unique_ptr<View> screen;
+    VeskView* view = nullptr;
+};
+
+class RenderedLookInFont : public RenderedLook, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { useFont(GetParam()); }
+};
+
+TEST_P(RenderedLookInFont, TheInkOfEightyEightIsCentredAndRaisedALittle)
+{
+    makeView({0, 0, 1920, 1080});
+    show(88);
+    view->degreeView()->setHidden(true);
+    const auto ink = render(std::string("88 in ") + GetParam()).box();
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_NEAR(ink->midX(), 960, 1.5);
+    EXPECT_NEAR(ink->midY(), 540 + 0.0034 * 1080, 1.5);
+}
+
+TEST_P(RenderedLookInFont, AOneAndAnEightShareTheirCentreLineAndBaseline)
+{
+    makeView({0, 0, 1920, 1080});
+    show(18);
+    const auto picture = render(std::string("18 in ") + GetParam());
+    const auto& cells = view->digitViews();
+    ASSERT_EQ(cells.size(), 2u);
+    const auto one = picture.boxIn(cells[0]->frame());
+    const auto eight = picture.boxIn({cells[1]->frame().minX(), cells[1]->frame().minY(), view->degreeView()->frame().minX() - cells[1]->frame().minX(), cells[1]->frame().height()});
+    ASSERT_TRUE(one && eight);
+    EXPECT_NEAR(one->midX() - cells[0]->frame().midX(), 0, 1.5);
+    EXPECT_NEAR(eight->midX() - cells[1]->frame().midX(), 0, 1.5);
+    // Round shapes reach a little below the baseline; flat ones stop on it.
+    EXPECT_NEAR(one->minY(), eight->minY(), 0.02 * cells[0]->fontSize());
+}
+
+TEST_P(RenderedLookInFont, TheRingIsCentredOnTheTopOfTheDigits)
+{
+    makeView({0, 0, 1920, 1080});
+    show(23);
+    const auto picture = render(std::string("23 in ") + GetParam());
+    const Rect ringFrame = view->degreeView()->frame();
+    const auto ring = picture.boxIn(ringFrame);
+    const Rect firstCell = view->digitViews()[0]->frame();
+    const auto digits = picture.boxIn({firstCell.minX(), 0, ringFrame.minX() - firstCell.minX(), 1080});
+    ASSERT_TRUE(ring && digits);
+    // Round tops overshoot the flat ones a little.
+    EXPECT_NEAR(ring->midY(), digits->maxY(), 0.02 * view->digitViews()[0]->fontSize());
+    EXPECT_GT(ring->minX(), digits->maxX()) << "the ring stands clear of the digits";
+}
+
+TEST_P(RenderedLookInFont, TheMinusIsASolidBar)
+{
+    makeView({0, 0, 1920, 1080});
+    show(-7);
+    const auto picture = render(std::string("-7 in ") + GetParam());
+    ASSERT_EQ(view->extraContentViews().size(), 1u);
+    const Rect bar = view->extraContentViews()[0]->frame();
+    const Rect slot = view->digitViews()[0]->frame();
+    const auto inSlot = picture.boxIn(slot);
+    ASSERT_TRUE(inSlot.has_value());
+    EXPECT_NEAR(inSlot->minX(), bar.minX(), 1.5);
+    EXPECT_NEAR(inSlot->maxX(), bar.maxX(), 1.5);
+    EXPECT_NEAR(inSlot->minY(), bar.minY(), 1.5);
+    EXPECT_NEAR(inSlot->maxY(), bar.maxY(), 1.5);
+    EXPECT_GT(picture.coverage({bar.minX() + 1, bar.minY() + 1, bar.width() - 2, bar.height() - 2}), 0.99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RenderedLookInFont, testing::Values("SF Mono", "Roboto", "Lobster", "Audiowide"),
+    [](const testing::TestParamInfo<const char*>& info) { return pictureName(info.param); });
+
+TEST_F(RenderedLook, EveryOfferedFamilyKeepsAThreeDigitLineInsideTheFrame)
+{
+    if (!test::bundledFontsWereBuilt())
+        GTEST_SKIP() << test::noBundledFontsMessage;
+    const auto& families = FontResolver::availableFamilies(fonts);
+    EXPECT_GE(families.size(), 25u) << "the bundled families that can draw the display";
+    for (const std::string& family : families) {
+        domain.defaults().setString(key::fontName, family);
+        makeView({0, 0, 1280, 400});
+        show(-104);
+        const auto ink = render("-104 in " + family).box();
+        ASSERT_TRUE(ink.has_value()) << family;
+        EXPECT_GE(ink->minX(), 0.02 * 1280) << family;
+        EXPECT_LE(ink->maxX(), 0.99 * 1280) << family;
+    }
+}
+
+TEST_F(RenderedLook, ThePreviewShowsSeventyTwoWithItsRingInTheColourOfSeventyTwoFahrenheit)
+{
+    makeView({0, 0, 1920, 1080}, true);
+    domain.defaults().setBool(key::colorByTemperature, true);
+    const Color expected = temperatureColor(72.0);
+    const QImage picture = drawOffscreenImage(VeskView::previewSize, static_cast<const QtFontBackend&>(fonts.backend),
+        [&](Painter& painter) { view->drawPreview(painter); });
+    ASSERT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/preview-72.png"));
+    EXPECT_EQ(picture.size(), QSize(180, 100));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
+
+    const test::PictureInk ink(picture, expected, 0.08);
+    const auto marks = ink.marks();
+    ASSERT_EQ(marks.size(), 3u) << "a 7, a 2 and the ring";
+    const Rect digits {marks[0].minX(), std::min(marks[0].minY(), marks[1].minY()), marks[1].maxX() - marks[0].minX(),
+        std::max(marks[0].maxY(), marks[1].maxY()) - std::min(marks[0].minY(), marks[1].minY())};
+    EXPECT_NEAR(digits.midX(), 90, 4);
+    EXPECT_NEAR(digits.midY(), 50, 2);
+    const Rect ring = marks[2];
+    EXPECT_LT(ring.width(), digits.width() / 3);
+    EXPECT_NEAR(ring.midY(), digits.maxY(), 2);
+    // The ring is hollow.
+    EXPECT_FALSE(ink.isInk(static_cast<int>(ring.midX()), static_cast<int>(ring.midY())));
+}
+
+}  // namespace
+}  // namespace vesk
