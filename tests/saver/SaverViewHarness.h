@@ -111,7 +111,7 @@ protected:
     {
         const std::string body = R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":)"
             + std::to_string(celsius) + "}}}}]}}";
-        fakes.http.answerNext(ScriptedHttpClient::answer(200, body));
+        fakes.http.answerNext(ManualHttpClient::answer(200, body));
         mainQueue.runDue();
     }
 
@@ -122,7 +122,7 @@ protected:
     }
 
     // Outside the NWS area a failure of MET Norway is final.
-    void failWeather() { answerWith(ScriptedHttpClient::transportError()); }
+    void failWeather() { answerWith(ManualHttpClient::transportError()); }
 
     [[nodiscard]] std::size_t requestCount() const { return fakes.http.requests().size(); }
 

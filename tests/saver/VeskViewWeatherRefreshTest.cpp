@@ -93,7 +93,7 @@ TEST_P(AllowUnchanged, OnlyForTheSamePlaceAsTheValueOnScreen)
     ASSERT_EQ(requestCount(), 2u);
 
     // A refusal means "keep what you show" only where that is allowed.
-    answerWith(test::ScriptedHttpClient::answerWithoutBody(429));
+    answerWith(test::ManualHttpClient::answerWithoutBody(429));
     EXPECT_EQ(view->weather().weatherReceivedTime.has_value(), GetParam().allowUnchanged);
 }
 
@@ -142,7 +142,7 @@ TEST_F(WeatherRefreshTest, UnchangedCountsAsLiveForACachedValue)
     clock.advance(5);
     view->startAnimation();
     const double cachedTime = store().doubleForKey(key::cachedTempTime);
-    answerWith(test::ScriptedHttpClient::answerWithoutBody(304));
+    answerWith(test::ManualHttpClient::answerWithoutBody(304));
 
     EXPECT_EQ(view->weather().weatherReceivedTime, clock.now());
     EXPECT_EQ(view->animationStartTime(), clock.now());

@@ -4,14 +4,14 @@
 #include "saver/SaverServices.h"
 #include "support/FakeDistributedNotificationCenter.h"
 #include "support/FakeLocationService.h"
-#include "support/ScriptedHttpClient.h"
+#include "support/ManualHttpClient.h"
 
 #include <memory>
 #include <vector>
 
 namespace vesk::test {
 
-// The host's side of a saver view in tests: a scripted HTTP client, a fake location service for
+// The host's side of a saver view in tests: a manual HTTP client, a fake location service for
 // every view, and notification centres that reach nothing beyond the test.
 struct SaverFakes {
     [[nodiscard]] SaverServices services(const Clock& clock, MainQueue& mainQueue, ProcessFonts& fonts,
@@ -33,7 +33,7 @@ struct SaverFakes {
         };
     }
 
-    ScriptedHttpClient http;
+    ManualHttpClient http;
     NotificationCenter notifications;
     FakeDistributedNotificationCenter distributedNotifications;
     // Every location service made, oldest first; each is owned by its view's location manager.
