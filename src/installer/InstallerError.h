@@ -8,8 +8,8 @@ namespace vesk {
 // A failure that ends the installation; what() is the text shown to the user.
 class InstallerError : public std::runtime_error {
 public:
-    static constexpr const char* domain = "app.vesk.installer";
-    // The installer's own failures; other failures (files, property lists) carry `other`.
+    // The installer's own failures (error domain app.vesk.installer); failures of files and
+    // property lists carry `other`.
     enum Code { other = 0, saverMissing = 1, storeNotDictionary = 2 };
 
     explicit InstallerError(const std::string& description, Code code = other)

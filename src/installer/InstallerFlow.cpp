@@ -61,7 +61,7 @@ int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
     }
 }
 
-int InstallerFlow::runInteractive(AlertPresenter& alerts, LocationSetup* locationSetup, SystemTools& tools)
+int InstallerFlow::runInteractive(AlertPresenter& alerts, LocationSetup& locationSetup, SystemTools& tools)
 {
     if (alerts.runModal(askAlert()).button != 0)
         return success;
@@ -71,7 +71,7 @@ int InstallerFlow::runInteractive(AlertPresenter& alerts, LocationSetup* locatio
         alerts.runModal(errorAlert(error.what()));
         return failure;
     }
-    const auto place = locationSetup ? locationSetup->runLocationSetup() : std::nullopt;
+    const auto place = locationSetup.runLocationSetup();
     if (alerts.runModal(doneAlert(place)).button == 0)
         tools.launch(screenSaverSettingsProgram, {});
     return success;

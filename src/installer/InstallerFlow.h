@@ -23,9 +23,9 @@ public:
     // "error: " line to `err`. Returns the exit status.
     int runHeadless(std::ostream& out, std::ostream& err);
 
-    // Asks first, installs, sets up the place (when `locationSetup` is given) and tells the user;
-    // the final alert can open the screen-saver settings. Returns the exit status.
-    int runInteractive(AlertPresenter& alerts, LocationSetup* locationSetup, SystemTools& tools);
+    // Asks first, installs, sets up the place and tells the user; the final alert can open the
+    // screen-saver settings. Returns the exit status.
+    int runInteractive(AlertPresenter& alerts, LocationSetup& locationSetup, SystemTools& tools);
 
     // The informative text of the final alert, for the place the saver will show.
     [[nodiscard]] static std::string readyText(const std::optional<std::string>& place);

@@ -1,7 +1,7 @@
 #include "installer/LocationSetup.h"
 
 #include "platform/http/ServiceEndpoints.h"
-#include "platform/http/UrlEncoding.h"
+#include "platform/http/Url.h"
 #include "saver/SettingsKeys.h"
 
 #include <charconv>
@@ -223,11 +223,10 @@ std::optional<LocationSetup::GeocodedPlace> LocationSetup::geocode(const std::st
 {
     if (auto coordinates = typedCoordinates(text))
         return coordinates;
-    const auto url = UrlEncoding::withQuery(ServiceEndpoints::nominatim(), "/search",
-        { { "q", text }, { "format", "jsonv2" }, { "limit", "1" } });
+    const auto url = Url::withQuery(ServiceEndpoints::nominatim() + "/search", { { "q", text }, { "format", "jsonv2" }, { "limit", "1" } });
     if (!url)
         return std::nullopt;
-    const auto answer = fetchJSON(*url, requestTimeout);
+    const auto answer = fetchJSON(url->text(), requestTimeout);
     if (!answer || !answer->is_array() || answer->empty())
         return std::nullopt;
     for (const auto& element : *answer) {

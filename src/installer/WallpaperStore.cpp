@@ -4,7 +4,7 @@
 #include "installer/InstallerError.h"
 #include "platform/Files.h"
 #include "platform/MutablePlistNode.h"
-#include "platform/http/UrlEncoding.h"
+#include "platform/http/FileURL.h"
 
 #include <filesystem>
 
@@ -30,7 +30,7 @@ bool storeExists(const std::string& path)
 Data saverConfiguration(const std::string& saverDest)
 {
     auto module = PropertyList::dictionary();
-    module.mutableRoot().setMember("relative", PropertyList::string(UrlEncoding::fileURL(saverDest)));
+    module.mutableRoot().setMember("relative", PropertyList::string(fileURL(saverDest)));
     auto configuration = PropertyList::dictionary();
     configuration.mutableRoot().setMember("module", std::move(module));
     return configuration.toBinary();

@@ -2,9 +2,12 @@
 #include "installer/InstallerFlow.h"
 #include "installer/InstallerPaths.h"
 #include "installer/PosixSystemTools.h"
+#include "installer/LocationSetup.h"
 #include "platform/Bundle.h"
+#include "platform/SettingsSuite.h"
 #include "platform/SystemClock.h"
 #include "platform/UserHome.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtApplication.h"
 
@@ -37,5 +40,7 @@ int main(int argc, char** argv)
 
     vesk::QtApplication application(argc, argv);
     vesk::QtAlertPresenter alerts;
-    return flow.runInteractive(alerts, nullptr, tools);
+    const auto prefs = vesk::openSettingsSuite("app.vesk.vesk");
+    vesk::LocationSetup locationSetup(*prefs, vesk::CurlHttpClient::shared(), alerts);
+    return flow.runInteractive(alerts, locationSetup, tools);
 }

@@ -67,17 +67,6 @@ Rect unite(const Rect& a, const Rect& b)
     return {left, bottom, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - bottom};
 }
 
-Rect intersect(const Rect& a, const Rect& b)
-{
-    const double left = std::max(a.minX(), b.minX());
-    const double bottom = std::max(a.minY(), b.minY());
-    const double right = std::min(a.maxX(), b.maxX());
-    const double top = std::min(a.maxY(), b.maxY());
-    if (right <= left || top <= bottom)
-        return {};
-    return {left, bottom, right - left, top - bottom};
-}
-
 Rect outset(const Rect& rect, double by)
 {
     return {rect.minX() - by, rect.minY() - by, rect.width() + 2 * by, rect.height() + 2 * by};
@@ -251,7 +240,6 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
     Rect painted;
     for (const PaintOp& op : recorder.ops)
         painted = unite(painted, paintedArea(m_fonts, op));
-    painted = intersect(painted, bounds);
     if (painted.isEmpty())
         return;
     // Whole pixels of the layer, measured from the view's top-left corner, y down.
@@ -293,17 +281,33 @@ void QtViewRenderer::addDamage(const QRect& area)
 
 void QtViewRenderer::paint(QImage& target, const QRect& area) const
 {
+    // Everything beneath the last opaque fill that covers the whole area is hidden by it.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
+        if (item.layer->kind == Layer::Kind::Solid && item.alpha >= 1 && item.layer->solidColor.alpha >= 1
+            && item.deviceRect.contains(QRectF(area))) {
+            first = i;
+            covered = true;
+        }
+    }
+
     QPainter painter(&target);
     painter.setClipRect(area);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!covered) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const DrawItem& item : m_items) {
+    for (std::size_t i = first; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
         if (!item.deviceRect.intersects(area))
             continue;
         if (item.layer->kind == Layer::Kind::Solid) {
-            painter.fillRect(item.deviceRect, toQColor(item.layer->solidColor.withAlpha(item.layer->solidColor.alpha * item.alpha)));
+            const Color& color = item.layer->solidColor;
+            painter.fillRect(item.deviceRect, toQColor(color.withAlpha(color.alpha * item.alpha)));
         } else {
             painter.setOpacity(item.alpha);
             painter.drawImage(item.deviceRect.topLeft(), item.layer->image);

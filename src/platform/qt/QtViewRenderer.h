@@ -16,8 +16,9 @@ class QtFontBackend;
 class View;
 
 // Composites a view tree into an image. Each view's content is drawn into its own cached layer
-// (cropped to what it paints; a view that only fills its bounds keeps just the colour) and
-// redrawn only when the view needs display. Alpha multiplies down the tree and hidden subtrees
+// (cropped to what it paints, which is not clipped to its bounds, so the overhang of an italic
+// glyph survives; a view that only fills its bounds keeps just the colour) and redrawn only
+// when the view needs display. Alpha multiplies down the tree and hidden subtrees
 // are skipped; a change of alpha, frame or hidden only recomposites, and only the area that
 // changed is repainted. One view unit is one pixel.
 class QtViewRenderer {

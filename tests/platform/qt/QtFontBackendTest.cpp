@@ -37,8 +37,6 @@ protected:
 
     void registerBundledFont(const std::string& file)
     {
-        if (!test::bundledFontsWereBuilt())
-            GTEST_SKIP() << test::noBundledFontsMessage;
         ASSERT_TRUE(fonts().registerFontFile(test::builtSaverResources() + "/Fonts/" + file));
     }
 };
@@ -108,6 +106,8 @@ TEST_F(QtFontBackendTest, UnknownFamiliesAndFilesAreRefused)
 
 TEST_F(QtFontBackendTest, RegisteredFamiliesAndTheirBoldMembers)
 {
+    if (!test::bundledFontsWereBuilt())
+        GTEST_SKIP() << test::noBundledFontsMessage;
     registerBundledFont("audiowide.ttf");
     registerBundledFont("roboto.ttf");
     const auto audiowide = fonts().font("Audiowide", 24);

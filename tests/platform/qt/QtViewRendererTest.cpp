@@ -111,6 +111,15 @@ TEST_F(QtViewRendererTest, AlphaMultipliesDownTheTreeAndHiddenSubtreesAreSkipped
     EXPECT_EQ(child->drawCount, 1);
 }
 
+TEST_F(QtViewRendererTest, ContentBeyondTheBoundsIsNotCutOff)
+{
+    root.addSubview(std::make_unique<BlockView>(Rect {20, 20, 20, 20}, Rect {-10, 0, 15, 30}, red));
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(12, 22), QColor(Qt::red)) << "left of the view";
+    EXPECT_EQ(pixelAt(22, 45), QColor(Qt::red)) << "above the view";
+    EXPECT_EQ(pixelAt(30, 30).alpha(), 0);
+}
+
 TEST_F(QtViewRendererTest, LayerBackgroundColourFillsTheView)
 {
     auto* bar = root.addSubview(std::make_unique<View>(Rect {20, 40, 30, 10}));
@@ -133,6 +142,20 @@ TEST_F(QtViewRendererTest, RemovedViewsAreClearedAndNewOnesDrawn)
     ASSERT_TRUE(renderer.render(root, target));
     EXPECT_EQ(pixelAt(10, 10).alpha(), 0);
     EXPECT_EQ(pixelAt(110, 10), QColor(Qt::red));
+}
+
+TEST_F(QtViewRendererTest, AnOpaqueBackgroundRepaintsWhatAMovedViewLeft)
+{
+    root.setLayerBackgroundColor(Color::black());
+    auto* block = root.addSubview(std::make_unique<BlockView>(Rect {0, 0, 50, 50}, Rect {0, 0, 50, 50}, red));
+    block->setAlpha(0.5);
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(10, 10), QColor(128, 0, 0));
+    block->setFrameOrigin({100, 0});
+    ASSERT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(pixelAt(10, 10), QColor(Qt::black));
+    EXPECT_EQ(pixelAt(110, 10), QColor(128, 0, 0));
+    EXPECT_EQ(pixelAt(190, 90), QColor(Qt::black));
 }
 
 TEST_F(QtViewRendererTest, ANewTargetSizeRepaintsEverything)

@@ -12,12 +12,14 @@
 #include "support/BundledFonts.h"
 #include "support/GuiApplication.h"
 #include "support/SaverFakes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace vesk {
 namespace {
@@ -153,6 +155,27 @@ TEST_P(RenderedLookInFont, TheMinusIsASolidBar)
     EXPECT_NEAR(inSlot->minY(), bar.minY(), 1.5);
     EXPECT_NEAR(inSlot->maxY(), bar.maxY(), 1.5);
     EXPECT_GT(picture.coverage({bar.minX() + 1, bar.minY() + 1, bar.width() - 2, bar.height() - 2}), 0.99);
+}
+
+TEST_P(RenderedLookInFont, TheClocksPeriodLabelStandsOnTheBottomOfTheDigits)
+{
+    makeView({0, 0, 1920, 1080});
+    clock.set(1'699'920'000.0 + 13 * 3600 + 5 * 60);
+    const test::ScopedEnvironment utc("TZ", "UTC");
+    tzset();
+    view->displayClock();
+    const auto picture = render(std::string("1.05 pm in ") + GetParam());
+    tzset();
+    ASSERT_NE(view->clockPeriodLabel(), nullptr);
+    const Rect labelFrame = view->clockPeriodLabel()->frame();
+    const Rect lastCell = view->digitViews().back()->frame();
+    const Rect firstCell = view->digitViews().front()->frame();
+    const auto label = picture.boxIn(labelFrame);
+    const auto digits = picture.boxIn({firstCell.minX(), 0, lastCell.maxX() - firstCell.minX(), 1080});
+    ASSERT_TRUE(label && digits);
+    // The "p" reaches below its baseline; its lowest ink is level with the digits' lowest.
+    EXPECT_NEAR(label->minY(), digits->minY(), 0.02 * lastCell.height());
+    EXPECT_GT(label->minX(), digits->maxX());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderedLookInFont, testing::Values("SF Mono", "Roboto", "Lobster", "Audiowide"),

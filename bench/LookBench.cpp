@@ -1,0 +1,119 @@
+// The cost of drawing the temperature full screen at 3840 x 2160: the first frame, which draws
+// every layer, and a fade frame, which only recomposites the content at a new alpha.
+#include "platform/ManualClock.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/qt/QtFontBackend.h"
+#include "platform/qt/QtViewRenderer.h"
+#include "saver/FontResolver.h"
+#include "saver/VeskView.h"
+#include "support/SaverFakes.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vesk {
+namespace {
+
+constexpr Rect screenFrame {0, 0, 3840, 2160};
+
+// Offscreen Qt, and settings in a folder of their own rather than the user's.
+struct BenchEnvironment {
+    BenchEnvironment()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        char folder[] = "/tmp/vesk-bench-XXXXXX";
+        if (mkdtemp(folder))
+            setenv("XDG_CONFIG_HOME", folder, 1);
+        static int argc = 1;
+        static char name[] = "look_bench";
+        static char* argv[] = {name, nullptr};
+        // Kept for the process's life: Qt must not be torn down among the exit handlers.
+        application = new QGuiApplication(argc, argv);
+        backend = new QtFontBackend;
+        fonts = new ProcessFonts(*backend, std::string(VESK_SAVER_BUNDLE) + "/Contents/Resources");
+        FontResolver::registerBundledFonts(*fonts);
+    }
+
+    QGuiApplication* application;
+    QtFontBackend* backend;
+    ProcessFonts* fonts;
+    ManualClock clock;
+    ManualMainQueue mainQueue {clock};
+    test::SaverFakes fakes;
+};
+
+BenchEnvironment& environment()
+{
+    static BenchEnvironment* shared = new BenchEnvironment;
+    return *shared;
+}
+
+// A screen as the host shows it: a black root with the saver view showing −12° over it.
+struct Screen {
+    Screen()
+        : services(environment().fakes.services(environment().clock, environment().mainQueue, *environment().fonts))
+    {
+        root->setLayerBackgroundColor(Color::black());
+        view = root->addSubview(std::make_unique<VeskView>(screenFrame, false, services));
+        view->weather().currentTemperature = -12;
+        view->weather().currentTemperatureRaw = -12.0;
+        view->setupDigitViews(3);
+        view->displayTemperature(-12);
+        // Faded in, as the frame loop leaves it.
+        view->contentHost().setHidden(false);
+        view->contentHost().setAlpha(1);
+    }
+
+    SaverServices services;
+    std::unique_ptr<View> root = std::make_unique<View>(screenFrame);
+    VeskView* view = nullptr;
+};
+
+void firstRenderOfTemperature(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = std::make_unique<Screen>();
+        QtViewRenderer renderer(*environment().backend);
+        QImage target;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(renderer.render(*screen->root, target));
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(firstRenderOfTemperature)->Unit(benchmark::kMillisecond);
+
+void alphaRecomposite(benchmark::State& state)
+{
+    Screen screen;
+    QtViewRenderer renderer(*environment().backend);
+    QImage target;
+    renderer.render(*screen.root, target);
+    double alpha = 0.5;
+    for (auto _ : state) {
+        alpha = alpha > 0.9 ? 0.1 : alpha + 0.01;
+        screen.view->contentHost().setAlpha(alpha);
+        benchmark::DoNotOptimize(renderer.render(*screen.root, target));
+    }
+}
+BENCHMARK(alphaRecomposite)->Unit(benchmark::kMillisecond);
+
+void unchangedFrame(benchmark::State& state)
+{
+    Screen screen;
+    QtViewRenderer renderer(*environment().backend);
+    QImage target;
+    renderer.render(*screen.root, target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderer.render(*screen.root, target));
+}
+BENCHMARK(unchangedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vesk

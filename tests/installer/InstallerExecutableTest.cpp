@@ -1,0 +1,149 @@
+#include "StoreFixtures.h"
+
+#include "platform/PropertyList.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::StoreFixtures::readFile;
+using test::StoreFixtures::writeFile;
+
+// The built program, run from a throw-away bundle of its own so that each test decides what
+// the bundle's resources hold.
+class InstallerExecutableTest : public ::testing::Test {
+protected:
+    InstallerExecutableTest()
+    {
+        fs::create_directories(executable.parent_path());
+        fs::copy_file(VESK_INSTALLER_BUNDLE "/Contents/Linux/vesk-installer", executable);
+    }
+
+    void giveTheBundleASaver() { writeFile(bundle + "/Contents/Resources/vesk.saver/Contents/Linux/vesk-saver", "saver"); }
+
+    void writeStore(const PropertyList& store)
+    {
+        const auto bytes = store.toBinary();
+        writeFile(storePath, std::string(bytes.begin(), bytes.end()));
+    }
+
+    test::ChildProcess::Result run(const std::vector<std::string>& arguments)
+    {
+        const test::ScopedEnvironment homeFolder("HOME", home.path());
+        const test::ScopedEnvironment website("VESK_WEBSITE_URL", "https://vesk.example");
+        std::vector<std::string> command = { executable.string() };
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return test::ChildProcess::run(command);
+    }
+
+    [[nodiscard]] std::vector<std::string> backups() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home.path() + "/Library/Application Support/vesk"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    test::TemporaryFolder home;
+    test::TemporaryFolder bundles;
+    std::string bundle = bundles.path() + "/vesk-installer.app";
+    fs::path executable = bundle + "/Contents/Linux/vesk-installer";
+    std::string storePath = home.path() + "/Library/Application Support/com.apple.wallpaper/Store/Index.plist";
+};
+
+TEST_F(InstallerExecutableTest, SetsEverySlotOfTheStoreAndSaysHowMany)
+{
+    giveTheBundleASaver();
+    const auto original = test::StoreFixtures::sevenSlotStore();
+    writeStore(original);
+
+    const auto outcome = run({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 7 screensaver slots set to vesk\n");
+    EXPECT_EQ(outcome.errors.find("error:"), std::string::npos);
+    EXPECT_EQ(readFile(home.path() + "/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver"), "saver");
+    const auto store = *PropertyList::readFile(storePath);
+    EXPECT_EQ(store.root().member("Spaces").member("space-B").member("Displays").member("B-display-1").member("Note").stringValue(), "B display 1");
+    EXPECT_EQ(readFile(storePath).substr(0, 8), "bplist00");
+    ASSERT_EQ(backups().size(), 1u);
+    const auto originalBytes = original.toBinary();
+    EXPECT_EQ(readFile(home.path() + "/Library/Application Support/vesk/" + backups()[0]), std::string(originalBytes.begin(), originalBytes.end()));
+    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("vesk.saver/Contents/Linux/vesk-saver' -root"), std::string::npos);
+}
+
+TEST_F(InstallerExecutableTest, WithoutAStoreZeroSlotsAreSet)
+{
+    giveTheBundleASaver();
+
+    const auto outcome = run({ "--verbose", "--apply", "ignored" });
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
+    EXPECT_FALSE(fs::exists(storePath));
+}
+
+TEST_F(InstallerExecutableTest, AMissingSaverIsOneErrorLineAndChangesNothing)
+{
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    const std::string before = readFile(storePath);
+
+    const auto outcome = run({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: The screensaver is missing from this installer. Please download vesk again from https://vesk.example.\n");
+    EXPECT_EQ(readFile(storePath), before);
+    EXPECT_FALSE(fs::exists(home.path() + "/Library/Screen Savers"));
+    EXPECT_FALSE(fs::exists(home.path() + "/.xscreensaver"));
+}
+
+TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBackup)
+{
+    giveTheBundleASaver();
+    writeStore(PropertyList::array());
+
+    const auto outcome = run({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: Couldn't read the macOS screensaver settings file.\n");
+    ASSERT_EQ(backups().size(), 1u);
+    EXPECT_EQ(backups()[0].rfind("wallpaper-store-backup-", 0), 0u);
+}
+
+TEST(InstallerBundleTest, TheBuiltBundleIsComplete)
+{
+    const std::string bundle = VESK_INSTALLER_BUNDLE;
+    const auto info = PropertyList::readFile(bundle + "/Contents/Info.plist");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->root().member("CFBundleIdentifier").stringValue(), "app.vesk.installer");
+    EXPECT_EQ(info->root().member("CFBundleShortVersionString").stringValue(), VESK_PROJECT_VERSION);
+    EXPECT_EQ(fs::canonical(VESK_BINARY_DIR "/bin/vesk-installer"), fs::canonical(bundle + "/Contents/Linux/vesk-installer"));
+    EXPECT_TRUE(fs::is_symlink(VESK_BINARY_DIR "/bin/vesk-installer"));
+}
+
+TEST(InstallerBundleTest, ItsResourcesHoldACopyOfTheBuiltSaverBundle)
+{
+    const fs::path saver = VESK_SAVER_BUNDLE;
+    const fs::path copy = VESK_INSTALLER_BUNDLE "/Contents/Resources/vesk.saver";
+    if (!fs::exists(saver))
+        GTEST_SKIP() << "no saver bundle has been built";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(saver)) {
+        if (entry.is_regular_file()) {
+            const auto relative = fs::relative(entry.path(), saver);
+            EXPECT_EQ(readFile((copy / relative).string()), readFile(entry.path().string())) << relative;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vesk

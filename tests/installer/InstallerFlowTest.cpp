@@ -1,0 +1,144 @@
+#include "FakeSystemTools.h"
+#include "ScriptedAlerts.h"
+#include "StoreFixtures.h"
+
+#include "installer/InstallerFlow.h"
+#include "platform/MemorySettingsSuite.h"
+#include "platform/http/CurlHttpClient.h"
+#include "support/HttpsTestServer.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::StoreFixtures::writeFile;
+
+const std::string noCityText =
+    "vesk is now your screensaver on every screen. It starts when your Mac has been idle.\n\n"
+    "You haven't set a city yet, so vesk will show the clock until you do \u2014 open System Settings \u2192 Screen Saver "
+    "\u2192 vesk\u00B0 \u2192 Options to add one.";
+
+class InstallerFlowTest : public ::testing::Test {
+protected:
+    InstallerFlowTest() { writeFile(resource + "/Contents/Linux/vesk-saver", "saver"); }
+
+    void writeStore(const PropertyList& store)
+    {
+        const auto bytes = store.toBinary();
+        writeFile(paths.storePath, std::string(bytes.begin(), bytes.end()));
+    }
+
+    [[nodiscard]] bool homeIsUntouched() const { return fs::directory_iterator(home.path()) == fs::directory_iterator(); }
+
+    test::TemporaryFolder home;
+    test::TemporaryFolder resources;
+    test::ScopedEnvironment website { "VESK_WEBSITE_URL", "https://vesk.example" };
+    test::HttpsTestServer server;
+    test::ScopedEnvironment trust { "SSL_CERT_FILE", server.certificateFile() };
+    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", server.baseURL() };
+    std::string resource = resources.path() + "/vesk.saver";
+    InstallerPaths paths = InstallerPaths::underHome(home.path());
+    ManualClock clock;
+    test::FakeSystemTools tools { clock };
+    Installer installer { paths, resource, tools, clock };
+    InstallerFlow flow { installer };
+    test::ScriptedAlerts alerts;
+    CurlHttpClient http;
+    MemorySettingsSuite prefs;
+    LocationSetup setup { prefs, http, alerts };
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(InstallerFlowTest, ApplyAnywhereAmongTheArgumentsMeansHeadless)
+{
+    EXPECT_TRUE(InstallerFlow::isHeadless({ "--verbose", "--apply", "x" }));
+    EXPECT_FALSE(InstallerFlow::isHeadless({ "--apply=yes", "-apply" }));
+    EXPECT_FALSE(InstallerFlow::isHeadless({}));
+}
+
+TEST_F(InstallerFlowTest, HeadlessPrintsOneResultLine)
+{
+    writeStore(test::StoreFixtures::sevenSlotStore());
+
+    EXPECT_EQ(flow.runHeadless(out, err), 0);
+
+    EXPECT_EQ(out.str(), "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 7 screensaver slots set to vesk\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(InstallerFlowTest, HeadlessPrintsOneErrorLine)
+{
+    writeStore(PropertyList::array());
+
+    EXPECT_EQ(flow.runHeadless(out, err), 1);
+
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "error: Couldn't read the macOS screensaver settings file.\n");
+}
+
+TEST_F(InstallerFlowTest, QuitChangesNothing)
+{
+    alerts.answer(1);
+
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
+
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, "Put vesk\u00B0 on every screen?");
+    EXPECT_EQ(alerts.shown[0].informativeText, "This installs the vesk screensaver and turns it on for all of your monitors and desktops.");
+    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string> { "Install", "Quit" }));
+    EXPECT_TRUE(homeIsUntouched());
+    EXPECT_TRUE(tools.runs.empty());
+}
+
+TEST_F(InstallerFlowTest, AFailureIsShownAndEndsWithStatusOne)
+{
+    fs::remove_all(resource);
+    alerts.answer(0).answer(0);
+
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 1);
+
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.shown[1].message, "Something went wrong");
+    EXPECT_EQ(alerts.shown[1].informativeText, "The screensaver is missing from this installer. Please download vesk again from https://vesk.example.");
+    EXPECT_TRUE(homeIsUntouched());
+}
+
+TEST_F(InstallerFlowTest, SkippingTheCityLeadsToTheNoCityText)
+{
+    alerts.answer(0).answer(1).answer(1);
+
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
+
+    ASSERT_EQ(alerts.shown.size(), 3u);
+    EXPECT_EQ(alerts.shown[2].message, "vesk\u00B0 is ready");
+    EXPECT_EQ(alerts.shown[2].informativeText, noCityText);
+    EXPECT_EQ(alerts.shown[2].buttons, (std::vector<std::string> { "Open Screen Saver Settings", "Done" }));
+    EXPECT_TRUE(tools.launches.empty());
+    EXPECT_TRUE(fs::exists(paths.saverExecutable()));
+}
+
+TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
+{
+    server.answer("/", test::HttpsTestServer::Answer {
+        .status = 200, .headers = {}, .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})" });
+    alerts.answer(0).answer(0).answer(0);
+
+    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
+
+    ASSERT_EQ(alerts.shown.size(), 3u);
+    EXPECT_EQ(alerts.shown[2].informativeText,
+        "vesk is now your screensaver on every screen, showing the temperature in Oslo, Oslo County. It starts when your "
+        "Mac has been idle \u2014 you can change the timing in System Settings.");
+    EXPECT_EQ(tools.launches, (std::vector<test::FakeSystemTools::Call> { { "xscreensaver-settings", {} } }));
+}
+
+}  // namespace
+}  // namespace vesk
