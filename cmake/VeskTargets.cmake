@@ -15,8 +15,9 @@ function(vesk_library name)
 endfunction()
 
 # Every folder of tests/ is one GoogleTest executable made of the .cpp files it holds.
+# RESOURCE_LOCK names what its tests share and must not use at the same time (the X display).
 function(vesk_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -29,7 +30,11 @@ function(vesk_test_suite name)
     VESK_TEST_OUTPUT_DIR="${VESK_TEST_OUTPUT_DIR}"
     VESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VESK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  set(properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Every benchmark is one Google Benchmark executable in build/bench.

@@ -16,6 +16,7 @@ constexpr const char* usage = "usage: vesk defaults|temperature|geocode|where|lo
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
+// Running savers hear of a change through the session bus.
 int runDefaults(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     vesk::DBusNotificationCenter notifications;

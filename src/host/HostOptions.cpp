@@ -84,9 +84,10 @@ private:
             return takeWindow();
         else if (argument == "--preview")
             m_preview = true;
-        else if (argument == "-root")
+        // XScreenSaver writes the options of its hacks with two dashes when it starts them.
+        else if (argument == "-root" || argument == "--root")
             m_root = true;
-        else if (argument == "-window-id")
+        else if (argument == "-window-id" || argument == "--window-id")
             return takeValue(argument, [this](const std::string& value) {
                 m_windowId = parseWindowId(value);
                 return m_windowId ? std::nullopt : std::optional<std::string>("-window-id needs an X11 window id, not " + value);

@@ -14,7 +14,7 @@ PrincipalViewDriver::PrincipalViewDriver(SaverServices& services, const QtFontBa
 {
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &PrincipalViewDriver::runFrame);
-    surface.show(*m_view);
+    surface.setContent(*m_view);
     renderChanges();
 }
 

@@ -12,7 +12,7 @@ namespace vesk {
 class Surface : public Window {
 public:
     // Shows the tree of `root` here, sized to this surface; the surface resizes it from then on.
-    void show(View& root)
+    void setContent(View& root)
     {
         m_root = &root;
         root.setFrameSize(frame().size);

@@ -1,4 +1,5 @@
 #include "host/HostOptions.h"
+#include "host/OnScreenHost.h"
 #include "host/SnapshotHost.h"
 
 #include <QApplication>
@@ -39,5 +40,5 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (options.mode == Mode::Snapshot)
         return vesk::runSnapshotHost(options, std::cerr);
-    return 0;
+    return vesk::runOnScreenHost(options, std::cerr);
 }

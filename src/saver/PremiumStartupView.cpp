@@ -1,6 +1,5 @@
 #include "saver/PremiumStartupView.h"
 
-#include "platform/view/Painter.h"
 #include "platform/view/Window.h"
 #include "saver/FontResolver.h"
 #include "saver/VeskView.h"
@@ -13,6 +12,7 @@ PremiumStartupView::PremiumStartupView(const Rect& frame, bool isPreview, SaverS
 {
     // The bundled fonts must be usable before the saver view measures its first digit.
     FontResolver::registerBundledFonts(services.fonts);
+    // The whole backdrop: the view draws nothing on top of its black layer.
     setLayerBackgroundColor(Color::black());
     setAnimationTimeInterval(animationInterval);
     setAutoresizingMask(WidthSizable | HeightSizable);
@@ -50,11 +50,6 @@ void PremiumStartupView::setFrameSize(const Size& size)
     ScreenSaverView::setFrameSize(size);
     m_veskView->setFrame(bounds());
     setNeedsDisplay();
-}
-
-void PremiumStartupView::draw(Painter& painter)
-{
-    painter.fillRect(bounds(), Color::black());
 }
 
 void PremiumStartupView::viewDidMoveToSuperview()

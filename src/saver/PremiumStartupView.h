@@ -28,7 +28,6 @@ public:
     void stopAnimation() override;
     void animateOneFrame() override;
     void setFrameSize(const Size& size) override;
-    void draw(Painter& painter) override;
 
 protected:
     void viewDidMoveToSuperview() override;

@@ -1,0 +1,148 @@
+#include "host/OnScreenHost.h"
+
+#include "host/PrincipalViewDriver.h"
+#include "host/SaverProcess.h"
+#include "host/ScreenWindow.h"
+#include "host/X11Window.h"
+#include "platform/SystemClock.h"
+#include "platform/qt/QtMainQueue.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+// The context menu of the deepest view under `point` (in `view`'s coordinates) that has one.
+const std::vector<MenuItem>* contextMenuAt(const View& view, const Point& point)
+{
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        const View& subview = **it;
+        const Rect& frame = subview.frame();
+        if (subview.isHidden() || point.x < frame.minX() || point.x >= frame.maxX() || point.y < frame.minY() || point.y >= frame.maxY())
+            continue;
+        if (const auto* menu = contextMenuAt(subview, {point.x - frame.minX(), point.y - frame.minY()}))
+            return menu;
+    }
+    return view.contextMenu().empty() ? nullptr : &view.contextMenu();
+}
+
+// The screens in the order the saver reads them: the primary first.
+std::vector<QScreen*> screensPrimaryFirst()
+{
+    std::vector<QScreen*> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.push_back(primary);
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.push_back(screen);
+    }
+    return screens;
+}
+
+class OnScreenHost {
+public:
+    OnScreenHost() : m_process(SystemClock::shared(), m_mainQueue) { }
+
+    int run(const HostOptions& options, std::ostream& err)
+    {
+        bool shown = true;
+        if (options.mode == HostOptions::Mode::FullScreen) {
+            for (QScreen* screen : screensPrimaryFirst())
+                shown = shown && showInWindow(ScreenWindow::Kind::FullScreen, screen, options, err);
+        } else if (options.mode == HostOptions::Mode::XScreenSaver) {
+            shown = showInForeignWindow(options, err);
+        } else {
+            shown = showInWindow(ScreenWindow::Kind::Window, QGuiApplication::primaryScreen(), options, err);
+        }
+        if (!shown)
+            return 1;
+        for (const auto& driver : m_drivers)
+            driver->start(true);
+        return QApplication::exec();
+    }
+
+private:
+    bool showInWindow(ScreenWindow::Kind kind, QScreen* screen, const HostOptions& options, std::ostream& err)
+    {
+        auto opened = ScreenWindow::open(kind, screen, options.size, [] { QApplication::quit(); });
+        if (auto* error = std::get_if<std::string>(&opened)) {
+            err << "vesk-saver: " << *error << '\n';
+            return false;
+        }
+        auto window = std::move(std::get<std::unique_ptr<ScreenWindow>>(opened));
+        ScreenWindow& shown = *window;
+        m_surfaces.push_back(std::move(window));
+        m_drivers.push_back(std::make_unique<PrincipalViewDriver>(m_process.services(), m_process.fontBackend(), shown, options.isPreview));
+        if (options.isPreview) {
+            PremiumStartupView& view = m_drivers.back()->view();
+            shown.setContextMenuHandler([this, &view](const Point& point, const QPoint& globalPosition) {
+                showContextMenu(view, point, globalPosition);
+            });
+        }
+        if (kind == ScreenWindow::Kind::FullScreen)
+            shown.showFullScreen();
+        else
+            shown.show();
+        return true;
+    }
+
+    bool showInForeignWindow(const HostOptions& options, std::ostream& err)
+    {
+        auto opened = X11Window::open(options.windowId);
+        if (auto* error = std::get_if<std::string>(&opened)) {
+            err << "vesk-saver: " << *error << '\n';
+            return false;
+        }
+        auto window = std::move(std::get<std::unique_ptr<X11Window>>(opened));
+        QObject::connect(window.get(), &X11Window::closed, [] { QApplication::quit(); });
+        X11Window& shown = *window;
+        m_surfaces.push_back(std::move(window));
+        m_drivers.push_back(std::make_unique<PrincipalViewDriver>(m_process.services(), m_process.fontBackend(), shown, false));
+        return true;
+    }
+
+    void showContextMenu(const View& root, const Point& point, const QPoint& globalPosition)
+    {
+        const auto* items = contextMenuAt(root, point);
+        if (!items)
+            return;
+        m_menu = std::make_unique<QMenu>();
+        for (const MenuItem& item : *items) {
+            if (item.isSeparator()) {
+                m_menu->addSeparator();
+                continue;
+            }
+            QAction* action = m_menu->addAction(QString::fromStdString(item.title));
+            QObject::connect(action, &QAction::triggered, action, [action = item.action] {
+                if (action)
+                    action();
+            });
+        }
+        m_menu->popup(globalPosition);
+    }
+
+    QtMainQueue m_mainQueue;
+    SaverProcess m_process;
+    std::vector<std::unique_ptr<Surface>> m_surfaces;
+    std::vector<std::unique_ptr<PrincipalViewDriver>> m_drivers;
+    std::unique_ptr<QMenu> m_menu;
+};
+
+}  // namespace
+
+int runOnScreenHost(const HostOptions& options, std::ostream& err)
+{
+    OnScreenHost host;
+    return host.run(options, err);
+}
+
+}  // namespace vesk

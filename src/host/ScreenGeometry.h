@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/view/Geometry.h"
+#include "platform/view/Window.h"
+
+#include <QRect>
+
+#include <vector>
+
+class QScreen;
+
+namespace vesk {
+
+// Qt's screen geometry (origin top left of the virtual desktop, y down) in view coordinates:
+// origin at the bottom left of the primary screen, y up.
+[[nodiscard]] Rect viewRectOf(const QRect& geometry);
+[[nodiscard]] QRect qtRectOf(const Rect& frame);
+[[nodiscard]] ScreenInfo screenInfoOf(const QScreen& screen);
+// Every screen of the application, the primary first.
+[[nodiscard]] std::vector<ScreenInfo> applicationScreens();
+
+}  // namespace vesk

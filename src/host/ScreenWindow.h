@@ -1,0 +1,65 @@
+#pragma once
+
+#include "host/Surface.h"
+#include "host/X11Presenter.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+class QScreen;
+
+namespace vesk {
+
+// A top-level window of this process that shows a principal view: full screen on one screen
+// (its frame is that screen's; a key, a click or a real mouse move ends the saver), or a plain
+// window that counts as a screen of its own size, so the view inside lays out as on a display
+// that big. Frames go straight from the renderer's image to the X server.
+class ScreenWindow final : public QWindow, public Surface {
+public:
+    enum class Kind { FullScreen, Window };
+
+    // `onUserActivity` runs on the first input that ends a full-screen saver. Needs Qt's xcb
+    // platform; the text of what failed otherwise.
+    [[nodiscard]] static std::variant<std::unique_ptr<ScreenWindow>, std::string> open(
+        Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity = {});
+
+    [[nodiscard]] Rect frame() const override;
+    void setFrame(const Rect& frame) override;
+    [[nodiscard]] std::optional<ScreenInfo> screen() const override;
+    [[nodiscard]] std::vector<ScreenInfo> screens() const override;
+
+    void present(const QImage& frame) override;
+
+    // Right clicks in the window: the point is in view coordinates.
+    void setContextMenuHandler(std::function<void(const Point&, const QPoint& globalPosition)> handler);
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity);
+    void endOnUserActivity();
+    [[nodiscard]] ScreenInfo ownScreen() const;
+
+    Kind m_kind;
+    std::unique_ptr<X11Presenter> m_presenter;
+    // The driver's image, which outlives this window; kept by address, so that rendering the
+    // next frame into it does not copy it.
+    const QImage* m_frame = nullptr;
+    std::function<void()> m_onUserActivity;
+    std::function<void(const Point&, const QPoint&)> m_contextMenuHandler;
+    // Where the pointer was when the saver started: a move counts once it is clearly away.
+    QPoint m_firstPointerPosition;
+};
+
+}  // namespace vesk

@@ -1,0 +1,96 @@
+#include "host/X11Presenter.h"
+
+#include <QString>
+#include <QSysInfo>
+
+// Xlib last: its macros (None, Bool, Status, ...) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace vesk {
+
+namespace {
+
+// Xlib reports protocol errors through one process-wide callback without context, and its
+// default one ends the process. A request on a window that its owner has just destroyed is
+// expected here (the destruction is then seen as an event), so errors are only remembered.
+int lastProtocolError = 0;
+
+int rememberProtocolError(Display*, XErrorEvent* error)
+{
+    lastProtocolError = error->error_code;
+    return 0;
+}
+
+bool isStandardTrueColor(const XWindowAttributes& attributes)
+{
+    const Visual* visual = attributes.visual;
+    return visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00
+        && visual->blue_mask == 0xFF && (attributes.depth == 24 || attributes.depth == 32);
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std::optional<unsigned long> windowId)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string("cannot open the X display");
+    XSetErrorHandler(rememberProtocolError);
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter);
+    presenter->m_display = display;
+    presenter->m_window = windowId.value_or(DefaultRootWindow(display));
+
+    lastProtocolError = 0;
+    XWindowAttributes attributes {};
+    if (!XGetWindowAttributes(display, presenter->m_window, &attributes) || lastProtocolError)
+        return "no X11 window " + QStringLiteral("0x%1").arg(presenter->m_window, 0, 16).toStdString();
+    if (!isStandardTrueColor(attributes))
+        return std::string("the window's visual is not 24-bit true colour");
+    presenter->m_root = attributes.root;
+    presenter->m_visual = attributes.visual;
+    presenter->m_depth = attributes.depth;
+    presenter->m_gc = XCreateGC(display, presenter->m_window, 0, nullptr);
+    return presenter;
+}
+
+X11Presenter::~X11Presenter()
+{
+    if (m_gc)
+        XFreeGC(m_display, static_cast<GC>(m_gc));
+    XCloseDisplay(m_display);
+}
+
+void X11Presenter::put(const QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+        return;
+    if (image.isNull())
+        return;
+    // 32-bit pixels 0xAARRGGBB in the machine's byte order: the true-colour visual's layout.
+    auto* data = reinterpret_cast<char*>(const_cast<uchar*>(image.constBits()));
+    XImage* ximage = XCreateImage(m_display, static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, 0, data,
+        unsigned(image.width()), unsigned(image.height()), 32, int(image.bytesPerLine()));
+    if (!ximage)
+        return;
+    ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
+    // The server clips what lies beyond the window.
+    XPutImage(m_display, m_window, static_cast<GC>(m_gc), ximage, 0, 0, 0, 0, unsigned(image.width()), unsigned(image.height()));
+    ximage->data = nullptr;  // the pixels belong to the QImage
+    XDestroyImage(ximage);
+    XFlush(m_display);
+}
+
+QRect X11Presenter::geometryInRoot() const
+{
+    XWindowAttributes attributes {};
+    if (!XGetWindowAttributes(m_display, m_window, &attributes))
+        return {};
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(m_display, m_window, m_root, 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+}  // namespace vesk

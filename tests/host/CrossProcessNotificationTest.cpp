@@ -1,0 +1,58 @@
+#include "platform/qt/DBusNotificationCenter.h"
+#include "saver/SettingsDomain.h"
+#include "support/ChildProcess.h"
+#include "support/GuiApplication.h"
+#include "support/SettingsSandbox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vesk {
+namespace {
+
+const std::string vesk = std::string(VESK_BINARY_DIR) + "/bin/vesk";
+
+class CrossProcessNotificationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "needs a D-Bus session bus (run through scripts/test)";
+        test::guiApplication();
+    }
+
+    // Runs the event loop until `done` holds; the deadline only guards against a hang.
+    template<typename Condition>
+    static bool processEventsUntil(Condition done)
+    {
+        const QDeadlineTimer deadline(10'000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    }
+
+    test::SettingsSandbox sandbox;
+};
+
+TEST_F(CrossProcessNotificationTest, ASettingWrittenFromATerminalIsAnnouncedToOtherProcesses)
+{
+    DBusNotificationCenter center;
+    int announced = 0;
+    center.addObserver(SettingsDomain::settingsChangedNotification, this, [&announced] { ++announced; });
+
+    const auto write = test::ChildProcess::run({vesk, "defaults", "write", "displayMode", "-string", "clock"});
+    ASSERT_EQ(write.status, 0) << write.errors;
+    EXPECT_TRUE(processEventsUntil([&announced] { return announced > 0; }));
+
+    announced = 0;
+    const auto removal = test::ChildProcess::run({vesk, "defaults", "delete", "displayMode"});
+    ASSERT_EQ(removal.status, 0) << removal.errors;
+    EXPECT_TRUE(processEventsUntil([&announced] { return announced > 0; }));
+}
+
+}  // namespace
+}  // namespace vesk

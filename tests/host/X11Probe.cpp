@@ -1,0 +1,112 @@
+#include "X11Probe.h"
+
+#include <QDeadlineTimer>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+// Xlib last: its macros would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace vesk::test {
+
+std::unique_ptr<X11Probe> X11Probe::open()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return nullptr;
+    return std::unique_ptr<X11Probe>(new X11Probe(display));
+}
+
+X11Probe::~X11Probe()
+{
+    XCloseDisplay(m_display);
+}
+
+std::vector<X11Probe::TopLevel> X11Probe::windowsOf(pid_t pid) const
+{
+    std::vector<TopLevel> found;
+    const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return found;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success)
+            continue;
+        const bool ours = data && items == 1 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data)
+            XFree(data);
+        XWindowAttributes attributes {};
+        if (ours && XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found.push_back({children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height)});
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+std::optional<X11Probe::TopLevel> X11Probe::waitForWindowOf(pid_t pid, double seconds) const
+{
+    const QDeadlineTimer deadline(std::chrono::milliseconds(std::lround(seconds * 1000)));
+    while (!deadline.hasExpired()) {
+        const auto windows = windowsOf(pid);
+        if (!windows.empty())
+            return windows.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+QSize X11Probe::screenSize() const
+{
+    return {DisplayWidth(m_display, DefaultScreen(m_display)), DisplayHeight(m_display, DefaultScreen(m_display))};
+}
+
+unsigned long X11Probe::createWindow(const QSize& size, QRgb background) const
+{
+    const ::Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(size.width()),
+        unsigned(size.height()), 0, 0, background & 0xFFFFFF);
+    XMapWindow(m_display, window);
+    XSync(m_display, False);
+    return window;
+}
+
+void X11Probe::destroyWindow(unsigned long window) const
+{
+    XDestroyWindow(m_display, window);
+    XSync(m_display, False);
+}
+
+QImage X11Probe::grab(std::optional<unsigned long> window) const
+{
+    const ::Window target = window.value_or(DefaultRootWindow(m_display));
+    XWindowAttributes attributes {};
+    if (!XGetWindowAttributes(m_display, target, &attributes))
+        return {};
+    XImage* image = XGetImage(m_display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < attributes.width; ++x)
+            row[x] = QRgb(XGetPixel(image, x, y)) | 0xFF000000u;
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+}  // namespace vesk::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+namespace vesk::test {
+
+// The test's own connection to the X server of $DISPLAY: finds the windows of a process, makes
+// windows to draw into, and reads back what they show.
+class X11Probe {
+public:
+    // None without a display.
+    [[nodiscard]] static std::unique_ptr<X11Probe> open();
+    ~X11Probe();
+    X11Probe(const X11Probe&) = delete;
+    X11Probe& operator=(const X11Probe&) = delete;
+
+    struct TopLevel {
+        unsigned long id;
+        QRect geometry;
+    };
+
+    // The mapped top-level windows whose _NET_WM_PID is `pid`.
+    [[nodiscard]] std::vector<TopLevel> windowsOf(pid_t pid) const;
+    // Polls until the process has a mapped window, for at most `seconds`.
+    [[nodiscard]] std::optional<TopLevel> waitForWindowOf(pid_t pid, double seconds = 15) const;
+
+    [[nodiscard]] QSize screenSize() const;
+    // A mapped window of that size filled with `background`.
+    [[nodiscard]] unsigned long createWindow(const QSize& size, QRgb background) const;
+    void destroyWindow(unsigned long window) const;
+    // What the window shows now (the root window when none).
+    [[nodiscard]] QImage grab(std::optional<unsigned long> window = std::nullopt) const;
+
+private:
+    explicit X11Probe(_XDisplay* display) : m_display(display) { }
+
+    _XDisplay* m_display = nullptr;
+};
+
+}  // namespace vesk::test
