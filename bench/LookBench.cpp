@@ -6,6 +6,7 @@
 #include "platform/qt/QtViewRenderer.h"
 #include "saver/FontResolver.h"
 #include "saver/VeskView.h"
+#include "support/SaverFakes.h"
 
 #include <QGuiApplication>
 
@@ -42,6 +43,7 @@ struct BenchEnvironment {
     ProcessFonts* fonts;
     ManualClock clock;
     ManualMainQueue mainQueue {clock};
+    test::SaverFakes fakes;
 };
 
 BenchEnvironment& environment()
@@ -53,7 +55,7 @@ BenchEnvironment& environment()
 // A screen as the host shows it: a black root with the saver view showing −12° over it.
 struct Screen {
     Screen()
-        : services {environment().clock, environment().mainQueue, *environment().fonts}
+        : services(environment().fakes.services(environment().clock, environment().mainQueue, *environment().fonts))
     {
         root->setLayerBackgroundColor(Color::black());
         view = root->addSubview(std::make_unique<VeskView>(screenFrame, false, services));
@@ -61,6 +63,9 @@ struct Screen {
         view->weather().currentTemperatureRaw = -12.0;
         view->setupDigitViews(3);
         view->displayTemperature(-12);
+        // Faded in, as the frame loop leaves it.
+        view->contentHost().setHidden(false);
+        view->contentHost().setAlpha(1);
     }
 
     SaverServices services;

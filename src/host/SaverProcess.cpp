@@ -1,6 +1,8 @@
 #include "host/SaverProcess.h"
 
 #include "platform/Bundle.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/qt/QtLocationService.h"
 
 namespace vesk {
 
@@ -17,7 +19,15 @@ std::optional<std::string> bundleResources()
 
 SaverProcess::SaverProcess(const Clock& clock, MainQueue& mainQueue)
     : m_fonts(m_fontBackend, bundleResources())
-    , m_services {clock, mainQueue, m_fonts}
+    , m_services {
+          .clock = clock,
+          .mainQueue = mainQueue,
+          .fonts = m_fonts,
+          .http = CurlHttpClient::shared(),
+          .makeLocationService = [] { return std::make_unique<QtLocationService>(SettingsDomain::bundleID()); },
+          .notifications = m_notifications,
+          .distributedNotifications = m_distributedNotifications,
+      }
 {
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/qt/DBusNotificationCenter.h"
 #include "platform/qt/QtFontBackend.h"
 #include "saver/ProcessFonts.h"
 #include "saver/SaverServices.h"
@@ -9,8 +11,8 @@
 namespace vesk {
 
 // What one vesk-saver process shares among its principal views: the clock and main queue it
-// runs on, its fonts (with those of the saver bundle it runs from), and the services handed to
-// every saver view. Needs a QGuiApplication.
+// runs on, its fonts (with those of the saver bundle it runs from), the HTTP client, the
+// notification centres, and the services handed to every saver view. Needs a QGuiApplication.
 class SaverProcess {
 public:
     SaverProcess(const Clock& clock, MainQueue& mainQueue);
@@ -23,6 +25,8 @@ public:
 private:
     QtFontBackend m_fontBackend;
     ProcessFonts m_fonts;
+    NotificationCenter m_notifications;
+    DBusNotificationCenter m_distributedNotifications;
     SaverServices m_services;
 };
 

@@ -1,9 +1,18 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/DistributedNotificationCenter.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/http/HttpClient.h"
+#include "platform/view/Window.h"
+#include "saver/LocationService.h"
 #include "saver/ProcessFonts.h"
 #include "saver/SettingsDomain.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace vesk {
 
@@ -13,6 +22,15 @@ struct SaverServices {
     MainQueue& mainQueue;
     ProcessFonts& fonts;
     SettingsDomain::MeasurementSystemSource measurementSystem = currentMeasurementSystem;
+    // The process's shared HTTP client; every saver view's requests go through it.
+    HttpClient& http;
+    // A new client of the platform's location service, one for each saver view.
+    std::function<std::unique_ptr<LocationService>()> makeLocationService;
+    // The process-local centre, and the one shared by every process of the session.
+    NotificationCenter& notifications;
+    DistributedNotificationCenter& distributedNotifications;
+    // Every screen, the primary first, for a view that is shown in no window; none off-screen.
+    std::function<std::vector<ScreenInfo>()> screens = [] { return std::vector<ScreenInfo> {}; };
 };
 
 }  // namespace vesk

@@ -10,8 +10,12 @@ VeskView::VeskView(const Rect& frame, bool isPreview, SaverServices& services)
     auto host = std::make_unique<View>(bounds());
     host->setAutoresizingMask(View::WidthSizable | View::HeightSizable);
     m_contentHost = addSubview(std::move(host));
+    commonInit();
 }
 
-VeskView::~VeskView() = default;
+VeskView::~VeskView()
+{
+    stopObservingSettingsChanges();
+}
 
 }  // namespace vesk

@@ -6,8 +6,11 @@
 #include "platform/view/ScreenSaverView.h"
 #include "saver/DegreeView.h"
 #include "saver/DigitView.h"
+#include "saver/LocationManager.h"
+#include "saver/LocationManagerDelegate.h"
 #include "saver/SaverServices.h"
 #include "saver/SettingsDomain.h"
+#include "saver/WeatherFetcher.h"
 #include "saver/WeatherState.h"
 
 #include <cstdint>
@@ -22,7 +25,7 @@ class Painter;
 
 // The saver view of one screen (or of the preview): the temperature with its minus bar and
 // degree ring, or the clock, in views beneath `contentHost`.
-class VeskView : public ScreenSaverView {
+class VeskView : public ScreenSaverView, public LocationManagerDelegate {
 public:
     // What the temperature layout measures for one font size; view units.
     struct TemperatureMetrics {
@@ -158,6 +161,110 @@ private:
     std::optional<double> m_alternatingTransitionStart;
     bool m_alternatingContentSwitched = false;
     std::optional<double> m_lastDriftUpdate;
+
+    // ======== The view's life, frame loop, weather refresh, transitions and drift ========
+public:
+    // ---- Life, display modes and settings changes ----
+    // Which side the current display mode gives this view.
+    [[nodiscard]] bool shouldShowClockForCurrentMode();
+    void configureDisplayForCurrentMode(bool resetAlternating);
+    // Whether the view covers at least 90 % of its screen (of the main screen when its window
+    // has none) in both directions; true when no screen is known.
+    [[nodiscard]] bool isLaidOutAtFinalSize() const;
+    // Announces a settings change to every saver view, in this process and in every other one.
+    void notifySettingsChanged();
+    void settingsDidChange();
+    // The preview's context menu: the unit for this view only, refetched at once.
+    void switchToFahrenheit();
+    void switchToCelsius();
+
+    [[nodiscard]] bool hasConfigureSheet() const override { return true; }
+    void startAnimation() override;
+    void setFrameSize(const Size& size) override;
+    void resizeWithOldSuperviewSize(const Size& oldSuperviewSize) override;
+
+    // ---- Frame loop ----
+    void animateOneFrame() override;
+    // The background: black until the first frame ran at the final size, then a fade into the
+    // background colour.
+    void draw(Painter& painter) override;
+
+    // ---- Weather refresh ----
+    void fetchWeather();
+    // The first live answer of this run: starts the content fade-in and the long refresh interval.
+    void noteLiveWeatherArrived();
+    void showNoWeatherHint();
+    void locationManagerDidUpdate() override;
+    void locationManagerDidFail(const LocationError& error) override;
+
+    // ---- Alternating and ambient transitions ----
+    void updateAlternatingTransition();
+    void updateAmbientAlternating();
+    // Lays out the other side of "alternating" while nothing is visible.
+    void switchAlternatingContentAtZero();
+
+    // ---- Burn-in drift ----
+    void updateBurnInDriftIfNeeded();
+
+    // ---- State of the life, frame loop, refresh and transitions ----
+    [[nodiscard]] LocationManager& locationManager() { return m_locationManager; }
+    [[nodiscard]] double currentContentOpacity() const { return m_currentContentOpacity; }
+    [[nodiscard]] bool noWeatherFallbackActive() const { return m_noWeatherFallbackActive; }
+    [[nodiscard]] Label* noWeatherHintLabel() const { return m_noWeatherHintLabel; }
+    [[nodiscard]] const std::string& lastManualLocationKey() const { return m_lastManualLocationKey; }
+    [[nodiscard]] std::optional<double> lastFetchTime() const { return m_lastFetchTime; }
+    [[nodiscard]] std::optional<double> animationStartTime() const { return m_animationStartTime; }
+    [[nodiscard]] std::optional<double> bgFadeStartTime() const { return m_bgFadeStartTime; }
+    [[nodiscard]] const std::string& alternatingPhase() const { return m_alternatingPhase; }
+    [[nodiscard]] std::optional<double> alternatingPhaseStart() const { return m_alternatingPhaseStart; }
+    [[nodiscard]] bool isTransitioning() const { return m_isTransitioning; }
+
+protected:
+    void viewDidMoveToSuperview() override;
+    void viewDidMoveToWindow() override;
+
+private:
+    // ---- Life, display modes and settings changes ----
+    void commonInit();
+    void observeSettingsChanges();
+    void stopObservingSettingsChanges();
+    void addContextMenu();
+    void switchUnit(bool fahrenheit);
+    // The layout of the side the mode gives this view.
+    void layOutCurrentMode();
+    void layOutTemperature();
+    void layOutClock();
+    void relayoutKeepingOpacity(double opacity);
+    void removeNoWeatherHint();
+    void restartAlternatingPhase();
+    [[nodiscard]] std::string manualLocationKey();
+    [[nodiscard]] std::string displayModeSetting();
+    [[nodiscard]] bool dualMonitorShowsClock();
+    void fitWindowToScreen();
+
+    // ---- Frame loop ----
+    void markForRedisplayIfDue(double now, bool ambient);
+    // Shows the clock with the hint once no temperature came in time; true while it is shown.
+    bool updateNoWeatherFallback(double now);
+    void keepLayoutInLineWithMode(const std::string& displayMode, double now, bool ambient);
+    void refreshWeatherIfDue(double now);
+    void updateContentOpacity(double now, bool ambient);
+    void tickClockMinute(double now);
+    [[nodiscard]] std::optional<double> waitedSinceBackgroundFade(double now) const;
+    // Limits `opacity` to 0...1 and gives it to the content host, hidden when it is nearly 0.
+    void applyContentOpacity(double opacity);
+    void blackOutContent();
+    // A breath of the ambient mode: full at 0 s, dark around 6 s; nearly dark counts as dark.
+    [[nodiscard]] static double breathOpacity(double secondsIntoBreath);
+
+    // ---- Weather refresh ----
+    void applyOutcome(const Outcome& outcome, const Coordinate& requested);
+    void showTemperatureValue(double raw, const Coordinate& requested);
+    [[nodiscard]] std::string noWeatherHintText();
+
+    // ---- Device location and the network client; they borrow the services and the settings ----
+    LocationManager m_locationManager {m_services.makeLocationService(), m_services.http, m_services.mainQueue};
+    WeatherFetcher m_weatherFetcher {m_services.http, m_services.mainQueue, m_defaults.defaults(), m_services.clock};
 };
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 #include "saver/VeskView.h"
 #include "support/FakeFontBackend.h"
 #include "support/FakeWindow.h"
+#include "support/SaverFakes.h"
 #include "support/SettingsSandbox.h"
 #include "support/TemporaryFolder.h"
 
@@ -57,7 +58,8 @@ protected:
     const double startTime = 1'700'000'000;
     ManualClock clock {startTime};
     ManualMainQueue queue {clock};
-    SaverServices services {clock, queue, fonts};
+    test::SaverFakes fakes;
+    SaverServices services = fakes.services(clock, queue, fonts);
 };
 
 TEST_F(PremiumStartupViewTest, HoldsOneInvisibleSaverViewOnABlackBackdrop)

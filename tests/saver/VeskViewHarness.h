@@ -5,6 +5,7 @@
 #include "saver/SettingsKeys.h"
 #include "saver/VeskView.h"
 #include "support/FakeFontBackend.h"
+#include "support/SaverFakes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"
 
@@ -45,7 +46,8 @@ protected:
     ManualMainQueue mainQueue {clock};
     FakeFontBackend backend;
     ProcessFonts fonts {backend, std::nullopt};
-    SaverServices services {clock, mainQueue, fonts, [] { return MeasurementSystem::Metric; }};
+    SaverFakes fakes;
+    SaverServices services = fakes.services(clock, mainQueue, fonts);
     std::unique_ptr<VeskView> view;
 };
 

@@ -29,6 +29,7 @@ protected:
 TEST_F(PreviewTest, WithoutAValueItShowsSeventyTwoWithItsRing)
 {
     makeView({0, 0, 1920, 1080}, true);
+    const std::vector<DigitView*> liveCells = view->digitViews();
     const auto painter = drawPreview();
     ASSERT_FALSE(painter.fills.empty());
     EXPECT_EQ(painter.fills[0].rect, (Rect {0, 0, 180, 100}));
@@ -50,7 +51,7 @@ TEST_F(PreviewTest, WithoutAValueItShowsSeventyTwoWithItsRing)
     EXPECT_NEAR(ring.rect.minX(), 90 + 19.04 + 0.25 * s + 0.35 * diameter, 1e-9);
     EXPECT_NEAR(ring.rect.midY(), 30.4 + 0.7 * s, 1e-9) << "centred on the top of the ink";
     EXPECT_DOUBLE_EQ(ring.lineWidth, 1.5);
-    EXPECT_TRUE(view->digitViews().empty()) << "the live display is untouched";
+    EXPECT_EQ(view->digitViews(), liveCells) << "the live display is untouched";
 }
 
 TEST_F(PreviewTest, ColourByTemperatureWithoutARawValueUsesSeventyTwoFahrenheit)

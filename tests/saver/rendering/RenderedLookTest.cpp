@@ -11,6 +11,7 @@
 #include "saver/VeskView.h"
 #include "support/BundledFonts.h"
 #include "support/GuiApplication.h"
+#include "support/SaverFakes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"
 
@@ -56,6 +57,9 @@ protected:
         screen = std::make_unique<View>(frame);
         screen->setLayerBackgroundColor(Color::black());
         view = screen->addSubview(std::make_unique<VeskView>(frame, isPreview, services));
+        // The content as the frame loop shows it once faded in.
+        view->contentHost().setHidden(false);
+        view->contentHost().setAlpha(1);
         return *view;
     }
 
@@ -81,7 +85,8 @@ protected:
     ManualClock clock;
     ManualMainQueue mainQueue {clock};
     ProcessFonts& fonts = processFonts();
-    SaverServices services {clock, mainQueue, fonts, [] { return MeasurementSystem::US; }};
+    test::SaverFakes fakes;
+    SaverServices services = fakes.services(clock, mainQueue, fonts, [] { return MeasurementSystem::US; });
     SettingsDomain domain {clock};
     QtViewRenderer renderer {static_cast<const QtFontBackend&>(fonts.backend)};
     std::unique_ptr<View> screen;

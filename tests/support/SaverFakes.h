@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "saver/SaverServices.h"
+#include "support/FakeDistributedNotificationCenter.h"
+#include "support/FakeLocationService.h"
+#include "support/ManualHttpClient.h"
+
+#include <memory>
+#include <vector>
+
+namespace vesk::test {
+
+// The host's side of a saver view in tests: a manual HTTP client, a fake location service for
+// every view, and notification centres that reach nothing beyond the test.
+struct SaverFakes {
+    [[nodiscard]] SaverServices services(const Clock& clock, MainQueue& mainQueue, ProcessFonts& fonts,
+        SettingsDomain::MeasurementSystemSource measurementSystem = [] { return MeasurementSystem::Metric; })
+    {
+        return SaverServices {
+            .clock = clock,
+            .mainQueue = mainQueue,
+            .fonts = fonts,
+            .measurementSystem = std::move(measurementSystem),
+            .http = http,
+            .makeLocationService = [this] {
+                auto service = std::make_unique<FakeLocationService>();
+                locationServices.push_back(service.get());
+                return service;
+            },
+            .notifications = notifications,
+            .distributedNotifications = distributedNotifications,
+        };
+    }
+
+    ManualHttpClient http;
+    NotificationCenter notifications;
+    FakeDistributedNotificationCenter distributedNotifications;
+    // Every location service made, oldest first; each is owned by its view's location manager.
+    std::vector<FakeLocationService*> locationServices;
+};
+
+}  // namespace vesk::test
