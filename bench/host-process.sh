@@ -12,10 +12,11 @@ source bench/saver-session.sh
 "$build/bin/vesk-saver" 2>"$session/saver.log" &
 saver=$!
 sleep 10
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$saver/stat"; }
-before=$(cpu_ticks)
+# User and system time in clock ticks, of every thread the process has had.
+cpu_time() { awk '{ print $14 + $15 }' "/proc/$saver/stat"; }
+before=$(cpu_time)
 sleep "$seconds"
-after=$(cpu_ticks)
+after=$(cpu_time)
 rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$saver/status")
 peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$saver/status")
 kill "$saver"

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] std::optional<ScreenInfo> screen() const override;
     [[nodiscard]] std::vector<ScreenInfo> screens() const override;
 
+    [[nodiscard]] QImage& canvas(const QSize& size) override { return m_presenter->canvas(size); }
     void present(const QImage& frame) override;
 
     // Right clicks in the window: the point is in view coordinates.

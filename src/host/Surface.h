@@ -19,7 +19,10 @@ public:
         root.setWindow(this);
     }
 
-    // The whole tree, at the root view's size.
+    // The image the next frame is rendered into, `size` pixels big. A canvas that is new (or
+    // was made anew) holds nothing yet. By default the renderer makes and sizes it itself.
+    [[nodiscard]] virtual QImage& canvas(const QSize&) { return m_canvas; }
+    // Shows the frame just rendered into the canvas: the whole tree, at the root view's size.
     virtual void present(const QImage& frame) = 0;
 
 protected:
@@ -32,6 +35,7 @@ protected:
 
 private:
     View* m_root = nullptr;
+    QImage m_canvas;
 };
 
 }  // namespace vesk

@@ -3,9 +3,13 @@
 #include <QString>
 #include <QSysInfo>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 // Xlib last: its macros (None, Bool, Status, ...) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace vesk {
 
@@ -31,6 +35,27 @@ bool isStandardTrueColor(const XWindowAttributes& attributes)
 
 }  // namespace
 
+// A segment of shared memory attached by this process and by the X server, with the XImage
+// that describes it.
+struct X11Presenter::SharedCanvas {
+    ~SharedCanvas()
+    {
+        if (attached)
+            XShmDetach(display, &segment);
+        if (image) {
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        if (segment.shmaddr && segment.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(segment.shmaddr);
+    }
+
+    Display* display = nullptr;
+    XShmSegmentInfo segment {};
+    XImage* image = nullptr;
+    bool attached = false;
+};
+
 std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std::optional<unsigned long> windowId)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -51,14 +76,63 @@ std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std:
     presenter->m_visual = attributes.visual;
     presenter->m_depth = attributes.depth;
     presenter->m_gc = XCreateGC(display, presenter->m_window, 0, nullptr);
+    presenter->m_serverSharesMemory = XShmQueryExtension(display);
     return presenter;
 }
 
 X11Presenter::~X11Presenter()
 {
+    m_shared.reset();
     if (m_gc)
         XFreeGC(m_display, static_cast<GC>(m_gc));
     XCloseDisplay(m_display);
+}
+
+QImage& X11Presenter::canvas(const QSize& size)
+{
+    if (m_canvas.size() == size)
+        return m_canvas;
+    m_canvas = QImage();
+    m_shared.reset();
+    if (m_serverSharesMemory)
+        m_shared = makeSharedCanvas(size);
+    if (m_shared) {
+        m_canvas = QImage(reinterpret_cast<uchar*>(m_shared->segment.shmaddr), size.width(), size.height(),
+            m_shared->image->bytes_per_line, QImage::Format_ARGB32_Premultiplied);
+    } else {
+        m_canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    return m_canvas;
+}
+
+// None when the server cannot attach the segment (it runs on another machine, say).
+std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const QSize& size) const
+{
+    auto shared = std::make_unique<SharedCanvas>();
+    shared->display = m_display;
+    shared->image = XShmCreateImage(m_display, static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, nullptr,
+        &shared->segment, unsigned(size.width()), unsigned(size.height()));
+    if (!shared->image || shared->image->bits_per_pixel != 32)
+        return nullptr;
+    shared->image->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
+    shared->segment.shmid = shmget(IPC_PRIVATE, std::size_t(shared->image->bytes_per_line) * std::size_t(size.height()), IPC_CREAT | 0600);
+    if (shared->segment.shmid < 0)
+        return nullptr;
+    shared->segment.shmaddr = static_cast<char*>(shmat(shared->segment.shmid, nullptr, 0));
+    // Marked for removal at once: the segment goes when both sides have detached it.
+    shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+    if (shared->segment.shmaddr == reinterpret_cast<char*>(-1))
+        return nullptr;
+    shared->image->data = shared->segment.shmaddr;
+    shared->segment.readOnly = True;
+    lastProtocolError = 0;
+    shared->attached = XShmAttach(m_display, &shared->segment);
+    XSync(m_display, False);
+    if (!shared->attached || lastProtocolError) {
+        shared->attached = false;
+        return nullptr;
+    }
+    return shared;
 }
 
 void X11Presenter::put(const QImage& image)
@@ -67,6 +141,13 @@ void X11Presenter::put(const QImage& image)
         return;
     if (image.isNull())
         return;
+    if (m_shared && image.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
+        XShmPutImage(m_display, m_window, static_cast<GC>(m_gc), m_shared->image, 0, 0, 0, 0,
+            unsigned(image.width()), unsigned(image.height()), False);
+        // The server reads the segment while it handles the request; the next frame waits.
+        XSync(m_display, False);
+        return;
+    }
     // 32-bit pixels 0xAARRGGBB in the machine's byte order: the true-colour visual's layout.
     auto* data = reinterpret_cast<char*>(const_cast<uchar*>(image.constBits()));
     XImage* ximage = XCreateImage(m_display, static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, 0, data,

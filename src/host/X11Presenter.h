@@ -12,8 +12,9 @@ struct _XDisplay;
 
 namespace vesk {
 
-// Puts rendered frames into an X11 window with Xlib, over a connection of its own: straight
-// from the renderer's image, without a second copy of the frame in this process.
+// Puts rendered frames into an X11 window with Xlib, over a connection of its own. Frames are
+// rendered straight into its canvas, which lies in memory shared with the X server when the
+// server offers that (MIT-SHM): showing a frame then copies nothing in this process.
 class X11Presenter {
 public:
     // The window with that id (the root window when none) on the display of $DISPLAY; the text
@@ -23,8 +24,12 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Copies an opaque 32-bit image (ARGB32 premultiplied or RGB32) to the window's top-left
-    // corner; what lies beyond the window is clipped.
+    // The image to render the next frame into, `size` pixels big; made anew (holding nothing)
+    // when the size changes.
+    [[nodiscard]] QImage& canvas(const QSize& size);
+    // Copies the canvas, or another opaque 32-bit image (ARGB32 premultiplied or RGB32), to the
+    // window's top-left corner; what lies beyond the window is clipped. Returns once the server
+    // has the pixels, so the canvas may be painted again.
     void put(const QImage& image);
 
     [[nodiscard]] _XDisplay* display() const { return m_display; }
@@ -33,7 +38,10 @@ public:
     [[nodiscard]] QRect geometryInRoot() const;
 
 private:
+    struct SharedCanvas;
+
     X11Presenter() = default;
+    [[nodiscard]] std::unique_ptr<SharedCanvas> makeSharedCanvas(const QSize& size) const;
 
     _XDisplay* m_display = nullptr;
     unsigned long m_window = 0;
@@ -41,6 +49,9 @@ private:
     void* m_gc = nullptr;      // GC
     void* m_visual = nullptr;  // Visual*
     int m_depth = 0;
+    bool m_serverSharesMemory = false;
+    std::unique_ptr<SharedCanvas> m_shared;
+    QImage m_canvas;  // over the shared memory, or plain when the server shares none
 };
 
 }  // namespace vesk

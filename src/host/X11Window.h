@@ -33,6 +33,7 @@ public:
     [[nodiscard]] std::optional<ScreenInfo> screen() const override;
     [[nodiscard]] std::vector<ScreenInfo> screens() const override;
 
+    [[nodiscard]] QImage& canvas(const QSize& size) override { return m_presenter->canvas(size); }
     void present(const QImage& frame) override;
 
 signals:

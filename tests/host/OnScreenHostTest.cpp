@@ -109,6 +109,18 @@ TEST_F(ForeignWindowTest, DrawsIntoTheWindowItIsGivenUntilItIsDestroyed)
     EXPECT_EQ(host.terminate(), 0) << host.errors();
 }
 
+TEST_F(ForeignWindowTest, AResizedWindowIsFilledAgainAtItsNewSize)
+{
+    const unsigned long window = probe->createWindow({300, 200}, qRgb(255, 255, 255));
+    test::ChildProcess host({saver, "-window-id", hex(window)});
+    ASSERT_TRUE(showsTheSaversBlack(window)) << host.errors();
+
+    probe->resizeWindow(window, {640, 400});
+    EXPECT_TRUE(showsTheSaversBlack(window)) << host.errors();
+    EXPECT_EQ(probe->grab(window).size(), QSize(640, 400));
+    probe->destroyWindow(window);
+}
+
 TEST_F(ForeignWindowTest, TheRootMeansTheWindowXScreenSaverNames)
 {
     const unsigned long window = probe->createWindow({300, 200}, qRgb(255, 255, 255));

@@ -84,6 +84,12 @@ unsigned long X11Probe::createWindow(const QSize& size, QRgb background) const
     return window;
 }
 
+void X11Probe::resizeWindow(unsigned long window, const QSize& size) const
+{
+    XResizeWindow(m_display, window, unsigned(size.width()), unsigned(size.height()));
+    XSync(m_display, False);
+}
+
 void X11Probe::destroyWindow(unsigned long window) const
 {
     XDestroyWindow(m_display, window);

@@ -35,6 +35,7 @@ public:
     [[nodiscard]] QSize screenSize() const;
     // A mapped window of that size filled with `background`.
     [[nodiscard]] unsigned long createWindow(const QSize& size, QRgb background) const;
+    void resizeWindow(unsigned long window, const QSize& size) const;
     void destroyWindow(unsigned long window) const;
     // What the window shows now (the root window when none).
     [[nodiscard]] QImage grab(std::optional<unsigned long> window = std::nullopt) const;
