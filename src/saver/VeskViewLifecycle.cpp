@@ -207,10 +207,13 @@ void VeskView::startAnimation()
 
 bool VeskView::isLaidOutAtFinalSize() const
 {
+    // A view in no window is on no screen.
     const Window* host = window();
-    std::optional<ScreenInfo> screen = host ? host->screen() : std::nullopt;
+    if (!host)
+        return true;
+    std::optional<ScreenInfo> screen = host->screen();
     if (!screen) {
-        const auto all = host ? host->screens() : m_services.screens();
+        const auto all = host->screens();
         if (!all.empty())
             screen = all.front();
     }
