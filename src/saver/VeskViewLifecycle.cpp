@@ -62,6 +62,7 @@ void VeskView::commonInit()
     else
         blackOutContent();
 
+    // The manager holds its delegate weakly: this handle expires with the view.
     m_locationManager.setDelegate(std::shared_ptr<LocationManagerDelegate>(lifetime().lock(), this));
     m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback, false));
     m_lastManualLocationKey = manualLocationKey();
