@@ -56,18 +56,41 @@ int brightestChannel(const QImage& image)
     return brightest;
 }
 
+namespace {
+
+bool isNear(QRgb pixel, QRgb colour, int tolerance)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance
+        && std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+}  // namespace
+
 int pixelsNear(const QImage& image, QRgb colour, int tolerance)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance
-                && std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance)
-                ++count;
-        }
+        for (int x = 0; x < image.width(); ++x)
+            count += isNear(image.pixel(x, y), colour, tolerance) ? 1 : 0;
     }
     return count;
+}
+
+std::vector<std::pair<int, int>> columnRunsOf(const QImage& image, QRgb colour, int tolerance)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < image.height() && !inked; ++y)
+            inked = isNear(image.pixel(x, y), colour, tolerance);
+        if (!inked)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
 }
 
 }  // namespace vesk::test

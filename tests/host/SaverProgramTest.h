@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vesk::test {
 
@@ -43,5 +45,8 @@ private:
 [[nodiscard]] int brightestChannel(const QImage& image);
 // How many pixels are within `tolerance` of `colour` in every channel.
 [[nodiscard]] int pixelsNear(const QImage& image, QRgb colour, int tolerance = 8);
+// The runs of columns (first and last, inclusive) that hold pixels within `tolerance` of
+// `colour`: one for each glyph, or group of glyphs that touch.
+[[nodiscard]] std::vector<std::pair<int, int>> columnRunsOf(const QImage& image, QRgb colour, int tolerance = 8);
 
 }  // namespace vesk::test

@@ -1,0 +1,74 @@
+#include "SaverProgramTest.h"
+#include "X11Probe.h"
+
+#include "saver/SettingsKeys.h"
+#include "support/ChildProcess.h"
+
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace vesk {
+namespace {
+
+constexpr QRgb background = qRgb(0x10, 0x20, 0x30);
+constexpr QRgb ink = qRgb(0xF0, 0xE0, 0x40);
+
+// A saver in a window of its own process, and settings changed from a terminal in another.
+class SettingsAcrossProcessesTest : public test::SaverProgramTest {
+protected:
+    void SetUp() override
+    {
+        probe = test::X11Probe::open();
+        if (!probe || !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "needs an X display and a D-Bus session bus (run through scripts/test)";
+        cacheFreshTemperature(21.6);
+        setText(key::bgColor, "#FF102030");
+        setText(key::fontColor, "#FFF0E040");
+        setBool(key::burnInDrift, false);
+        setBool(key::use24HourClock, false);
+    }
+
+    // Polls the window until its picture satisfies `shows`, for at most 20 s.
+    template<typename Condition>
+    bool windowComesToShow(unsigned long window, Condition shows) const
+    {
+        const QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (!deadline.hasExpired()) {
+            if (shows(probe->grab(window)))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    std::unique_ptr<test::X11Probe> probe;
+};
+
+// "22°" is three glyph groups in the ink colour; a 12-hour clock ("h:mm am") has more.
+TEST_F(SettingsAcrossProcessesTest, ARunningSaverLaysOutAgainWhenTheDisplayModeIsWrittenFromATerminal)
+{
+    test::ChildProcess host({saver, "--window", "960x540"});
+    const auto window = probe->waitForWindowOf(host.pid());
+    ASSERT_TRUE(window) << host.errors();
+    ASSERT_TRUE(windowComesToShow(window->id, [](const QImage& picture) {
+        return test::pixelsNear(picture, background) > picture.width() * picture.height() / 2
+            && test::columnRunsOf(picture, ink).size() == 3;
+    })) << "the temperature never showed\n" << host.errors();
+
+    const auto write = test::ChildProcess::run({vesk, "defaults", "write", "displayMode", "-string", "clock"});
+    ASSERT_EQ(write.status, 0) << write.errors;
+
+    EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) {
+        return test::columnRunsOf(picture, ink).size() >= 5;
+    })) << "the saver did not change to the clock\n" << host.errors();
+    EXPECT_TRUE(host.isRunning());
+}
+
+}  // namespace
+}  // namespace vesk
