@@ -5,7 +5,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/http/HttpClient.h"
-#include "saver/LocationService.h"
+#include "platform/LocationService.h"
 #include "saver/ProcessFonts.h"
 #include "saver/SettingsDomain.h"
 

@@ -1,6 +1,7 @@
 #include "saver/SettingsDomain.h"
 
 #include "platform/ManualClock.h"
+#include "saver/PlaceDistance.h"
 #include "saver/SettingsKeys.h"
 #include "saver/Temperature.h"
 #include "support/SettingsSandbox.h"
