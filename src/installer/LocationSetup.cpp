@@ -1,12 +1,12 @@
 #include "installer/LocationSetup.h"
 
+#include "platform/Coordinate.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
 #include "saver/SettingsKeys.h"
 
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <semaphore>
 
@@ -39,11 +39,6 @@ std::optional<double> decimalNumber(const std::string& text)
     return value;
 }
 
-bool isCoordinate(double latitude, double longitude)
-{
-    return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
-}
-
 std::vector<std::string> split(const std::string& text, const std::string& separator)
 {
     std::vector<std::string> parts;
@@ -68,7 +63,7 @@ std::optional<LocationSetup::GeocodedPlace> typedCoordinates(const std::string& 
         return std::nullopt;
     const auto latitude = decimalNumber(pieces[0]);
     const auto longitude = decimalNumber(pieces[1]);
-    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return LocationSetup::GeocodedPlace { *latitude, *longitude, text };
 }
@@ -205,7 +200,7 @@ std::optional<LocationSetup::ApproximatePlace> LocationSetup::approximatePlace()
         return std::nullopt;
     const auto latitude = jsonNumber(*answer, "latitude");
     const auto longitude = jsonNumber(*answer, "longitude");
-    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     const auto city = answer->find("city");
     if (city == answer->end() || !city->is_string() || city->get<std::string>().empty())
@@ -236,7 +231,7 @@ std::optional<LocationSetup::GeocodedPlace> LocationSetup::geocode(const std::st
     const auto& hit = answer->front();
     const auto latitude = coordinateText(hit, "lat");
     const auto longitude = coordinateText(hit, "lon");
-    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return GeocodedPlace { *latitude, *longitude, placeName(hit, text) };
 }

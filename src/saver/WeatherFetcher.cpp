@@ -1,5 +1,6 @@
 #include "saver/WeatherFetcher.h"
 
+#include "platform/Coordinate.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
 #include "saver/ApparentTemperature.h"
@@ -49,11 +50,6 @@ std::optional<double> decimalValue(const std::string& text)
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
     return value;
-}
-
-bool isCoordinateInRange(double latitude, double longitude)
-{
-    return latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180;
 }
 
 std::optional<int> statusOf(const HttpResult& result)
@@ -308,7 +304,7 @@ void WeatherFetcher::geocode(const std::string& query, GeocodeCompletion complet
             const NominatimPlace& hit = places->front();
             const auto latitude = decimalValue(hit.lat);
             const auto longitude = decimalValue(hit.lon);
-            if (latitude && longitude && isCoordinateInRange(*latitude, *longitude))
+            if (latitude && longitude && isValidCoordinate(*latitude, *longitude))
                 found = GeocodeResult {*latitude, *longitude, shortPlaceName(hit).value_or(query)};
         }
         deliver(completion, found);
