@@ -25,7 +25,7 @@ std::optional<Coordinate> parseCoordinateArgument(const std::string& text)
         return std::nullopt;
     const auto latitude = wholeNumber(std::string_view(text).substr(0, comma));
     const auto longitude = wholeNumber(std::string_view(text).substr(comma + 1));
-    if (!latitude || !longitude || !(*latitude >= -90 && *latitude <= 90 && *longitude >= -180 && *longitude <= 180))
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return Coordinate {*latitude, *longitude};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/Coordinate.h"
+#include "platform/Coordinate.h"
 
 #include <optional>
 #include <string>

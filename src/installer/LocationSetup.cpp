@@ -1,12 +1,12 @@
 #include "installer/LocationSetup.h"
 
+#include "platform/Coordinate.h"
+#include "platform/DecimalNumber.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
 #include "saver/SettingsKeys.h"
 
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <semaphore>
 
@@ -23,25 +23,6 @@ std::string trimmed(const std::string& text, const char* characters)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(characters) - first + 1);
-}
-
-// The whole text as a C-locale decimal number: optional sign, digits with a point, optional
-// exponent; no white space and nothing after it.
-std::optional<double> decimalNumber(const std::string& text)
-{
-    std::string_view digits = text;
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
-        digits.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
-}
-
-bool isCoordinate(double latitude, double longitude)
-{
-    return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& separator)
@@ -66,9 +47,9 @@ std::optional<LocationSetup::GeocodedPlace> typedCoordinates(const std::string& 
     }
     if (pieces.size() != 2)
         return std::nullopt;
-    const auto latitude = decimalNumber(pieces[0]);
-    const auto longitude = decimalNumber(pieces[1]);
-    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+    const auto latitude = parseDecimalNumber(pieces[0]);
+    const auto longitude = parseDecimalNumber(pieces[1]);
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return LocationSetup::GeocodedPlace { *latitude, *longitude, text };
 }
@@ -78,7 +59,7 @@ std::optional<double> coordinateText(const nlohmann::json& hit, const char* key)
     const auto member = hit.find(key);
     if (member == hit.end() || !member->is_string())
         return std::nullopt;
-    return decimalNumber(member->get<std::string>());
+    return parseDecimalNumber(member->get<std::string>());
 }
 
 std::optional<double> jsonNumber(const nlohmann::json& object, const char* key)
@@ -205,7 +186,7 @@ std::optional<LocationSetup::ApproximatePlace> LocationSetup::approximatePlace()
         return std::nullopt;
     const auto latitude = jsonNumber(*answer, "latitude");
     const auto longitude = jsonNumber(*answer, "longitude");
-    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     const auto city = answer->find("city");
     if (city == answer->end() || !city->is_string() || city->get<std::string>().empty())
@@ -236,7 +217,7 @@ std::optional<LocationSetup::GeocodedPlace> LocationSetup::geocode(const std::st
     const auto& hit = answer->front();
     const auto latitude = coordinateText(hit, "lat");
     const auto longitude = coordinateText(hit, "lon");
-    if (!latitude || !longitude || !isCoordinate(*latitude, *longitude))
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return GeocodedPlace { *latitude, *longitude, placeName(hit, text) };
 }

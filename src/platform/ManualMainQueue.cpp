@@ -82,13 +82,4 @@ std::size_t ManualMainQueue::pendingCount() const
     return m_entries.size();
 }
 
-std::optional<double> ManualMainQueue::nextDueTime() const
-{
-    std::lock_guard lock(m_mutex);
-    if (m_entries.empty())
-        return std::nullopt;
-    return std::min_element(m_entries.begin(), m_entries.end(),
-        [](const Entry& a, const Entry& b) { return a.dueTime < b.dueTime; })->dueTime;
-}
-
 }  // namespace vesk

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace vesk {
@@ -27,8 +26,6 @@ public:
     // timeoutSeconds of real time have passed; then runs what is due.
     std::size_t waitAndRunDue(double timeoutSeconds);
     [[nodiscard]] std::size_t pendingCount() const;
-    // The earliest due time of a queued block, if any is queued.
-    [[nodiscard]] std::optional<double> nextDueTime() const;
 
 private:
     struct Entry {

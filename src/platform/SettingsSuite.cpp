@@ -2,11 +2,10 @@
 
 #include "platform/MemorySettingsSuite.h"
 #include "platform/SqliteSettingsSuite.h"
+#include "platform/UserHome.h"
 
 #include <cstdlib>
 #include <errno.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vesk {
 
@@ -46,12 +45,8 @@ std::string settingsFolder()
 {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         return std::string(config) + "/vesk";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* entry = getpwuid(getuid());
-        home = entry ? entry->pw_dir : "/tmp";
-    }
-    return std::string(home) + "/.config/vesk";
+    const std::string home = realHome();
+    return (home.empty() ? std::string("/tmp") : home) + "/.config/vesk";
 }
 
 namespace {

@@ -20,7 +20,7 @@ std::optional<Coordinate> coordinateOf(const StrictJson::Json& answer)
     const auto longitude = StrictJson::requiredNumber(answer, "longitude");
     if (!latitude || !longitude)
         return std::nullopt;
-    if (!(*latitude >= -90 && *latitude <= 90 && *longitude >= -180 && *longitude <= 180))
+    if (!isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return Coordinate {*latitude, *longitude};
 }

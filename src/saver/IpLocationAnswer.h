@@ -1,7 +1,7 @@
 #pragma once
 
 #include "saver/ApproximatePlace.h"
-#include "saver/Coordinate.h"
+#include "platform/Coordinate.h"
 
 #include <optional>
 #include <string_view>

@@ -4,8 +4,6 @@
 #include "platform/http/Url.h"
 #include "saver/IpLocationAnswer.h"
 
-#include <cmath>
-
 namespace vesk {
 
 LocationManager::LocationManager(std::unique_ptr<LocationService> service, HttpClient& client, MainQueue& mainQueue)
@@ -94,7 +92,7 @@ void LocationManager::locationManagerDidUpdateLocations(const std::vector<Coordi
         return;
     const Coordinate fix = locations.back();
     m_service->stopUpdatingLocation();
-    if (!(std::abs(fix.latitude) <= 90 && std::abs(fix.longitude) <= 180))
+    if (!isValidCoordinate(fix.latitude, fix.longitude))
         return;
     store(fix);
     reportUpdate();

@@ -3,7 +3,7 @@
 #include "platform/MainQueue.h"
 #include "platform/http/HttpClient.h"
 #include "saver/LocationManagerDelegate.h"
-#include "saver/LocationService.h"
+#include "platform/LocationService.h"
 #include "saver/OwnerLifetime.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/LocationError.h"
+#include "platform/LocationError.h"
 
 namespace vesk {
 

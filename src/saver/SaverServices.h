@@ -5,14 +5,12 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/http/HttpClient.h"
-#include "platform/view/Window.h"
-#include "saver/LocationService.h"
+#include "platform/LocationService.h"
 #include "saver/ProcessFonts.h"
 #include "saver/SettingsDomain.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace vesk {
 
@@ -29,8 +27,6 @@ struct SaverServices {
     // The process-local centre, and the one shared by every process of the session.
     NotificationCenter& notifications;
     DistributedNotificationCenter& distributedNotifications;
-    // Every screen, the primary first, for a view that is shown in no window; none off-screen.
-    std::function<std::vector<ScreenInfo>()> screens = [] { return std::vector<ScreenInfo> {}; };
 };
 
 }  // namespace vesk

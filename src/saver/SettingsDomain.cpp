@@ -2,6 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/KeyedArchiveColor.h"
+#include "saver/PlaceDistance.h"
 #include "saver/SettingsKeys.h"
 #include "saver/Temperature.h"
 

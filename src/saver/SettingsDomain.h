@@ -4,7 +4,7 @@
 #include "platform/Color.h"
 #include "platform/MeasurementSystem.h"
 #include "platform/SettingsSuite.h"
-#include "saver/Coordinate.h"
+#include "platform/Coordinate.h"
 #include "saver/ScreenEnvironment.h"
 #include "saver/WeatherState.h"
 

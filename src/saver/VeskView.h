@@ -168,8 +168,8 @@ public:
     // Which side the current display mode gives this view.
     [[nodiscard]] bool shouldShowClockForCurrentMode();
     void configureDisplayForCurrentMode(bool resetAlternating);
-    // Whether the view covers at least 90 % of its screen (of the main screen when its window
-    // has none) in both directions; true when no screen is known.
+    // Whether the view covers at least 90 % of its window's screen (of the main screen, the
+    // first, when the window knows none) in both directions; true when no screen is known.
     [[nodiscard]] bool isLaidOutAtFinalSize() const;
     // Announces a settings change to every saver view, in this process and in every other one.
     void notifySettingsChanged();

@@ -62,6 +62,7 @@ void VeskView::commonInit()
     else
         blackOutContent();
 
+    // The manager holds its delegate weakly: this handle expires with the view.
     m_locationManager.setDelegate(std::shared_ptr<LocationManagerDelegate>(lifetime().lock(), this));
     m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback, false));
     m_lastManualLocationKey = manualLocationKey();
@@ -207,10 +208,13 @@ void VeskView::startAnimation()
 
 bool VeskView::isLaidOutAtFinalSize() const
 {
+    // A view in no window is on no screen.
     const Window* host = window();
-    std::optional<ScreenInfo> screen = host ? host->screen() : std::nullopt;
+    if (!host)
+        return true;
+    std::optional<ScreenInfo> screen = host->screen();
     if (!screen) {
-        const auto all = host ? host->screens() : m_services.screens();
+        const auto all = host->screens();
         if (!all.empty())
             screen = all.front();
     }

@@ -1,5 +1,6 @@
 #include "saver/VeskView.h"
 
+#include "saver/PlaceDistance.h"
 #include "saver/SettingsKeys.h"
 #include "saver/Temperature.h"
 

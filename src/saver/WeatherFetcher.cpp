@@ -1,5 +1,7 @@
 #include "saver/WeatherFetcher.h"
 
+#include "platform/Coordinate.h"
+#include "platform/DecimalNumber.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
 #include "saver/ApparentTemperature.h"
@@ -32,28 +34,6 @@ std::string forecastCoordinate(double degrees)
     if (std::isfinite(reduced) && result.find('.') == std::string::npos)
         result += ".0";
     return result;
-}
-
-// The whole text as a C-locale decimal number (optional sign, fraction and exponent); nothing
-// before or after it, not even white space.
-std::optional<double> decimalValue(const std::string& text)
-{
-    std::string_view digits(text);
-    if (digits.starts_with('+')) {
-        digits.remove_prefix(1);
-        if (digits.starts_with('+') || digits.starts_with('-'))
-            return std::nullopt;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
-}
-
-bool isCoordinateInRange(double latitude, double longitude)
-{
-    return latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180;
 }
 
 std::optional<int> statusOf(const HttpResult& result)
@@ -306,9 +286,9 @@ void WeatherFetcher::geocode(const std::string& query, GeocodeCompletion complet
         const auto places = hasUsableBody(result) ? NominatimPlace::decodeList(*result.body) : std::nullopt;
         if (places && !places->empty()) {
             const NominatimPlace& hit = places->front();
-            const auto latitude = decimalValue(hit.lat);
-            const auto longitude = decimalValue(hit.lon);
-            if (latitude && longitude && isCoordinateInRange(*latitude, *longitude))
+            const auto latitude = parseDecimalNumber(hit.lat);
+            const auto longitude = parseDecimalNumber(hit.lon);
+            if (latitude && longitude && isValidCoordinate(*latitude, *longitude))
                 found = GeocodeResult {*latitude, *longitude, shortPlaceName(hit).value_or(query)};
         }
         deliver(completion, found);

@@ -1,14 +1,14 @@
 #include "saver/SettingsDomain.h"
 
 #include "platform/ManualClock.h"
+#include "saver/PlaceDistance.h"
 #include "saver/SettingsKeys.h"
 #include "saver/Temperature.h"
+#include "support/ArchivedColor.h"
 #include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
-#include <plist/plist.h>
 
-#include <cstring>
 #include <filesystem>
 
 namespace vesk {
@@ -74,37 +74,9 @@ TEST_F(SettingsDomainTest, ColourTextThatDoesNotParseGivesTheDefault)
     EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()).toHex(), "#80FF0000");
 }
 
-Data archivedRed()
-{
-    plist_t root = plist_new_dict();
-    plist_dict_set_item(root, "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_t top = plist_new_dict();
-    plist_dict_set_item(top, "root", plist_new_uid(1));
-    plist_dict_set_item(root, "$top", top);
-    plist_t objects = plist_new_array();
-    plist_array_append_item(objects, plist_new_string("$null"));
-    plist_t color = plist_new_dict();
-    const char rgb[] = "1 0 0 1";
-    plist_dict_set_item(color, "NSRGB", plist_new_data(rgb, sizeof rgb));
-    plist_dict_set_item(color, "NSColorSpace", plist_new_uint(2));
-    plist_dict_set_item(color, "$class", plist_new_uid(2));
-    plist_array_append_item(objects, color);
-    plist_t classInfo = plist_new_dict();
-    plist_dict_set_item(classInfo, "$classname", plist_new_string("NSColor"));
-    plist_array_append_item(objects, classInfo);
-    plist_dict_set_item(root, "$objects", objects);
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bytes, &length);
-    Data archive(bytes, bytes + length);
-    plist_to_bin_free(bytes);
-    plist_free(root);
-    return archive;
-}
-
 TEST_F(SettingsDomainTest, ArchivedColourIsReturnedAndRewrittenAsHex)
 {
-    domain.defaults().setData(key::bgColor, archivedRed());
+    domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2));
     EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()).toHex(), "#FFFF0000");
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(std::string("#FFFF0000")));
 }

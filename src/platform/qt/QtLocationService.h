@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/LocationService.h"
+#include "platform/LocationService.h"
 
 #include <memory>
 #include <string>

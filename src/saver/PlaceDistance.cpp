@@ -1,4 +1,4 @@
-#include "saver/Coordinate.h"
+#include "saver/PlaceDistance.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "saver/Coordinate.h"
-#include "saver/LocationError.h"
+#include "platform/Coordinate.h"
+#include "platform/LocationError.h"
 
 #include <vector>
 

@@ -1,13 +1,8 @@
 #pragma once
 
+#include "platform/Coordinate.h"
+
 namespace vesk {
-
-struct Coordinate {
-    double latitude = 0;   // degrees north
-    double longitude = 0;  // degrees east
-
-    friend bool operator==(const Coordinate&, const Coordinate&) = default;
-};
 
 // Squared distance in km² on the flat approximation used for "same place" decisions; the
 // longitude difference is scaled by the cosine of the reference's latitude.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/LocationServiceDelegate.h"
+#include "platform/LocationServiceDelegate.h"
 
 namespace vesk {
 
