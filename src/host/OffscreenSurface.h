@@ -1,11 +1,14 @@
 #pragma once
 
 #include "host/Surface.h"
+#include "platform/qt/QtViewRenderer.h"
+
+#include <QImage>
 
 namespace vesk {
 
-// A surface that shows nothing: the snapshot host reads the driver's image itself. It counts
-// as a screen of its own size.
+// A surface that shows nothing but keeps the whole frame, for the snapshot host to read. It
+// counts as a screen of its own size.
 class OffscreenSurface final : public Surface {
 public:
     explicit OffscreenSurface(const Size& size) : m_frame({0, 0}, size) { }
@@ -18,10 +21,14 @@ public:
     }
     [[nodiscard]] std::optional<ScreenInfo> screen() const override { return ScreenInfo {"snapshot", m_frame}; }
     [[nodiscard]] std::vector<ScreenInfo> screens() const override { return {{"snapshot", m_frame}}; }
-    void present(const QImage&) override { }
+    bool renderChanges(QtViewRenderer& renderer, View& root) override { return renderer.render(root, m_image); }
+
+    // The frame painted last (null before the first).
+    [[nodiscard]] const QImage& image() const { return m_image; }
 
 private:
     Rect m_frame;
+    QImage m_image;
 };
 
 }  // namespace vesk

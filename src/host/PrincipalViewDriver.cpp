@@ -44,17 +44,7 @@ bool PrincipalViewDriver::runFrame()
 
 bool PrincipalViewDriver::renderChanges()
 {
-    const Size size = m_view->bounds().size;
-    QImage& canvas = m_surface.canvas(QSize(int(std::ceil(size.width)), int(std::ceil(size.height))));
-    // The renderer repaints only what changed: pixels it has not painted are painted whole.
-    if (canvas.constBits() != m_paintedPixels)
-        m_view->setNeedsDisplay();
-    if (!m_renderer->render(*m_view, canvas))
-        return false;
-    m_painted = &canvas;
-    m_paintedPixels = canvas.constBits();
-    m_surface.present(canvas);
-    return true;
+    return m_surface.renderChanges(*m_renderer, *m_view);
 }
 
 }  // namespace vesk

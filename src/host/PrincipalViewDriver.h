@@ -26,8 +26,6 @@ public:
     ~PrincipalViewDriver() override;
 
     [[nodiscard]] PremiumStartupView& view() const { return *m_view; }
-    // The frame painted last (null before the first).
-    [[nodiscard]] const QImage& image() const { return m_painted ? *m_painted : m_noImage; }
 
     // Starts the view; with `timed`, frames then follow on a timer of the view's interval.
     void start(bool timed);
@@ -41,9 +39,6 @@ private:
     Surface& m_surface;
     std::unique_ptr<QtViewRenderer> m_renderer;
     std::unique_ptr<PremiumStartupView> m_view;
-    const QImage* m_painted = nullptr;  // the surface's canvas, once painted
-    const uchar* m_paintedPixels = nullptr;
-    QImage m_noImage;
     QTimer m_frameTimer;
 };
 

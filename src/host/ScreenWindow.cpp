@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <utility>
+
 namespace vesk {
 
 namespace {
@@ -87,11 +89,11 @@ ScreenInfo ScreenWindow::ownScreen() const
     return {"window", frame()};
 }
 
-void ScreenWindow::present(const QImage& frame)
+bool ScreenWindow::renderChanges(QtViewRenderer& renderer, View& root)
 {
-    m_frame = &frame;
-    if (isExposed())
-        m_presenter->put(frame);
+    if (!isExposed())
+        return false;
+    return m_presenter->renderChanges(renderer, root, std::exchange(m_needsFullPaint, false));
 }
 
 void ScreenWindow::setContextMenuHandler(std::function<void(const Point&, const QPoint&)> handler)
@@ -101,8 +103,8 @@ void ScreenWindow::setContextMenuHandler(std::function<void(const Point&, const 
 
 void ScreenWindow::exposeEvent(QExposeEvent*)
 {
-    if (isExposed() && m_frame)
-        m_presenter->put(*m_frame);
+    // Painted again by the next frame, which follows within one frame interval.
+    m_needsFullPaint = true;
 }
 
 void ScreenWindow::resizeEvent(QResizeEvent* event)

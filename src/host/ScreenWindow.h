@@ -34,8 +34,7 @@ public:
     [[nodiscard]] std::optional<ScreenInfo> screen() const override;
     [[nodiscard]] std::vector<ScreenInfo> screens() const override;
 
-    [[nodiscard]] QImage& canvas(const QSize& size) override { return m_presenter->canvas(size); }
-    void present(const QImage& frame) override;
+    bool renderChanges(QtViewRenderer& renderer, View& root) override;
 
     // Right clicks in the window: the point is in view coordinates.
     void setContextMenuHandler(std::function<void(const Point&, const QPoint& globalPosition)> handler);
@@ -54,9 +53,8 @@ private:
 
     Kind m_kind;
     std::unique_ptr<X11Presenter> m_presenter;
-    // The driver's image, which outlives this window; kept by address, so that rendering the
-    // next frame into it does not copy it.
-    const QImage* m_frame = nullptr;
+    // The window's pixels were lost (it was not shown yet, or was covered): paint it whole.
+    bool m_needsFullPaint = true;
     std::function<void()> m_onUserActivity;
     std::function<void(const Point&, const QPoint&)> m_contextMenuHandler;
     // Where the pointer was when the saver started: a move counts once it is clearly away.

@@ -36,7 +36,7 @@ int runSnapshotHost(const HostOptions& options, std::ostream& err)
         driver.runFrame();
     }
 
-    if (!writePng(driver.image(), options.snapshotPath)) {
+    if (!writePng(surface.image(), options.snapshotPath)) {
         err << "vesk-saver: cannot write " << options.snapshotPath << '\n';
         return 1;
     }

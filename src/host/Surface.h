@@ -3,9 +3,9 @@
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
 
-#include <QImage>
-
 namespace vesk {
+
+class QtViewRenderer;
 
 // Where a principal view is shown: the window as the view sees it, and what puts the view's
 // rendered frames on screen (or keeps them, off-screen).
@@ -19,11 +19,9 @@ public:
         root.setWindow(this);
     }
 
-    // The image the next frame is rendered into, `size` pixels big. A canvas that is new (or
-    // was made anew) holds nothing yet. By default the renderer makes and sizes it itself.
-    [[nodiscard]] virtual QImage& canvas(const QSize&) { return m_canvas; }
-    // Shows the frame just rendered into the canvas: the whole tree, at the root view's size.
-    virtual void present(const QImage& frame) = 0;
+    // Renders what changed in the tree under `root` with `renderer` and shows it; whether
+    // anything was painted.
+    virtual bool renderChanges(QtViewRenderer& renderer, View& root) = 0;
 
 protected:
     // For implementations: the place changed its size by itself.
@@ -35,7 +33,6 @@ protected:
 
 private:
     View* m_root = nullptr;
-    QImage m_canvas;
 };
 
 }  // namespace vesk

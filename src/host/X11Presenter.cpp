@@ -1,8 +1,12 @@
 #include "host/X11Presenter.h"
 
+#include "platform/qt/QtViewRenderer.h"
+#include "platform/view/View.h"
+
 #include <QString>
 #include <QSysInfo>
 
+#include <cmath>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -88,21 +92,30 @@ X11Presenter::~X11Presenter()
     XCloseDisplay(m_display);
 }
 
-QImage& X11Presenter::canvas(const QSize& size)
+bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll)
 {
-    if (m_canvas.size() == size)
-        return m_canvas;
-    m_canvas = QImage();
+    if (repaintAll)
+        renderer.invalidate();
+    QImage& band = strip(static_cast<int>(std::ceil(root.bounds().width())));
+    return renderer.renderInBands(root, band, [this](const QImage& image, const QRect& area) { put(image, area); });
+}
+
+QImage& X11Presenter::strip(int width)
+{
+    const QSize size(width, bandRows);
+    if (m_strip.size() == size)
+        return m_strip;
+    m_strip = QImage();
     m_shared.reset();
     if (m_serverSharesMemory)
         m_shared = makeSharedCanvas(size);
     if (m_shared) {
-        m_canvas = QImage(reinterpret_cast<uchar*>(m_shared->segment.shmaddr), size.width(), size.height(),
+        m_strip = QImage(reinterpret_cast<uchar*>(m_shared->segment.shmaddr), size.width(), size.height(),
             m_shared->image->bytes_per_line, QImage::Format_ARGB32_Premultiplied);
     } else {
-        m_canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_strip = QImage(size, QImage::Format_ARGB32_Premultiplied);
     }
-    return m_canvas;
+    return m_strip;
 }
 
 // None when the server cannot attach the segment (it runs on another machine, say).
@@ -135,28 +148,25 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     return shared;
 }
 
-void X11Presenter::put(const QImage& image)
+void X11Presenter::put(const QImage& strip, const QRect& area)
 {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
-        return;
-    if (image.isNull())
-        return;
-    if (m_shared && image.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
-        XShmPutImage(m_display, m_window, static_cast<GC>(m_gc), m_shared->image, 0, 0, 0, 0,
-            unsigned(image.width()), unsigned(image.height()), False);
-        // The server reads the segment while it handles the request; the next frame waits.
+    if (m_shared && strip.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
+        XShmPutImage(m_display, m_window, static_cast<GC>(m_gc), m_shared->image, area.x(), 0, area.x(), area.y(),
+            unsigned(area.width()), unsigned(area.height()), False);
+        // The server reads the segment while it handles the request; the next band waits.
         XSync(m_display, False);
         return;
     }
     // 32-bit pixels 0xAARRGGBB in the machine's byte order: the true-colour visual's layout.
-    auto* data = reinterpret_cast<char*>(const_cast<uchar*>(image.constBits()));
+    auto* data = reinterpret_cast<char*>(const_cast<uchar*>(strip.constBits()));
     XImage* ximage = XCreateImage(m_display, static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, 0, data,
-        unsigned(image.width()), unsigned(image.height()), 32, int(image.bytesPerLine()));
+        unsigned(strip.width()), unsigned(strip.height()), 32, int(strip.bytesPerLine()));
     if (!ximage)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     // The server clips what lies beyond the window.
-    XPutImage(m_display, m_window, static_cast<GC>(m_gc), ximage, 0, 0, 0, 0, unsigned(image.width()), unsigned(image.height()));
+    XPutImage(m_display, m_window, static_cast<GC>(m_gc), ximage, area.x(), 0, area.x(), area.y(),
+        unsigned(area.width()), unsigned(area.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
     XFlush(m_display);

@@ -12,9 +12,13 @@ struct _XDisplay;
 
 namespace vesk {
 
-// Puts rendered frames into an X11 window with Xlib, over a connection of its own. Frames are
-// rendered straight into its canvas, which lies in memory shared with the X server when the
-// server offers that (MIT-SHM): showing a frame then copies nothing in this process.
+class QtViewRenderer;
+class View;
+
+// Puts rendered frames into an X11 window with Xlib, over a connection of its own. What
+// changed is rendered band by band into a strip that lies in memory shared with the X server
+// when the server offers that (MIT-SHM), so showing it copies nothing in this process, and no
+// image of the whole frame is kept: the window holds the frame.
 class X11Presenter {
 public:
     // The window with that id (the root window when none) on the display of $DISPLAY; the text
@@ -24,13 +28,9 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // The image to render the next frame into, `size` pixels big; made anew (holding nothing)
-    // when the size changes.
-    [[nodiscard]] QImage& canvas(const QSize& size);
-    // Copies the canvas, or another opaque 32-bit image (ARGB32 premultiplied or RGB32), to the
-    // window's top-left corner; what lies beyond the window is clipped. Returns once the server
-    // has the pixels, so the canvas may be painted again.
-    void put(const QImage& image);
+    // Renders what changed in the tree under `root` into the window (everything when
+    // `repaintAll`, as after an expose); whether anything was painted.
+    bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll);
 
     [[nodiscard]] _XDisplay* display() const { return m_display; }
     [[nodiscard]] unsigned long window() const { return m_window; }
@@ -41,7 +41,14 @@ private:
     struct SharedCanvas;
 
     X11Presenter() = default;
+    static constexpr int bandRows = 256;
+
     [[nodiscard]] std::unique_ptr<SharedCanvas> makeSharedCanvas(const QSize& size) const;
+    // The strip the bands are painted into, `width` pixels wide.
+    [[nodiscard]] QImage& strip(int width);
+    // Copies `area` of the frame from the strip's first rows to the window; returns once the
+    // server has the pixels, so the strip may be painted again.
+    void put(const QImage& strip, const QRect& area);
 
     _XDisplay* m_display = nullptr;
     unsigned long m_window = 0;
@@ -51,7 +58,7 @@ private:
     int m_depth = 0;
     bool m_serverSharesMemory = false;
     std::unique_ptr<SharedCanvas> m_shared;
-    QImage m_canvas;  // over the shared memory, or plain when the server shares none
+    QImage m_strip;  // over the shared memory, or plain when the server shares none
 };
 
 }  // namespace vesk

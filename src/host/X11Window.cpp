@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace vesk {
 
@@ -66,12 +67,12 @@ std::string X11Window::monitorName() const
     return "window";
 }
 
-void X11Window::present(const QImage& frame)
+bool X11Window::renderChanges(QtViewRenderer& renderer, View& root)
 {
-    m_frame = &frame;
-    m_presenter->put(frame);
+    const bool painted = m_presenter->renderChanges(renderer, root, std::exchange(m_needsFullPaint, false));
     // Xlib may have read events while sending; the socket no longer shows them.
     processEvents();
+    return painted;
 }
 
 void X11Window::processEvents()
@@ -86,8 +87,9 @@ void X11Window::processEvents()
             m_geometry = geometry;
             if (resized)
                 contentDidResize({double(geometry.width()), double(geometry.height())});
-        } else if (event.type == Expose && event.xexpose.count == 0 && m_frame) {
-            m_presenter->put(*m_frame);
+        } else if (event.type == Expose && event.xexpose.count == 0) {
+            // Painted again by the next frame, which follows within one frame interval.
+            m_needsFullPaint = true;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == m_presenter->window()) {
             emit closed();
             return;

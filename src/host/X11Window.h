@@ -33,8 +33,7 @@ public:
     [[nodiscard]] std::optional<ScreenInfo> screen() const override;
     [[nodiscard]] std::vector<ScreenInfo> screens() const override;
 
-    [[nodiscard]] QImage& canvas(const QSize& size) override { return m_presenter->canvas(size); }
-    void present(const QImage& frame) override;
+    bool renderChanges(QtViewRenderer& renderer, View& root) override;
 
 signals:
     // The window was destroyed by its owner.
@@ -48,7 +47,8 @@ private:
     std::unique_ptr<X11Presenter> m_presenter;
     std::unique_ptr<QSocketNotifier> m_events;
     QRect m_geometry;                 // in the root window's coordinates
-    const QImage* m_frame = nullptr;  // the driver's image, by address: it outlives this window
+    // The window's pixels were lost (not painted yet, or exposed): paint it whole.
+    bool m_needsFullPaint = true;
 };
 
 }  // namespace vesk

@@ -16,6 +16,12 @@ namespace vesk {
 
 namespace {
 
+QSize pixelSize(const View& root)
+{
+    const Size size = root.bounds().size;
+    return {static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))};
+}
+
 // Antialiased edges reach this far beyond the geometry that was drawn.
 constexpr double antialiasMargin = 1;
 
@@ -132,14 +138,40 @@ QtViewRenderer::~QtViewRenderer() = default;
 
 bool QtViewRenderer::render(View& root, QImage& target)
 {
-    const Size size = root.bounds().size;
-    const QSize pixels(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    const QSize pixels = pixelSize(root);
     const bool resized = target.size() != pixels || target.format() != QImage::Format_ARGB32_Premultiplied;
-    if (!resized && !root.treeNeedsComposite())
-        return false;
     if (resized)
         target = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const auto area = compose(root, pixels, resized);
+    if (!area)
+        return false;
+    paint(target, *area);
+    return true;
+}
 
+bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& show)
+{
+    const QSize pixels = pixelSize(root);
+    if (band.height() <= 0 || band.width() < pixels.width())
+        return false;
+    const bool everything = m_bandsNeedFullPaint || m_bandedFrameSize != pixels;
+    const auto area = compose(root, pixels, everything);
+    if (!area)
+        return false;
+    m_bandsNeedFullPaint = false;
+    m_bandedFrameSize = pixels;
+    for (int top = area->top(); top <= area->bottom(); top += band.height()) {
+        const QRect part(area->left(), top, area->width(), std::min(band.height(), area->bottom() + 1 - top));
+        paint(band, part, {0, top});
+        show(band, part);
+    }
+    return true;
+}
+
+std::optional<QRect> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
+{
+    if (!everything && !root.treeNeedsComposite())
+        return std::nullopt;
     ++m_pass;
     m_items.clear();
     m_damage = QRect();
@@ -147,11 +179,11 @@ bool QtViewRenderer::render(View& root, QImage& target)
     forgetLayersNotSeen();
     root.clearTreeNeedsComposite();
 
-    const QRect area = resized ? target.rect() : m_damage.intersected(target.rect());
+    const QRect frame({0, 0}, pixels);
+    const QRect area = everything ? frame : m_damage.intersected(frame);
     if (area.isEmpty())
-        return false;
-    paint(target, area);
-    return true;
+        return std::nullopt;
+    return area;
 }
 
 void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetHeight)
@@ -279,7 +311,7 @@ void QtViewRenderer::addDamage(const QRect& area)
     m_damage = m_damage.united(area);
 }
 
-void QtViewRenderer::paint(QImage& target, const QRect& area) const
+void QtViewRenderer::paint(QImage& target, const QRect& area, const QPoint& targetOrigin) const
 {
     // Everything beneath the last opaque fill that covers the whole area is hidden by it.
     std::size_t first = 0;
@@ -294,6 +326,7 @@ void QtViewRenderer::paint(QImage& target, const QRect& area) const
     }
 
     QPainter painter(&target);
+    painter.translate(-targetOrigin);
     painter.setClipRect(area);
     if (!covered) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -7,7 +7,9 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace vesk {
@@ -33,6 +35,17 @@ public:
     // false when nothing in the tree changed since the last call.
     bool render(View& root, QImage& target);
 
+    // Receives one band of a frame: `area` is where it belongs in the frame, and the pixels are
+    // the band image's columns area.left() to area.right() of its first area.height() rows.
+    using BandSink = std::function<void(const QImage& band, const QRect& area)>;
+    // The same without an image of the whole frame: what changed since the last call (all of
+    // it after `invalidate` or a change of the root's size) is painted band by band into
+    // `band`, as wide as the root and as many rows high as it is, and each band is handed to
+    // `show` before the next is painted. Returns whether anything was painted.
+    bool renderInBands(View& root, QImage& band, const BandSink& show);
+    // The next renderInBands paints the whole frame (its pixels were lost, e.g. on an expose).
+    void invalidate() { m_bandsNeedFullPaint = true; }
+
 private:
     struct Layer;
     struct DrawItem;
@@ -41,7 +54,11 @@ private:
     void redrawContent(View& view, Layer& layer);
     [[nodiscard]] Layer& layerFor(const View& view);
     void forgetLayersNotSeen();
-    void paint(QImage& target, const QRect& area) const;
+    // Composites the tree; the area to paint, if anything changed (the whole frame with
+    // `everything`).
+    [[nodiscard]] std::optional<QRect> compose(View& root, const QSize& pixels, bool everything);
+    // Paints `area` of the frame into `target`, whose top-left pixel is the frame's `targetOrigin`.
+    void paint(QImage& target, const QRect& area, const QPoint& targetOrigin = {}) const;
     void addDamage(const QRect& area);
 
     const QtFontBackend& m_fonts;
@@ -49,6 +66,8 @@ private:
     std::vector<DrawItem> m_items;
     QRect m_damage;
     std::uint64_t m_pass = 0;
+    QSize m_bandedFrameSize;
+    bool m_bandsNeedFullPaint = true;
 };
 
 }  // namespace vesk

@@ -168,5 +168,57 @@ TEST_F(QtViewRendererTest, ANewTargetSizeRepaintsEverything)
     EXPECT_EQ(block->drawCount, 1);
 }
 
+// Gathers the bands of renderInBands into one image of the whole frame.
+struct BandCollector {
+    QImage frame;
+    std::vector<QRect> areas;
+
+    explicit BandCollector(const QSize& size) : frame(size, QImage::Format_ARGB32_Premultiplied)
+    {
+        frame.fill(Qt::transparent);
+    }
+
+    QtViewRenderer::BandSink sink()
+    {
+        return [this](const QImage& band, const QRect& area) {
+            areas.push_back(area);
+            for (int y = 0; y < area.height(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    frame.setPixel(x, area.top() + y, band.pixel(x, y));
+            }
+        };
+    }
+};
+
+TEST_F(QtViewRendererTest, BandsTogetherGiveTheFrameAndOnlyWhatChangedIsPaintedAgain)
+{
+    auto* block = root.addSubview(std::make_unique<BlockView>(Rect {10, 10, 150, 80}, Rect {0, 0, 150, 80}, red));
+    root.setLayerBackgroundColor(Color {0, 0, 1, 1});
+    QtViewRenderer whole(fonts);
+    ASSERT_TRUE(whole.render(root, target));
+
+    root.setNeedsDisplay();
+    block->setNeedsDisplay();
+    BandCollector collected(target.size());
+    QImage band(200, 30, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
+    EXPECT_EQ(collected.frame, target);
+    ASSERT_EQ(collected.areas.size(), 4u) << "100 rows in bands of 30";
+    EXPECT_EQ(collected.areas.back(), QRect(0, 90, 200, 10));
+
+    collected.areas.clear();
+    EXPECT_FALSE(renderer.renderInBands(root, band, collected.sink()));
+    block->setAlpha(0.5);
+    ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
+    for (const QRect& area : collected.areas)
+        EXPECT_TRUE(QRect(10, 10, 150, 80).contains(area)) << "only the block's area is painted again";
+
+    collected.areas.clear();
+    renderer.invalidate();
+    ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
+    EXPECT_EQ(collected.areas.front().top(), 0);
+    EXPECT_EQ(collected.areas.back().bottom(), 99);
+}
+
 }  // namespace
 }  // namespace vesk
