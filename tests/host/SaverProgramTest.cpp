@@ -2,6 +2,7 @@
 
 #include "platform/SqliteSettingsSuite.h"
 #include "saver/SettingsKeys.h"
+#include "support/ChildProcess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +92,17 @@ std::vector<std::pair<int, int>> columnRunsOf(const QImage& image, QRgb colour, 
             runs.emplace_back(x, x);
     }
     return runs;
+}
+
+QImage SaverProgramTest::snapshot(const std::string& size, const std::string& at, bool preview) const
+{
+    const std::string file = sandbox.folder().file("snapshot.png");
+    std::vector<std::string> command {saver, "--snapshot", file, "--size", size, "--at", at};
+    if (preview)
+        command.push_back("--preview");
+    const auto result = ChildProcess::run(command);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    return QImage(QString::fromStdString(file));
 }
 
 }  // namespace vesk::test

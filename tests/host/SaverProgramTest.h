@@ -28,6 +28,9 @@ protected:
     void cacheFreshTemperature(double celsius) const;
     void setText(const char* key, const std::string& value) const;
     void setBool(const char* key, bool value) const;
+    // Runs `vesk-saver --snapshot` at that size and time and loads the picture; a failed run
+    // fails the test.
+    [[nodiscard]] QImage snapshot(const std::string& size, const std::string& at, bool preview = false) const;
 
     SettingsSandbox sandbox;
 

@@ -3,7 +3,6 @@
 #include "SaverProgramTest.h"
 
 #include "saver/SettingsKeys.h"
-#include "support/ChildProcess.h"
 
 #include <QImage>
 
@@ -106,17 +105,6 @@ private:
 class SaverSnapshotTest : public test::SaverProgramTest {
 protected:
     SaverSnapshotTest() { setBool(key::burnInDrift, false); }
-
-    QImage snapshot(const std::string& size, const std::string& at, bool preview = false)
-    {
-        const std::string file = sandbox.folder().file("snapshot.png");
-        std::vector<std::string> command {saver, "--snapshot", file, "--size", size, "--at", at};
-        if (preview)
-            command.push_back("--preview");
-        const auto result = test::ChildProcess::run(command);
-        EXPECT_EQ(result.status, 0) << result.errors;
-        return QImage(QString::fromStdString(file));
-    }
 };
 
 // The share of a digit's width that its ink covers a few rows inside its top or bottom edge.

@@ -10,20 +10,7 @@
 namespace vesk {
 namespace {
 
-class SnapshotHostTest : public test::SaverProgramTest {
-protected:
-    // Runs a snapshot and loads it; a failed run fails the test.
-    QImage snapshot(const std::string& size, const std::string& at, bool preview = false)
-    {
-        const std::string file = sandbox.folder().file("snapshot.png");
-        std::vector<std::string> command {saver, "--snapshot", file, "--size", size, "--at", at};
-        if (preview)
-            command.push_back("--preview");
-        const auto result = test::ChildProcess::run(command);
-        EXPECT_EQ(result.status, 0) << result.errors;
-        return QImage(QString::fromStdString(file));
-    }
-};
+using SnapshotHostTest = test::SaverProgramTest;
 
 TEST_F(SnapshotHostTest, WritesAPictureOfTheRequestedSize)
 {

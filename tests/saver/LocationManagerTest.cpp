@@ -3,8 +3,9 @@
 #include "platform/ManualClock.h"
 #include "platform/ManualMainQueue.h"
 #include "support/FakeLocationService.h"
-#include "support/ScopedEnvironment.h"
 #include "support/ManualHttpClient.h"
+#include "support/RecordingLocationDelegate.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ namespace {
 using Authorization = LocationService::Authorization;
 using Client = test::ManualHttpClient;
 
-class RecordingDelegate final : public LocationManagerDelegate {
-public:
-    void locationManagerDidUpdate() override { ++updates; }
-    void locationManagerDidFail(const LocationError& error) override { failures.push_back(error); }
-
-    int updates = 0;
-    std::vector<LocationError> failures;
-};
+using RecordingDelegate = test::RecordingLocationDelegate;
 
 class LocationManagerTest : public testing::Test {
 protected:

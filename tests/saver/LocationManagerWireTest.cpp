@@ -4,6 +4,7 @@
 #include "saver/LocationManager.h"
 #include "support/FakeLocationService.h"
 #include "support/HttpsTestServer.h"
+#include "support/RecordingLocationDelegate.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,7 @@
 namespace vesk {
 namespace {
 
-class Reports final : public LocationManagerDelegate {
-public:
-    void locationManagerDidUpdate() override { ++updates; }
-    void locationManagerDidFail(const LocationError&) override { ++failures; }
-
-    int updates = 0;
-    int failures = 0;
-};
+using Reports = test::RecordingLocationDelegate;
 
 TEST(LocationManagerWire, TheIpFallbackSendsAPlainRequest)
 {
@@ -40,7 +34,7 @@ TEST(LocationManagerWire, TheIpFallbackSendsAPlainRequest)
     manager.startLocating();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (reports->updates + reports->failures == 0 && std::chrono::steady_clock::now() < deadline)
+    while (reports->updates == 0 && reports->failures.empty() && std::chrono::steady_clock::now() < deadline)
         queue.waitAndRunDue(0.5);
     EXPECT_EQ(reports->updates, 1);
     EXPECT_EQ(manager.latitude(), 60.3913);

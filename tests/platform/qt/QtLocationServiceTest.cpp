@@ -5,6 +5,7 @@
 #include "platform/ManualMainQueue.h"
 #include "saver/LocationManager.h"
 #include "support/NmeaLog.h"
+#include "support/RecordingLocationDelegate.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ManualHttpClient.h"
 #include "support/TemporaryFolder.h"
@@ -16,14 +17,7 @@
 namespace vesk {
 namespace {
 
-class Reports final : public LocationManagerDelegate {
-public:
-    void locationManagerDidUpdate() override { ++updates; }
-    void locationManagerDidFail(const LocationError&) override { ++failures; }
-
-    int updates = 0;
-    int failures = 0;
-};
+using Reports = test::RecordingLocationDelegate;
 
 class QtLocationServiceTest : public testing::Test {
 protected:
@@ -57,7 +51,7 @@ TEST_F(QtLocationServiceTest, TheManagerReportsThePositionOfAReplayedNmeaLog)
     EXPECT_NEAR(*manager.latitude(), 53.361337, 1e-6);
     EXPECT_NEAR(*manager.longitude(), -6.505620, 1e-6);
     EXPECT_EQ(qtService.authorizationStatus(), LocationService::Authorization::AuthorizedWhenInUse);
-    EXPECT_EQ(reports->failures, 0);
+    EXPECT_TRUE(reports->failures.empty());
     EXPECT_TRUE(client.requests().empty());
 
     // One fix per start: the replay's later fix is not taken.
