@@ -2,6 +2,7 @@
 
 #include "host/PrincipalViewDriver.h"
 #include "host/SaverProcess.h"
+#include "host/ScreenGeometry.h"
 #include "host/ScreenWindow.h"
 #include "host/X11Window.h"
 #include "platform/SystemClock.h"
@@ -32,20 +33,6 @@ const std::vector<MenuItem>* contextMenuAt(const View& view, const Point& point)
             return menu;
     }
     return view.contextMenu().empty() ? nullptr : &view.contextMenu();
-}
-
-// The screens in the order the saver reads them: the primary first.
-std::vector<QScreen*> screensPrimaryFirst()
-{
-    std::vector<QScreen*> screens;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary)
-        screens.push_back(primary);
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            screens.push_back(screen);
-    }
-    return screens;
 }
 
 class OnScreenHost {

@@ -33,16 +33,24 @@ ScreenInfo screenInfoOf(const QScreen& screen)
     return {screen.name().toStdString(), viewRectOf(screen.geometry())};
 }
 
+std::vector<QScreen*> screensPrimaryFirst()
+{
+    std::vector<QScreen*> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.push_back(primary);
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.push_back(screen);
+    }
+    return screens;
+}
+
 std::vector<ScreenInfo> applicationScreens()
 {
     std::vector<ScreenInfo> list;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary)
-        list.push_back(screenInfoOf(*primary));
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            list.push_back(screenInfoOf(*screen));
-    }
+    for (const QScreen* screen : screensPrimaryFirst())
+        list.push_back(screenInfoOf(*screen));
     return list;
 }
 

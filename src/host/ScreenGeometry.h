@@ -16,7 +16,8 @@ namespace vesk {
 [[nodiscard]] Rect viewRectOf(const QRect& geometry);
 [[nodiscard]] QRect qtRectOf(const Rect& frame);
 [[nodiscard]] ScreenInfo screenInfoOf(const QScreen& screen);
-// Every screen of the application, the primary first.
+// Every screen of the application, the primary first: the order the saver reads them in.
+[[nodiscard]] std::vector<QScreen*> screensPrimaryFirst();
 [[nodiscard]] std::vector<ScreenInfo> applicationScreens();
 
 }  // namespace vesk
