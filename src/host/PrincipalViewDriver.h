@@ -2,7 +2,6 @@
 
 #include "saver/PremiumStartupView.h"
 
-#include <QImage>
 #include <QObject>
 #include <QTimer>
 

@@ -3,7 +3,6 @@
 #include "host/Surface.h"
 #include "host/X11Presenter.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QWindow>
 
@@ -19,7 +18,7 @@ namespace vesk {
 // A top-level window of this process that shows a principal view: full screen on one screen
 // (its frame is that screen's; a key, a click or a real mouse move ends the saver), or a plain
 // window that counts as a screen of its own size, so the view inside lays out as on a display
-// that big. Frames go straight from the renderer's image to the X server.
+// that big. Its X11Presenter puts the frames into the window.
 class ScreenWindow final : public QWindow, public Surface {
 public:
     enum class Kind { FullScreen, Window };
