@@ -17,18 +17,22 @@ std::unique_ptr<SettingsSuite> SaverProgramTest::settings() const
 
 void SaverProgramTest::cacheFreshTemperature(double celsius) const
 {
-    auto suite = settings();
-    suite->set(key::manualLatitude, SettingsValue(59.91));
-    suite->set(key::manualLongitude, SettingsValue(10.75));
-    suite->set(key::autoUnit, SettingsValue(false));
-    suite->set(key::useFahrenheit, SettingsValue(false));
-    suite->set(key::cachedLatitude, SettingsValue(59.91));
-    suite->set(key::cachedLongitude, SettingsValue(10.75));
-    suite->set(key::cachedTempRaw, SettingsValue(celsius));
-    suite->set(key::cachedTempIsFahrenheit, SettingsValue(false));
-    suite->set(key::cachedTempIsFeelsLike, SettingsValue(false));
-    suite->set(key::cachedTempTime, SettingsValue(double(std::time(nullptr))));
-    suite->synchronize();
+    cacheFreshTemperature(*settings(), celsius);
+}
+
+void SaverProgramTest::cacheFreshTemperature(SettingsSuite& suite, double celsius)
+{
+    suite.set(key::manualLatitude, SettingsValue(59.91));
+    suite.set(key::manualLongitude, SettingsValue(10.75));
+    suite.set(key::autoUnit, SettingsValue(false));
+    suite.set(key::useFahrenheit, SettingsValue(false));
+    suite.set(key::cachedLatitude, SettingsValue(59.91));
+    suite.set(key::cachedLongitude, SettingsValue(10.75));
+    suite.set(key::cachedTempRaw, SettingsValue(celsius));
+    suite.set(key::cachedTempIsFahrenheit, SettingsValue(false));
+    suite.set(key::cachedTempIsFeelsLike, SettingsValue(false));
+    suite.set(key::cachedTempTime, SettingsValue(double(std::time(nullptr))));
+    suite.synchronize();
 }
 
 void SaverProgramTest::setText(const char* key, const std::string& value) const

@@ -26,6 +26,7 @@ protected:
     [[nodiscard]] std::unique_ptr<SettingsSuite> settings() const;
     // A manual place in Oslo with a temperature cached for it just now, in Celsius.
     void cacheFreshTemperature(double celsius) const;
+    static void cacheFreshTemperature(SettingsSuite& suite, double celsius);
     void setText(const char* key, const std::string& value) const;
     void setBool(const char* key, bool value) const;
     // Runs `vesk-saver --snapshot` at that size and time and loads the picture; a failed run

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
@@ -83,17 +82,7 @@ protected:
         suite->set(key::bgColor, SettingsValue(std::string("#FF1E3C78")));
         suite->set(key::fontColor, SettingsValue(std::string("#FFFFD700")));
         suite->set(key::burnInDrift, SettingsValue(false));
-        suite->set(key::manualLatitude, SettingsValue(59.91));
-        suite->set(key::manualLongitude, SettingsValue(10.75));
-        suite->set(key::autoUnit, SettingsValue(false));
-        suite->set(key::useFahrenheit, SettingsValue(false));
-        suite->set(key::cachedLatitude, SettingsValue(59.91));
-        suite->set(key::cachedLongitude, SettingsValue(10.75));
-        suite->set(key::cachedTempRaw, SettingsValue(21.6));
-        suite->set(key::cachedTempIsFahrenheit, SettingsValue(false));
-        suite->set(key::cachedTempIsFeelsLike, SettingsValue(false));
-        suite->set(key::cachedTempTime, SettingsValue(double(std::time(nullptr))));
-        suite->synchronize();
+        cacheFreshTemperature(*suite, 21.6);
     }
 
     void handHomeToTheUser() const
