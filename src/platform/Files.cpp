@@ -91,7 +91,7 @@ std::error_code read(const std::string& path, Data& bytes)
 
 std::error_code writeNew(const std::string& path, const Data& bytes)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!file.isOpen())
         return lastError();
     if (auto error = writeAll(file.get(), bytes)) {

@@ -13,8 +13,9 @@ namespace Files {
 // Reads every byte of the file into `bytes`.
 [[nodiscard]] std::error_code read(const std::string& path, Data& bytes);
 
-// Writes `bytes` to a new file; fails with file_exists when something is already there, so
-// nothing is ever overwritten.
+// Writes `bytes` to a new file that only its owner may read (it keeps copies of the user's
+// own files); fails with file_exists when something is already there, so nothing is ever
+// overwritten.
 [[nodiscard]] std::error_code writeNew(const std::string& path, const Data& bytes);
 
 // Replaces the file's content as one step: the bytes go to a temporary file in the same folder,

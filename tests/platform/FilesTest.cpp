@@ -92,6 +92,15 @@ TEST_F(FilesTest, WriteNewNeverOverwrites)
     EXPECT_EQ(contents(path), "first");
 }
 
+TEST_F(FilesTest, WriteNewMakesAFileOnlyItsOwnerCanRead)
+{
+    const auto path = folder.file("xscreensaver-backup");
+    ASSERT_FALSE(Files::writeNew(path, bytes("lock: True")));
+
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(FilesTest, ReadingAMissingFileReportsTheError)
 {
     Data read;
