@@ -47,19 +47,27 @@ protected:
 
     void TearDown() override
     {
-        if (daemon && daemon->isRunning())
+        if (daemon && daemon->isRunning()) {
             runAsUser({"xscreensaver-command", "-exit"});
+            daemon->terminate();
+        }
+        // A user this test made goes with it; its processes (the daemon and its hack) are ended.
+        if (createdUser) {
+            static_cast<void>(test::ChildProcess::run({"pkill", "-KILL", "-u", screenSaverUser}));
+            EXPECT_EQ(test::ChildProcess::run({"userdel", screenSaverUser}).status, 0);
+        }
     }
 
     [[nodiscard]] std::string home() const { return folder.file("home"); }
 
     [[nodiscard]] bool runsAsRoot() const { return geteuid() == 0; }
 
-    bool makeUser() const
+    bool makeUser()
     {
         if (!runsAsRoot() || getpwnam(screenSaverUser))
             return true;
-        return test::ChildProcess::run({"useradd", "--system", "--no-create-home", "--shell", "/bin/sh", screenSaverUser}).status == 0;
+        createdUser = test::ChildProcess::run({"useradd", "--system", "--no-create-home", "--shell", "/bin/sh", screenSaverUser}).status == 0;
+        return createdUser;
     }
 
     void writeXScreenSaverSettings() const
@@ -132,6 +140,7 @@ protected:
     std::unique_ptr<test::X11Probe> probe;
     test::TemporaryFolder folder;
     std::unique_ptr<test::ChildProcess> daemon;
+    bool createdUser = false;
 };
 
 TEST_F(XScreenSaverTest, RunsTheSaverAsItsOnlyProgramAndShowsItsPicture)
