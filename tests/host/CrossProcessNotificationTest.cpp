@@ -2,14 +2,14 @@
 #include "saver/SettingsDomain.h"
 #include "support/ChildProcess.h"
 #include "support/GuiApplication.h"
+#include "support/QtTestLoop.h"
 #include "support/SettingsSandbox.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace vesk {
 namespace {
@@ -26,14 +26,9 @@ protected:
     }
 
     // Runs the event loop until `done` holds; the deadline only guards against a hang.
-    template<typename Condition>
-    static bool processEventsUntil(Condition done)
-    {
-        const QDeadlineTimer deadline(10'000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done();
-    }
+    bool processEventsUntil(const std::function<bool()>& done) { return loop.runUntil(done); }
+
+    test::QtTestLoop loop;
 
     test::SettingsSandbox sandbox;
 };

@@ -1,13 +1,13 @@
 #include "platform/qt/DBusNotificationCenter.h"
 
 #include "support/GuiApplication.h"
+#include "support/QtTestLoop.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -36,14 +36,9 @@ protected:
     }
 
     // Runs the event loop until `done` holds; the deadline only guards against a hang.
-    template<typename Condition>
-    bool processEventsUntil(Condition done)
-    {
-        const QDeadlineTimer deadline(10'000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done();
-    }
+    bool processEventsUntil(const std::function<bool()>& done) { return loop.runUntil(done); }
+
+    test::QtTestLoop loop;
 
     int deliveries = 0;
     std::thread::id deliveryThread;

@@ -1,6 +1,6 @@
 #include "platform/qt/QtLocationService.h"
 
-#include "QtTestLoop.h"
+#include "support/QtTestLoop.h"
 #include "platform/ManualClock.h"
 #include "platform/ManualMainQueue.h"
 #include "saver/LocationManager.h"

@@ -1,6 +1,6 @@
 #include "platform/qt/QtMainQueue.h"
 
-#include "QtTestLoop.h"
+#include "support/QtTestLoop.h"
 
 #include <gtest/gtest.h>
 
