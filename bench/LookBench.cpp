@@ -4,8 +4,8 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/qt/QtFontBackend.h"
 #include "platform/qt/QtViewRenderer.h"
-#include "saver/FontResolver.h"
-#include "saver/VeskView.h"
+#include "saver/look/FontResolver.h"
+#include "saver/view/VeskView.h"
 #include "support/SaverFakes.h"
 
 #include <QGuiApplication>

@@ -1,16 +1,17 @@
-# Every folder of src/ is one static library made of the .cpp files it holds.
+# Every folder of src/ is one static library made of the .cpp files it holds. PUBLIC names what
+# its headers need, PRIVATE what only its sources use.
 function(vesk_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     # A folder that holds only headers so far.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
   endif()
 endfunction()
 

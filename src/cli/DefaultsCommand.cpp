@@ -3,8 +3,8 @@
 #include "platform/Color.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/SettingsSuite.h"
-#include "saver/SettingsDomain.h"
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsDomain.h"
+#include "saver/settings/SettingsKeys.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "platform/MemorySettingsSuite.h"
 #include "platform/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
-#include "saver/WeatherFetcher.h"
+#include "saver/weather/WeatherFetcher.h"
 
 #include <ostream>
 

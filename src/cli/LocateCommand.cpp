@@ -6,9 +6,9 @@
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtLocationService.h"
 #include "platform/qt/QtMainQueue.h"
-#include "saver/LocationManager.h"
-#include "saver/SettingsDomain.h"
-#include "saver/SettingsKeys.h"
+#include "saver/places/LocationManager.h"
+#include "saver/settings/SettingsDomain.h"
+#include "saver/settings/SettingsKeys.h"
 
 #include <functional>
 #include <ostream>

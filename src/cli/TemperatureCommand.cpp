@@ -5,8 +5,8 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
-#include "saver/SettingsDomain.h"
-#include "saver/WeatherFetcher.h"
+#include "saver/settings/SettingsDomain.h"
+#include "saver/weather/WeatherFetcher.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/PremiumStartupView.h"
+#include "saver/view/PremiumStartupView.h"
 
 #include <QObject>
 #include <QTimer>

@@ -5,8 +5,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/qt/DBusNotificationCenter.h"
 #include "platform/qt/QtFontBackend.h"
-#include "saver/ProcessFonts.h"
-#include "saver/SaverServices.h"
+#include "saver/look/ProcessFonts.h"
+#include "saver/view/SaverServices.h"
 
 namespace vesk {
 

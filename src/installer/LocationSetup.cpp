@@ -4,7 +4,7 @@
 #include "platform/DecimalNumber.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 
 #include <chrono>
 #include <memory>

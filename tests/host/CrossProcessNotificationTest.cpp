@@ -1,5 +1,5 @@
 #include "platform/qt/DBusNotificationCenter.h"
-#include "saver/SettingsDomain.h"
+#include "saver/settings/SettingsDomain.h"
 #include "support/ChildProcess.h"
 #include "support/GuiApplication.h"
 #include "support/QtTestLoop.h"

@@ -1,7 +1,7 @@
 #include "SaverProgramTest.h"
 
 #include "platform/SqliteSettingsSuite.h"
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // fonts, checked by where its ink lies. No web service answers.
 #include "SaverProgramTest.h"
 
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "SaverProgramTest.h"
 #include "X11Probe.h"
 
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "SaverProgramTest.h"
 
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 
 #include <QImage>

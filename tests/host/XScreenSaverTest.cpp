@@ -2,7 +2,7 @@
 #include "X11Probe.h"
 
 #include "platform/SqliteSettingsSuite.h"
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 #include "support/TemporaryFolder.h"
 

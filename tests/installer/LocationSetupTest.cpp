@@ -3,7 +3,7 @@
 #include "installer/LocationSetup.h"
 #include "platform/MemorySettingsSuite.h"
 #include "platform/http/CurlHttpClient.h"
-#include "saver/SettingsKeys.h"
+#include "saver/settings/SettingsKeys.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ManualHttpClient.h"

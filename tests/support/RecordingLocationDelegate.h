@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/LocationManagerDelegate.h"
+#include "saver/places/LocationManagerDelegate.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
-#include "saver/SaverServices.h"
+#include "saver/view/SaverServices.h"
 #include "support/FakeDistributedNotificationCenter.h"
 #include "support/FakeLocationService.h"
 #include "support/ManualHttpClient.h"

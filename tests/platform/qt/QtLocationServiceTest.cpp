@@ -3,7 +3,7 @@
 #include "support/QtTestLoop.h"
 #include "platform/ManualClock.h"
 #include "platform/ManualMainQueue.h"
-#include "saver/LocationManager.h"
+#include "saver/places/LocationManager.h"
 #include "support/NmeaLog.h"
 #include "support/RecordingLocationDelegate.h"
 #include "support/ScopedEnvironment.h"

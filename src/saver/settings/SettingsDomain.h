@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Color.h"
+#include "platform/MeasurementSystem.h"
+#include "platform/SettingsSuite.h"
+#include "platform/Coordinate.h"
+#include "saver/settings/ScreenEnvironment.h"
+#include "saver/settings/WeatherState.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+// The saver's typed view of the shared settings domain: defaults, colours, the unit rule,
+// the manual and cached places and the weather cache. Every write is synchronised at once.
+class SettingsDomain {
+public:
+    using MeasurementSystemSource = std::function<MeasurementSystem()>;
+
+    static constexpr double cachedTempMaxAge = 10800;  // seconds
+    static constexpr const char* settingsChangedNotification = "app.vesk.settingsChanged";
+
+    explicit SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem = currentMeasurementSystem);
+
+    // The saver bundle's identifier, which is also the suite name; read once per process.
+    [[nodiscard]] static const std::string& bundleID();
+
+    // The suite, opened on first use and kept for the domain's life.
+    [[nodiscard]] SettingsSuite& defaults();
+
+    [[nodiscard]] bool boolPref(const std::string& key, bool defaultValue);
+    [[nodiscard]] std::string textPref(const std::string& key, const std::string& defaultValue);
+    // Reads a colour stored as hex text; colour data archived by an older version is returned
+    // and rewritten as hex text.
+    [[nodiscard]] Color colorPref(const std::string& key, const Color& defaultValue);
+
+    [[nodiscard]] bool prefUseFahrenheit();
+    [[nodiscard]] bool effectiveUseFahrenheit();
+
+    [[nodiscard]] std::optional<Coordinate> manualCoordinates();
+    void setManualCoordinates(const std::optional<Coordinate>& coordinate);
+    [[nodiscard]] std::optional<Coordinate> cachedCoordinates();
+
+    void saveWeatherCache(double raw, bool fahrenheit, bool feelsLike);
+    // Removes the whole cache record from the store and forgets the view's temperature.
+    void clearWeatherCache(WeatherState& weather);
+    // Adopts a cached temperature that is fresh, for this place, of the right kind, and converts
+    // it to the effective unit; leaves `weather` as it was in every other case.
+    void loadCachedWeatherIfAvailable(WeatherState& weather);
+
+    // In "dualmonitor": whether the view's screen shows the clock (by default every screen but
+    // the primary one does).
+    [[nodiscard]] bool dualMonitorShowsClock(const ScreenEnvironment& screens);
+
+private:
+    [[nodiscard]] std::optional<Coordinate> coordinatePair(const char* latitudeKey, const char* longitudeKey);
+    [[nodiscard]] bool localeIsMetric() const;
+
+    const Clock& m_clock;
+    MeasurementSystemSource m_measurementSystem;
+    std::unique_ptr<SettingsSuite> m_defaults;
+};
+
+}  // namespace vesk

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/DistributedNotificationCenter.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/http/HttpClient.h"
+#include "platform/LocationService.h"
+#include "saver/look/ProcessFonts.h"
+#include "saver/settings/SettingsDomain.h"
+
+#include <functional>
+#include <memory>
+
+namespace vesk {
+
+// What a saver view is given by its host instead of reaching for the platform itself.
+struct SaverServices {
+    const Clock& clock;
+    MainQueue& mainQueue;
+    ProcessFonts& fonts;
+    SettingsDomain::MeasurementSystemSource measurementSystem = currentMeasurementSystem;
+    // The process's shared HTTP client; every saver view's requests go through it.
+    HttpClient& http;
+    // A new client of the platform's location service, one for each saver view.
+    std::function<std::unique_ptr<LocationService>()> makeLocationService;
+    // The process-local centre, and the one shared by every process of the session.
+    NotificationCenter& notifications;
+    DistributedNotificationCenter& distributedNotifications;
+};
+
+}  // namespace vesk

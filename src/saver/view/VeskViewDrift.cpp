@@ -1,0 +1,41 @@
+#include "saver/view/VeskView.h"
+
+#include "saver/settings/SettingsKeys.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vesk {
+
+namespace {
+
+constexpr double driftStepInterval = 5;       // seconds, at least, between two steps
+constexpr double verticalDriftPeriod = 1941.6;  // seconds
+constexpr double driftAmplitude = 0.015;      // of the view's width and height
+
+}  // namespace
+
+// The offset is a pure function of the wall-clock time and the view size, so views of equal
+// size drift in step and the path does not restart with the saver.
+void VeskView::updateBurnInDriftIfNeeded()
+{
+    if (isPreview())
+        return;
+    const double now = m_services.clock.now();
+    if (m_lastDriftUpdate && now - *m_lastDriftUpdate < driftStepInterval)
+        return;
+    m_lastDriftUpdate = now;
+
+    if (!m_defaults.boolPref(key::burnInDrift, true)) {
+        m_contentHost->setFrameOrigin({0, 0});
+        return;
+    }
+    // The phase is taken from the remainder, which keeps its precision at 1.7e9 s.
+    const auto wave = [now](double period) { return std::sin(2 * std::numbers::pi * std::fmod(now, period) / period); };
+    const Size size = bounds().size;
+    const double dx = wave(burnInDriftPeriod) * driftAmplitude * size.width;
+    const double dy = wave(verticalDriftPeriod) * driftAmplitude * size.height;
+    m_contentHost->setFrameOrigin({std::round(dx), std::round(dy)});
+}
+
+}  // namespace vesk

@@ -1,0 +1,233 @@
+#include "saver/view/VeskView.h"
+
+#include "platform/view/Painter.h"
+#include "saver/settings/SettingsKeys.h"
+#include "saver/look/Smoothstep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <numbers>
+
+namespace vesk {
+
+namespace {
+
+constexpr double redrawWindow = 0.9;           // seconds after the background fade starts
+constexpr double noWeatherWait = 10;           // seconds after the background fade starts
+constexpr double contentFadeDelay = 0.5;       // seconds after animationStartTime
+constexpr double contentFadeLength = 1.5;      // seconds
+constexpr double refreshBeforeLiveValue = 30;  // seconds after the last attempt
+constexpr double hiddenOpacity = 0.001;
+
+// The minute (0…59) of `now` in the local time zone.
+std::int64_t localMinute(double now)
+{
+    const auto seconds = static_cast<std::time_t>(std::floor(now));
+    std::tm local {};
+    localtime_r(&seconds, &local);
+    return local.tm_min;
+}
+
+}  // namespace
+
+double VeskView::breathOpacity(double secondsIntoBreath)
+{
+    const double opacity = 0.5 + 0.5 * std::cos(2 * std::numbers::pi * secondsIntoBreath / ambientBreathCycleDuration);
+    return opacity <= ambientZeroThreshold ? 0 : opacity;
+}
+
+void VeskView::applyContentOpacity(double opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    m_currentContentOpacity = opacity;
+    if (opacity > 0)
+        m_contentHost->setHidden(false);
+    m_contentHost->setAlpha(opacity);
+    if (opacity <= hiddenOpacity)
+        m_contentHost->setHidden(true);
+}
+
+void VeskView::blackOutContent()
+{
+    m_currentContentOpacity = 0;
+    m_contentHost->setAlpha(0);
+    m_contentHost->setHidden(true);
+}
+
+std::optional<double> VeskView::waitedSinceBackgroundFade(double now) const
+{
+    if (!m_bgFadeStartTime)
+        return std::nullopt;
+    return now - *m_bgFadeStartTime;
+}
+
+void VeskView::tickClockMinute(double now)
+{
+    const std::int64_t minute = localMinute(now);
+    if (minute == m_lastClockMinute)
+        return;
+    m_lastClockMinute = minute;
+    displayClock();
+}
+
+void VeskView::animateOneFrame()
+{
+    const double now = m_services.clock.now();
+    m_didFirstAnimateFrame = true;
+    const bool ambient = m_defaults.boolPref(key::ambientMode, false);
+    markForRedisplayIfDue(now, ambient);
+    updateBurnInDriftIfNeeded();
+    const std::string displayMode = displayModeSetting();
+    if (!updateNoWeatherFallback(now))
+        keepLayoutInLineWithMode(displayMode, now, ambient);
+    refreshWeatherIfDue(now);
+    // A running cross-fade, and the ambient alternation, set the opacity themselves.
+    if (!m_isTransitioning && !(displayMode == "alternating" && ambient))
+        updateContentOpacity(now, ambient);
+}
+
+// The background changes only while it fades in; the preview and the breathing redraw always.
+void VeskView::markForRedisplayIfDue(double now, bool ambient)
+{
+    const auto waited = waitedSinceBackgroundFade(now);
+    if (isPreview() || !waited || *waited < redrawWindow || ambient)
+        setNeedsDisplay();
+}
+
+bool VeskView::updateNoWeatherFallback(double now)
+{
+    if (!m_noWeatherFallbackActive && !m_weather.currentTemperature) {
+        const auto waited = waitedSinceBackgroundFade(now);
+        if (waited && *waited > noWeatherWait && !shouldShowClockForCurrentMode()) {
+            m_noWeatherFallbackActive = true;
+            layOutClock();
+            m_lastClockMinute = localMinute(now);
+            showNoWeatherHint();
+            m_animationStartTime = now - (contentFadeDelay + contentFadeLength);
+        }
+    }
+    if (!m_noWeatherFallbackActive)
+        return false;
+    if (!m_weather.currentTemperature) {
+        tickClockMinute(now);
+        applyContentOpacity(1);
+        return true;
+    }
+    // The first value replaces the clock and fades in afresh.
+    m_noWeatherFallbackActive = false;
+    removeNoWeatherHint();
+    configureDisplayForCurrentMode(true);
+    m_animationStartTime = now;
+    return true;
+}
+
+void VeskView::keepLayoutInLineWithMode(const std::string& displayMode, double now, bool ambient)
+{
+    const auto ensureClockLayout = [this] {
+        if (!m_isClockMode)
+            layOutClock();
+    };
+    const auto ensureTemperatureLayout = [this] {
+        if (m_isClockMode)
+            layOutTemperature();
+    };
+
+    if (displayMode == "clock") {
+        ensureClockLayout();
+        tickClockMinute(now);
+    } else if (displayMode == "temperature") {
+        ensureTemperatureLayout();
+        m_alternatingPhaseStart.reset();
+    } else if (displayMode == "dualmonitor") {
+        if (dualMonitorShowsClock()) {
+            ensureClockLayout();
+            // A clock screen never waits for the weather.
+            if (!m_animationStartTime)
+                m_animationStartTime = now;
+            tickClockMinute(now);
+        } else {
+            ensureTemperatureLayout();
+        }
+        m_alternatingPhaseStart.reset();
+    } else if (displayMode == "alternating") {
+        const bool waitingForWeather = m_alternatingPhase == "temperature" && !m_weather.currentTemperature;
+        if (waitingForWeather) {
+            blackOutContent();
+        } else {
+            if (!m_alternatingPhaseStart) {
+                m_alternatingPhaseStart = now;
+                m_alternatingPhase = "temperature";
+                m_lastAmbientAlternatingSwitchCycle = -1;
+            }
+            if (ambient) {
+                updateAmbientAlternating();
+            } else if (m_isTransitioning) {
+                updateAlternatingTransition();
+            } else if (now - *m_alternatingPhaseStart >= alternatingHoldDuration) {
+                m_isTransitioning = true;
+                m_alternatingTransitionStart = now;
+                m_alternatingContentSwitched = false;
+            }
+        }
+        if (m_isClockMode && !m_isTransitioning)
+            tickClockMinute(now);
+    }
+}
+
+void VeskView::refreshWeatherIfDue(double now)
+{
+    if (!m_lastFetchTime)
+        return;
+    const double interval = m_weather.weatherReceivedTime ? fetchInterval : refreshBeforeLiveValue;
+    if (now - *m_lastFetchTime >= interval)
+        fetchWeather();
+}
+
+void VeskView::updateContentOpacity(double now, bool ambient)
+{
+    if (!m_animationStartTime) {
+        const auto waited = waitedSinceBackgroundFade(now);
+        if (waited && *waited > noWeatherWait)
+            applyContentOpacity(1);
+        else
+            blackOutContent();
+        return;
+    }
+    const double elapsed = now - *m_animationStartTime;
+    double opacity = 1;
+    if (elapsed < contentFadeDelay) {
+        opacity = 0;
+    } else if (elapsed < contentFadeDelay + contentFadeLength) {
+        opacity = smoothstep((elapsed - contentFadeDelay) / contentFadeLength);
+    } else if (ambient) {
+        if (!m_breathingStartTime)
+            m_breathingStartTime = now;
+        opacity = breathOpacity(now - *m_breathingStartTime);
+    } else {
+        m_breathingStartTime.reset();
+    }
+    applyContentOpacity(opacity);
+}
+
+void VeskView::draw(Painter& painter)
+{
+    const double now = m_services.clock.now();
+    if (!isPreview()) {
+        if (!m_didFirstAnimateFrame || !isLaidOutAtFinalSize()) {
+            painter.fillRect(bounds(), Color::black());
+            return;
+        }
+        if (!m_bgFadeStartTime)
+            m_bgFadeStartTime = now;
+    }
+    Color background = m_defaults.colorPref(key::bgColor, Color::black());
+    if (!isPreview() && m_bgFadeStartTime) {
+        const double elapsed = now - *m_bgFadeStartTime;
+        if (elapsed < bgFadeDuration)
+            background = Color::black().blended(smoothstep(elapsed / bgFadeDuration), background);
+    }
+    painter.fillRect(bounds(), background);
+}
+
+}  // namespace vesk

@@ -1,0 +1,358 @@
+#include "saver/view/VeskView.h"
+
+#include "platform/view/Window.h"
+#include "saver/settings/SettingsKeys.h"
+
+#include <charconv>
+
+namespace vesk {
+
+namespace {
+
+// The screens as the view's window sees them, by name.
+class WindowScreens final : public ScreenEnvironment {
+public:
+    explicit WindowScreens(const Window* window) : m_window(window) { }
+
+    [[nodiscard]] std::optional<std::string> windowScreen() const override
+    {
+        if (!m_window)
+            return std::nullopt;
+        const auto screen = m_window->screen();
+        return screen ? std::optional(screen->name) : std::nullopt;
+    }
+
+    [[nodiscard]] std::vector<std::string> screens() const override
+    {
+        std::vector<std::string> names;
+        if (m_window) {
+            for (const auto& screen : m_window->screens())
+                names.push_back(screen.name);
+        }
+        return names;
+    }
+
+private:
+    const Window* m_window;
+};
+
+// The shortest decimal text that reads back as the same double.
+std::string shortestText(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, result.ptr};
+}
+
+}  // namespace
+
+void VeskView::commonInit()
+{
+    setAnimationTimeInterval(1.0 / 30);
+    setAutoresizingMask(WidthSizable | HeightSizable);
+    m_contentHost->setFrame(bounds());
+    m_contentHost->setAutoresizingMask(WidthSizable | HeightSizable);
+    m_contentHost->setLayerBackgroundColor(std::nullopt);
+
+    observeSettingsChanges();
+    m_defaults.loadCachedWeatherIfAvailable(m_weather);
+    configureDisplayForCurrentMode(true);
+    if (isPreview())
+        addContextMenu();
+    else
+        blackOutContent();
+
+    // The manager holds its delegate weakly: this handle expires with the view.
+    m_locationManager.setDelegate(std::shared_ptr<LocationManagerDelegate>(lifetime().lock(), this));
+    m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback, false));
+    m_lastManualLocationKey = manualLocationKey();
+
+    // With a known place the weather is fetched now; otherwise when the device reports one.
+    if (m_defaults.manualCoordinates() || m_defaults.cachedCoordinates())
+        fetchWeather();
+    else
+        m_locationManager.startLocating();
+    m_didFinishCommonInit = true;
+}
+
+void VeskView::observeSettingsChanges()
+{
+    const auto reload = [this] { settingsDidChange(); };
+    m_services.distributedNotifications.addObserver(SettingsDomain::settingsChangedNotification, this, reload);
+    m_services.notifications.addObserver(SettingsDomain::settingsChangedNotification, this, reload);
+}
+
+void VeskView::stopObservingSettingsChanges()
+{
+    m_services.notifications.removeObserver(this);
+    m_services.distributedNotifications.removeObserver(this);
+}
+
+std::string VeskView::displayModeSetting()
+{
+    return m_defaults.textPref(key::displayMode, "temperature");
+}
+
+bool VeskView::dualMonitorShowsClock()
+{
+    return m_defaults.dualMonitorShowsClock(WindowScreens(window()));
+}
+
+bool VeskView::shouldShowClockForCurrentMode()
+{
+    const std::string mode = displayModeSetting();
+    if (mode == "clock")
+        return true;
+    if (mode == "dualmonitor")
+        return dualMonitorShowsClock();
+    if (mode == "alternating")
+        return m_alternatingPhase == "clock";
+    return false;
+}
+
+std::string VeskView::manualLocationKey()
+{
+    const auto manual = m_defaults.manualCoordinates();
+    if (!manual)
+        return {};
+    return shortestText(manual->latitude) + "," + shortestText(manual->longitude);
+}
+
+void VeskView::configureDisplayForCurrentMode(bool resetAlternating)
+{
+    if (resetAlternating) {
+        m_isTransitioning = false;
+        m_alternatingTransitionStart.reset();
+        m_alternatingContentSwitched = false;
+        m_lastAmbientAlternatingSwitchCycle = -1;
+        m_lastAmbientSwitchTime.reset();
+        if (displayModeSetting() == "alternating")
+            restartAlternatingPhase();
+        else
+            m_alternatingPhaseStart.reset();
+    }
+    layOutCurrentMode();
+}
+
+// The temperature side, held from now on when a value is known, else from the first value.
+void VeskView::restartAlternatingPhase()
+{
+    m_alternatingPhase = "temperature";
+    m_alternatingPhaseStart = m_weather.currentTemperature ? std::optional(m_services.clock.now()) : std::nullopt;
+}
+
+void VeskView::layOutCurrentMode()
+{
+    if (shouldShowClockForCurrentMode())
+        layOutClock();
+    else
+        layOutTemperature();
+}
+
+void VeskView::layOutTemperature()
+{
+    setupDigitViews(m_displayedDigitCount);
+    if (m_weather.currentTemperature)
+        displayTemperature(*m_weather.currentTemperature);
+    else
+        showLoadingState();
+}
+
+void VeskView::layOutClock()
+{
+    setupClockViews();
+    displayClock();
+}
+
+void VeskView::startAnimation()
+{
+    ScreenSaverView::startAnimation();
+    const double now = m_services.clock.now();
+    if (displayModeSetting() == "alternating") {
+        restartAlternatingPhase();
+        m_isTransitioning = false;
+    }
+    const bool showsClock = shouldShowClockForCurrentMode();
+    if (!showsClock && !m_weather.currentTemperature) {
+        // The content fades in with the first value.
+        m_animationStartTime.reset();
+        m_weather.weatherReceivedTime.reset();
+    } else {
+        m_animationStartTime = now;
+    }
+    m_breathingStartTime.reset();
+    m_lastAmbientAlternatingSwitchCycle = -1;
+    m_lastAmbientSwitchTime.reset();
+    m_noWeatherFallbackActive = false;
+    removeNoWeatherHint();
+    if (!m_defaults.manualCoordinates())
+        m_locationManager.startLocating();
+
+    if (!isPreview()) {
+        blackOutContent();
+        return;
+    }
+    // The preview never shows an empty screen.
+    if (showsClock) {
+        displayClock();
+    } else {
+        if (!m_weather.currentTemperature) {
+            m_weather.currentTemperature = 72;
+            m_weather.currentTemperatureRaw = 72.0;
+        }
+        displayTemperature(*m_weather.currentTemperature);
+    }
+    applyContentOpacity(1);
+    m_animationStartTime = now;
+}
+
+bool VeskView::isLaidOutAtFinalSize() const
+{
+    // A view in no window is on no screen.
+    const Window* host = window();
+    if (!host)
+        return true;
+    std::optional<ScreenInfo> screen = host->screen();
+    if (!screen) {
+        const auto all = host->screens();
+        if (!all.empty())
+            screen = all.front();
+    }
+    if (!screen)
+        return true;
+    return bounds().width() >= 0.9 * screen->frame.width() && bounds().height() >= 0.9 * screen->frame.height();
+}
+
+void VeskView::fitWindowToScreen()
+{
+    Window* host = window();
+    const auto screen = host->screen();
+    if (!screen)
+        return;
+    const Rect frame = host->frame();
+    if (frame.width() < screen->frame.width() - 1 || frame.height() < screen->frame.height() - 1)
+        host->setFrame(screen->frame);
+}
+
+void VeskView::viewDidMoveToSuperview()
+{
+    if (!superview() || isPreview())
+        return;
+    setFrame(superview()->bounds());
+    m_contentHost->setFrame(bounds());
+}
+
+void VeskView::viewDidMoveToWindow()
+{
+    if (!window() || isPreview())
+        return;
+    fitWindowToScreen();
+    if (superview()) {
+        setFrame(superview()->bounds());
+        m_contentHost->setFrame(bounds());
+    }
+}
+
+void VeskView::setFrameSize(const Size& size)
+{
+    const Size oldSize = frame().size;
+    ScreenSaverView::setFrameSize(size);
+    m_contentHost->setFrame(bounds());
+    if (!m_didFinishCommonInit || oldSize == size || isPreview())
+        return;
+    // The hint is placed for the old size; the frame loop shows it again when due.
+    if (m_noWeatherFallbackActive) {
+        m_noWeatherFallbackActive = false;
+        removeNoWeatherHint();
+    }
+    relayoutKeepingOpacity(m_currentContentOpacity);
+    setNeedsDisplay();
+}
+
+void VeskView::resizeWithOldSuperviewSize(const Size& oldSuperviewSize)
+{
+    const double opacity = m_currentContentOpacity;
+    ScreenSaverView::resizeWithOldSuperviewSize(oldSuperviewSize);
+    m_contentHost->setFrame(bounds());
+    relayoutKeepingOpacity(opacity);
+}
+
+void VeskView::relayoutKeepingOpacity(double opacity)
+{
+    layOutCurrentMode();
+    if (!m_weather.currentTemperature && !shouldShowClockForCurrentMode())
+        blackOutContent();
+    else
+        applyContentOpacity(opacity);
+}
+
+void VeskView::removeNoWeatherHint()
+{
+    if (!m_noWeatherHintLabel)
+        return;
+    m_noWeatherHintLabel->removeFromSuperview();
+    m_noWeatherHintLabel = nullptr;
+}
+
+void VeskView::notifySettingsChanged()
+{
+    m_defaults.defaults().synchronize();
+    m_services.notifications.post(SettingsDomain::settingsChangedNotification);
+    m_services.distributedNotifications.post(SettingsDomain::settingsChangedNotification);
+}
+
+void VeskView::settingsDidChange()
+{
+    m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback, false));
+    m_noWeatherFallbackActive = false;
+    removeNoWeatherHint();
+
+    // A new place always refetches; any other change only while no temperature is known.
+    const std::string placeKey = manualLocationKey();
+    if (!m_weather.currentTemperature || placeKey != m_lastManualLocationKey) {
+        m_lastManualLocationKey = placeKey;
+        fetchWeather();
+    }
+    configureDisplayForCurrentMode(true);
+    updateColors();
+
+    if (!isPreview()) {
+        blackOutContent();
+        if (!shouldShowClockForCurrentMode() && !m_weather.currentTemperature)
+            m_animationStartTime.reset();
+        else
+            m_animationStartTime = m_services.clock.now();
+        m_breathingStartTime.reset();
+    }
+    setNeedsDisplay();
+}
+
+void VeskView::addContextMenu()
+{
+    setContextMenu({
+        {"°F (Fahrenheit)", [this] { switchToFahrenheit(); }},
+        {"°C (Celsius)", [this] { switchToCelsius(); }},
+    });
+}
+
+void VeskView::switchToFahrenheit()
+{
+    switchUnit(true);
+}
+
+void VeskView::switchToCelsius()
+{
+    switchUnit(false);
+}
+
+// Only this view refetches: nothing is announced, and the value changes when the new one arrives.
+void VeskView::switchUnit(bool fahrenheit)
+{
+    m_defaults.defaults().setBool(key::autoUnit, false);
+    m_defaults.defaults().synchronize();
+    m_defaults.defaults().setBool(key::useFahrenheit, fahrenheit);
+    m_defaults.defaults().synchronize();
+    fetchWeather();
+}
+
+}  // namespace vesk

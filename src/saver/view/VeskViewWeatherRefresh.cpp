@@ -1,0 +1,134 @@
+#include "saver/view/VeskView.h"
+
+#include "saver/places/PlaceDistance.h"
+#include "saver/settings/SettingsKeys.h"
+#include "saver/settings/Temperature.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* setYourCityHint = "To show the temperature, set your city in vesk's settings";
+constexpr const char* stillTryingHint = "Can't get the weather right now \u2014 still trying";
+
+}  // namespace
+
+void VeskView::fetchWeather()
+{
+    const auto cached = m_defaults.cachedCoordinates();
+    std::optional<Coordinate> place = m_defaults.manualCoordinates();
+    if (!place && m_locationManager.latitude() && m_locationManager.longitude())
+        place = Coordinate {*m_locationManager.latitude(), *m_locationManager.longitude()};
+    if (!place) {
+        // The device's report brings the fetch; meanwhile the last place a value came for serves.
+        m_locationManager.startLocating();
+        if (!cached) {
+            // A retry of the frame loop counts as an attempt, so locating is retried at the
+            // refresh interval and not on every frame until the device reports.
+            if (m_lastFetchTime)
+                m_lastFetchTime = m_services.clock.now();
+            return;
+        }
+        place = cached;
+    }
+
+    // "Unchanged" keeps what is on screen, so it only counts for a value of this very place.
+    bool allowUnchanged = false;
+    if (m_weather.currentTemperature)
+        allowUnchanged = !cached || isSamePlace(*cached, *place);
+
+    m_lastFetchTime = m_services.clock.now();
+    m_weatherFetcher.fetchTemperature(place->latitude, place->longitude, m_defaults.effectiveUseFahrenheit(),
+        m_defaults.boolPref(key::showFeelsLike, false), allowUnchanged,
+        [this, alive = lifetime(), requested = *place](Outcome outcome) {
+            if (alive.expired())
+                return;
+            applyOutcome(outcome, requested);
+        });
+}
+
+void VeskView::applyOutcome(const Outcome& outcome, const Coordinate& requested)
+{
+    switch (outcome.kind()) {
+    case Outcome::Kind::Failed:
+        return;
+    case Outcome::Kind::Unchanged:
+        noteLiveWeatherArrived();
+        return;
+    case Outcome::Kind::Value:
+        showTemperatureValue(*outcome.temperature(), requested);
+        return;
+    }
+}
+
+void VeskView::showTemperatureValue(double raw, const Coordinate& requested)
+{
+    SettingsSuite& suite = m_defaults.defaults();
+    suite.setDouble(key::cachedLatitude, requested.latitude);
+    suite.setDouble(key::cachedLongitude, requested.longitude);
+    suite.synchronize();
+    m_defaults.saveWeatherCache(raw, m_defaults.effectiveUseFahrenheit(), m_defaults.boolPref(key::showFeelsLike, false));
+
+    m_weather.currentTemperatureRaw = raw;
+    m_weather.currentTemperature = wholeDegrees(raw);
+    if (m_isClockMode) {
+        updateColors();
+        displayClock();
+    } else {
+        displayTemperature(*m_weather.currentTemperature);
+        updateColors();
+    }
+    // The temperature's hold in "alternating" starts with its first value.
+    if (displayModeSetting() == "alternating" && m_alternatingPhase == "temperature" && !m_alternatingPhaseStart) {
+        m_alternatingPhaseStart = m_services.clock.now();
+        m_lastAmbientAlternatingSwitchCycle = -1;
+        m_lastAmbientSwitchTime.reset();
+    }
+    noteLiveWeatherArrived();
+}
+
+void VeskView::noteLiveWeatherArrived()
+{
+    if (m_weather.weatherReceivedTime)
+        return;
+    const double now = m_services.clock.now();
+    m_weather.weatherReceivedTime = now;
+    if (!shouldShowClockForCurrentMode() && !m_animationStartTime)
+        m_animationStartTime = now;
+}
+
+std::string VeskView::noWeatherHintText()
+{
+    const bool noPlaceAtAll = !m_defaults.manualCoordinates() && !m_defaults.boolPref(key::useIpLocationFallback, false)
+        && !m_locationManager.latitude();
+    return noPlaceAtAll ? setYourCityHint : stillTryingHint;
+}
+
+void VeskView::showNoWeatherHint()
+{
+    removeNoWeatherHint();
+    const Rect area = bounds();
+    const Font font = fontBackend().systemFont(std::max(0.016 * area.height(), 13.0), FontWeight::Medium);
+    auto label = std::make_unique<Label>(fontBackend(), noWeatherHintText(), font);
+    label->setTextColor(glyphColor().withAlpha(0.5));
+    label->setAlignment(Label::Alignment::Center);
+    label->sizeToFit();
+    label->setFrameOrigin({(area.width() - label->frame().width()) * 0.5, 0.1 * area.height()});
+    // Inside the content host it fades and drifts with the content.
+    m_noWeatherHintLabel = m_contentHost->addSubview(std::move(label));
+}
+
+void VeskView::locationManagerDidUpdate()
+{
+    fetchWeather();
+}
+
+// The next attempt then waits one refresh interval; the error is not shown.
+void VeskView::locationManagerDidFail(const LocationError&)
+{
+    m_lastFetchTime = m_services.clock.now();
+}
+
+}  // namespace vesk

@@ -1,0 +1,129 @@
+#include "saver/weather/RequestPolicy.h"
+
+#include "platform/http/HttpDate.h"
+#include "platform/http/Url.h"
+#include "saver/settings/SettingsKeys.h"
+
+#include <algorithm>
+
+namespace vesk::RequestPolicy {
+
+namespace {
+
+std::optional<std::string> hostOf(const std::string& url)
+{
+    const auto parsed = Url::parse(url);
+    if (!parsed || parsed->host().empty())
+        return std::nullopt;
+    return parsed->host();
+}
+
+std::optional<double> storedNumber(const SettingsSuite& store, const std::string& key)
+{
+    const auto value = store.object(key);
+    if (!value)
+        return std::nullopt;
+    if (const auto* integer = std::get_if<std::int64_t>(&*value))
+        return static_cast<double>(*integer);
+    if (const auto* real = std::get_if<double>(&*value))
+        return *real;
+    return std::nullopt;
+}
+
+// The rung after `stored`: 2, 4, 8 ... 64 minutes. Absent, negative or NaN steps count as 1.
+std::int64_t nextStep(std::optional<double> stored)
+{
+    const double step = stored && *stored > 1 ? *stored : 1;
+    if (step >= static_cast<double>(maximumBackoffStep / 2))
+        return maximumBackoffStep;
+    return 2 * static_cast<std::int64_t>(step);
+}
+
+}  // namespace
+
+bool mayRequest(const SettingsSuite& store, const std::string& url, double now)
+{
+    if (const auto host = hostOf(url)) {
+        const auto deadline = storedNumber(store, backoffKey(*host));
+        if (deadline && *deadline > now)
+            return false;
+    }
+    if (const auto expiry = storedNumber(store, key("exp", url)))
+        return now >= *expiry;
+    return true;
+}
+
+void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double now)
+{
+    if (const auto modified = response.header("Last-Modified"))
+        store.setString(key("lm", url), *modified);
+    double expiry = now + minimumFreshness;
+    if (const auto expires = response.header("Expires")) {
+        if (const auto date = httpDate(*expires); date && *date > expiry)
+            expiry = *date;
+    }
+    store.setDouble(key("exp", url), expiry);
+    clearBackoff(store, url);
+    store.synchronize();
+}
+
+void backOff(SettingsSuite& store, const std::string& url, double now)
+{
+    const auto host = hostOf(url);
+    if (!host)
+        return;
+    const std::int64_t step = nextStep(storedNumber(store, backoffStepKey(*host)));
+    store.setInteger(backoffStepKey(*host), step);
+    const double delay = std::min(maximumBackoff, 60.0 * static_cast<double>(step));
+    store.setDouble(backoffKey(*host), now + delay);
+    store.synchronize();
+}
+
+void clearBackoff(SettingsSuite& store, const std::string& url)
+{
+    const auto host = hostOf(url);
+    if (!host)
+        return;
+    store.remove(backoffKey(*host));
+    store.remove(backoffStepKey(*host));
+}
+
+std::optional<std::string> lastModified(const SettingsSuite& store, const std::string& url)
+{
+    const auto value = store.object(key("lm", url));
+    if (!value || !std::holds_alternative<std::string>(*value))
+        return std::nullopt;
+    return std::get<std::string>(*value);
+}
+
+std::optional<double> httpDate(const std::string& text)
+{
+    return parseHttpDate(text);
+}
+
+std::string key(const std::string& prefix, const std::string& url)
+{
+    return requestPolicyKeyPrefix + prefix + "." + std::to_string(urlHash(url));
+}
+
+std::uint64_t urlHash(std::string_view url)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : url) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string backoffKey(const std::string& host)
+{
+    return std::string(requestPolicyKeyPrefix) + "backoff." + host;
+}
+
+std::string backoffStepKey(const std::string& host)
+{
+    return std::string(requestPolicyKeyPrefix) + "backoffStep." + host;
+}
+
+}  // namespace vesk::RequestPolicy

@@ -1,0 +1,296 @@
+#include "saver/settings/SettingsDomain.h"
+
+#include "platform/ManualClock.h"
+#include "saver/places/PlaceDistance.h"
+#include "saver/settings/SettingsKeys.h"
+#include "saver/settings/Temperature.h"
+#include "support/ArchivedColor.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vesk {
+namespace {
+
+constexpr double now = 1'800'000'000;
+const Coordinate oslo {59.9139, 10.7522};
+
+class SettingsDomainTest : public testing::Test {
+protected:
+    SettingsDomain domainWith(MeasurementSystem system)
+    {
+        return SettingsDomain(clock, [system] { return system; });
+    }
+
+    void writeCache(double raw, bool fahrenheit, double age, std::optional<Coordinate> place = std::nullopt)
+    {
+        if (place) {
+            domain.defaults().setDouble(key::cachedLatitude, place->latitude);
+            domain.defaults().setDouble(key::cachedLongitude, place->longitude);
+        }
+        clock.set(now - age);
+        domain.saveWeatherCache(raw, fahrenheit, false);
+        clock.set(now);
+    }
+
+    test::SettingsSandbox sandbox;
+    ManualClock clock {now};
+    SettingsDomain domain = domainWith(MeasurementSystem::Metric);
+};
+
+TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
+{
+    EXPECT_EQ(SettingsDomain::bundleID(), "app.vesk.vesk");
+    domain.defaults().setBool(key::ambientMode, true);
+    EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath("app.vesk.vesk")));
+}
+
+TEST_F(SettingsDomainTest, EmptyDomainGivesTheDefaults)
+{
+    EXPECT_EQ(domain.textPref(key::displayMode, "temperature"), "temperature");
+    EXPECT_EQ(domain.textPref(key::selectedTheme, "Classic"), "Classic");
+    EXPECT_EQ(domain.textPref(key::fontName, "SF Mono"), "SF Mono");
+    EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()), Color::black());
+    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
+    EXPECT_TRUE(domain.boolPref(key::autoUnit, true));
+    EXPECT_TRUE(domain.boolPref(key::burnInDrift, true));
+    for (const char* off : {key::showFeelsLike, key::colorByTemperature, key::ambientMode, key::use24HourClock,
+             key::dualMonitorSwap, key::useIpLocationFallback})
+        EXPECT_FALSE(domain.boolPref(off, false)) << off;
+    EXPECT_FALSE(domain.manualCoordinates());
+    EXPECT_FALSE(domain.cachedCoordinates());
+    EXPECT_TRUE(domain.defaults().keys().empty());
+}
+
+TEST_F(SettingsDomainTest, ColourTextThatDoesNotParseGivesTheDefault)
+{
+    domain.defaults().setString(key::fontColor, "#F00");
+    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
+    domain.defaults().setDouble(key::fontColor, 3);
+    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
+    domain.defaults().setString(key::fontColor, "#80FF0000");
+    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()).toHex(), "#80FF0000");
+}
+
+TEST_F(SettingsDomainTest, ArchivedColourIsReturnedAndRewrittenAsHex)
+{
+    domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2));
+    EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()).toHex(), "#FFFF0000");
+    EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(std::string("#FFFF0000")));
+}
+
+TEST_F(SettingsDomainTest, DataThatIsNoArchiveGivesTheDefaultAndStays)
+{
+    domain.defaults().setData(key::bgColor, Data {1, 2, 3});
+    EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()), Color::black());
+    EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(Data {1, 2, 3}));
+}
+
+struct UnitCase {
+    const char* name;
+    MeasurementSystem system;
+    std::optional<bool> autoUnit;
+    std::optional<bool> useFahrenheit;
+    bool expected;
+};
+
+class UnitRule : public SettingsDomainTest, public testing::WithParamInterface<UnitCase> { };
+
+TEST_P(UnitRule, DecidesTheEffectiveUnit)
+{
+    const auto& row = GetParam();
+    SettingsDomain local = domainWith(row.system);
+    if (row.autoUnit)
+        local.defaults().setBool(key::autoUnit, *row.autoUnit);
+    if (row.useFahrenheit)
+        local.defaults().setBool(key::useFahrenheit, *row.useFahrenheit);
+    EXPECT_EQ(local.effectiveUseFahrenheit(), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnitRule,
+    testing::Values(
+        UnitCase {"AutoMetric", MeasurementSystem::Metric, std::nullopt, std::nullopt, false},
+        UnitCase {"AutoUS", MeasurementSystem::US, std::nullopt, std::nullopt, true},
+        UnitCase {"AutoUK", MeasurementSystem::UK, std::nullopt, std::nullopt, true},
+        UnitCase {"AutoIgnoresStoredChoice", MeasurementSystem::Metric, true, true, false},
+        UnitCase {"ManualWithoutChoiceMetric", MeasurementSystem::Metric, false, std::nullopt, false},
+        UnitCase {"ManualWithoutChoiceUK", MeasurementSystem::UK, false, std::nullopt, true},
+        UnitCase {"ManualChoiceFahrenheit", MeasurementSystem::Metric, false, true, true},
+        UnitCase {"ManualChoiceCelsius", MeasurementSystem::US, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDomainTest, CoordinatesNeedBothKeys)
+{
+    domain.defaults().setDouble(key::manualLatitude, 59.91);
+    EXPECT_FALSE(domain.manualCoordinates());
+    domain.setManualCoordinates(oslo);
+    EXPECT_EQ(domain.manualCoordinates(), oslo);
+    domain.setManualCoordinates(std::nullopt);
+    EXPECT_FALSE(domain.defaults().hasObject(key::manualLatitude));
+    EXPECT_FALSE(domain.defaults().hasObject(key::manualLongitude));
+}
+
+struct CacheCase {
+    const char* name;
+    double age;  // seconds before now
+    bool adopted;
+};
+
+class CacheAge : public SettingsDomainTest, public testing::WithParamInterface<CacheCase> { };
+
+TEST_P(CacheAge, IsAdoptedUpToThreeHours)
+{
+    writeCache(12.0, false, GetParam().age);
+    WeatherState weather;
+    domain.loadCachedWeatherIfAvailable(weather);
+    EXPECT_EQ(weather.currentTemperature.has_value(), GetParam().adopted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, CacheAge,
+    testing::Values(CacheCase {"Exactly10800", 10800, true}, CacheCase {"Age10801", 10801, false},
+        CacheCase {"TenSecondsAhead", -10, false}, CacheCase {"Fresh", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Coordinate northOf(const Coordinate& place, double kilometres)
+{
+    return {place.latitude + kilometres / 111, place.longitude};
+}
+
+TEST_F(SettingsDomainTest, CacheMustBelongToTheManualPlace)
+{
+    domain.setManualCoordinates(oslo);
+    const struct {
+        std::optional<Coordinate> cachedPlace;
+        bool adopted;
+    } rows[] = {{northOf(oslo, 24), true}, {northOf(oslo, 26), false}, {std::nullopt, false}};
+    for (const auto& row : rows) {
+        for (const char* cacheKey : weatherCacheKeys)
+            domain.defaults().remove(cacheKey);
+        writeCache(5, false, 60, row.cachedPlace);
+        WeatherState weather;
+        domain.loadCachedWeatherIfAvailable(weather);
+        EXPECT_EQ(weather.currentTemperature.has_value(), row.adopted);
+    }
+}
+
+TEST_F(SettingsDomainTest, WithoutManualPlaceTheCachedPlaceIsNotLookedAt)
+{
+    writeCache(5, false, 60, Coordinate {-33.9, 151.2});
+    WeatherState weather;
+    domain.loadCachedWeatherIfAvailable(weather);
+    EXPECT_EQ(weather.currentTemperature, 5);
+}
+
+TEST_F(SettingsDomainTest, CacheIsConvertedToTheEffectiveUnitAndRounded)
+{
+    writeCache(20.0, false, 60);
+    SettingsDomain american = domainWith(MeasurementSystem::US);
+    WeatherState weather;
+    american.loadCachedWeatherIfAvailable(weather);
+    EXPECT_DOUBLE_EQ(*weather.currentTemperatureRaw, 68.0);
+    EXPECT_EQ(weather.currentTemperature, 68);
+
+    writeCache(50.0, true, 60);
+    WeatherState celsius;
+    domain.loadCachedWeatherIfAvailable(celsius);
+    EXPECT_DOUBLE_EQ(*celsius.currentTemperatureRaw, 10.0);
+    EXPECT_FALSE(celsius.weatherReceivedTime);
+}
+
+TEST_F(SettingsDomainTest, CacheOfTheOtherKindOrWithAHeldValueIsIgnored)
+{
+    writeCache(5, false, 60);
+    domain.defaults().setBool(key::showFeelsLike, true);
+    WeatherState weather;
+    domain.loadCachedWeatherIfAvailable(weather);
+    EXPECT_FALSE(weather.currentTemperature);
+
+    domain.defaults().remove(key::cachedTempIsFeelsLike);
+    domain.loadCachedWeatherIfAvailable(weather);
+    EXPECT_EQ(weather.currentTemperature, 5);
+
+    WeatherState held {.currentTemperature = 30, .currentTemperatureRaw = 30.2, .weatherReceivedTime = std::nullopt};
+    domain.loadCachedWeatherIfAvailable(held);
+    EXPECT_EQ(held.currentTemperatureRaw, 30.2);
+}
+
+TEST_F(SettingsDomainTest, IgnoredCacheIsNotRemoved)
+{
+    writeCache(5, false, 20000);
+    WeatherState weather;
+    domain.loadCachedWeatherIfAvailable(weather);
+    EXPECT_TRUE(domain.defaults().hasObject(key::cachedTempRaw));
+}
+
+TEST_F(SettingsDomainTest, ClearWeatherCacheRemovesTheRecordAndTheViewsValue)
+{
+    writeCache(5, false, 0, oslo);
+    domain.defaults().setBool(key::ambientMode, true);
+    WeatherState weather {.currentTemperature = 5, .currentTemperatureRaw = 5.1, .weatherReceivedTime = now};
+    domain.clearWeatherCache(weather);
+    for (const char* cacheKey : weatherCacheKeys)
+        EXPECT_FALSE(domain.defaults().hasObject(cacheKey)) << cacheKey;
+    EXPECT_TRUE(domain.defaults().hasObject(key::ambientMode));
+    EXPECT_FALSE(weather.currentTemperature || weather.currentTemperatureRaw || weather.weatherReceivedTime);
+}
+
+TEST_F(SettingsDomainTest, SaveWeatherCacheWritesTheRecord)
+{
+    domain.saveWeatherCache(-3.25, true, true);
+    EXPECT_EQ(domain.defaults().object(key::cachedTempRaw), SettingsValue(-3.25));
+    EXPECT_EQ(domain.defaults().object(key::cachedTempIsFahrenheit), SettingsValue(true));
+    EXPECT_EQ(domain.defaults().object(key::cachedTempIsFeelsLike), SettingsValue(true));
+    EXPECT_EQ(domain.defaults().object(key::cachedTempTime), SettingsValue(now));
+}
+
+TEST(WholeDegrees, RoundsHalvesAwayFromZero)
+{
+    const std::pair<double, int> rows[] = {{21.5, 22}, {-0.5, -1}, {21.4, 21}, {-12.5, -13}, {0.49, 0}, {-0.4, 0}};
+    for (const auto& [raw, shown] : rows)
+        EXPECT_EQ(wholeDegrees(raw), shown) << raw;
+}
+
+TEST(SamePlace, IsWithin25Kilometres)
+{
+    EXPECT_TRUE(isSamePlace(oslo, northOf(oslo, 24)));
+    EXPECT_FALSE(isSamePlace(oslo, northOf(oslo, 26)));
+    // East-west distance shrinks with the cosine of the reference latitude (cos 60° = 0.5).
+    EXPECT_TRUE(isSamePlace({60, 10}, {60, 10 + 48.0 / 111}));
+    EXPECT_FALSE(isSamePlace({60, 10}, {60, 10 + 52.0 / 111}));
+}
+
+class FixedScreens : public ScreenEnvironment {
+public:
+    FixedScreens(std::optional<std::string> window, std::vector<std::string> all)
+        : m_window(std::move(window)), m_all(std::move(all)) { }
+    std::optional<std::string> windowScreen() const override { return m_window; }
+    std::vector<std::string> screens() const override { return m_all; }
+
+private:
+    std::optional<std::string> m_window;
+    std::vector<std::string> m_all;
+};
+
+TEST_F(SettingsDomainTest, DualMonitorShowsTheClockOffThePrimaryScreen)
+{
+    const struct {
+        const char* name;
+        FixedScreens screens;
+        bool clock;
+    } rows[] = {
+        {"primary", FixedScreens("DP-1", {"DP-1", "HDMI-1"}), false},
+        {"secondary", FixedScreens("HDMI-1", {"DP-1", "HDMI-1"}), true},
+        {"no window", FixedScreens(std::nullopt, {"DP-1", "HDMI-1"}), false},
+        {"no screens", FixedScreens("HDMI-1", {}), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(domain.dualMonitorShowsClock(row.screens), row.clock) << row.name;
+    domain.defaults().setBool(key::dualMonitorSwap, true);
+    for (const auto& row : rows)
+        EXPECT_EQ(domain.dualMonitorShowsClock(row.screens), !row.clock) << row.name << " swapped";
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,144 @@
+#include "VeskViewHarness.h"
+
+#include <cmath>
+
+namespace vesk {
+namespace {
+
+// With the fake metrics at font size s: digit cells 0.68 s, the colon cell 0.64 s, a gap of
+// 0.01 s after each cell, cells 1.26 s high; the period label at 0.13 s needs 0.164 s.
+class ClockLayoutTest : public test::VeskViewHarness {
+protected:
+    double fontSize() const { return view->digitViews().front()->fontSize(); }
+
+    std::string shownTime() const
+    {
+        std::string time;
+        for (const DigitView* cell : view->digitViews())
+            time += cell->character();
+        return time;
+    }
+
+    bool rebuiltAcross(int fromHour, int fromMinute)
+    {
+        setTimeOfDay(fromHour, fromMinute);
+        view->displayClock();
+        const auto first = view->digitViews().front()->lifetime();
+        clock.advance(60);
+        view->displayClock();
+        return first.expired();
+    }
+};
+
+struct ClockSizeCase {
+    const char* name;
+    double width;
+    bool use24Hour;
+    double expectedSize;
+};
+
+class ClockSizeTest : public ClockLayoutTest, public testing::WithParamInterface<ClockSizeCase> { };
+
+TEST_P(ClockSizeTest, StartsAtEightyTwoPercentOfTheHeightAndShrinksUntilTimeAndTwoPeriodsFit)
+{
+    const ClockSizeCase& c = GetParam();
+    makeView({0, 0, c.width, 1080});
+    settings().setBool(key::use24HourClock, c.use24Hour);
+    setTimeOfDay(0, 5);
+    view->setupClockViews();
+    EXPECT_NEAR(fontSize(), c.expectedSize, 1e-9);
+
+    const std::string period = c.use24Hour ? "" : "am";
+    const auto fitsAt = [&](double s) {
+        const auto metrics = view->clockLayout(s, "SF Mono", 5, period);
+        EXPECT_EQ(metrics.periodExtra > 0, !c.use24Hour);
+        return metrics.totalW + 2 * metrics.periodExtra <= c.width * 0.95;
+    };
+    EXPECT_TRUE(fitsAt(fontSize()));
+    if (fontSize() < 0.82 * 1080) {
+        EXPECT_FALSE(fitsAt(fontSize() / 0.95));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ClockSizeTest,
+    testing::Values(
+        // 3.4 s for the time and 2 × 0.164 s for the label must fit in 1824.
+        ClockSizeCase {"TwelveHourOnFullHd", 1920, false, 885.6 * std::pow(0.95, 12)},
+        ClockSizeCase {"TwentyFourHourReservesNothing", 1920, true, 885.6 * std::pow(0.95, 10)},
+        ClockSizeCase {"WideFrameKeepsTheStartingSize", 4000, true, 885.6}),
+    [](const testing::TestParamInfo<ClockSizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClockLayoutTest, CellsAreCentredWithANarrowerColonAndAGapAfterEach)
+{
+    makeView({0, 0, 1920, 1080});
+    settings().setBool(key::use24HourClock, true);
+    setTimeOfDay(23, 59);
+    view->displayClock();
+    EXPECT_EQ(shownTime(), "23:59");
+    EXPECT_EQ(view->clockPeriodLabel(), nullptr);
+    const double s = fontSize();
+    const auto& cells = view->digitViews();
+    ASSERT_EQ(cells.size(), 5u);
+    EXPECT_NEAR(cells[2]->frame().width(), 0.64 * s, 1e-9);
+    EXPECT_NEAR(cells[1]->frame().width(), 0.68 * s, 1e-9);
+    EXPECT_NEAR(cells[3]->frame().minX() - cells[2]->frame().maxX(), 0.01 * s, 1e-9);
+    const double totalW = 4 * 0.68 * s + 0.64 * s + 4 * 0.01 * s;
+    EXPECT_NEAR(cells[0]->frame().minX(), (1920 - totalW) / 2, 1e-9);
+    EXPECT_NEAR(cells[0]->frame().midY(), 540 + 0.0034 * 1080, 1e-9);
+    EXPECT_TRUE(view->isClockMode());
+}
+
+TEST_F(ClockLayoutTest, ThePeriodLabelSitsRightOfTheLastCellWithItsInkOnTheDigitsBottom)
+{
+    makeView({0, 0, 1920, 1080});
+    setTimeOfDay(13, 0);
+    view->displayClock();
+    EXPECT_EQ(shownTime(), "1:00");
+    Label* label = view->clockPeriodLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "pm");
+    const double s = fontSize();
+    const double periodSize = 0.13 * s;
+    EXPECT_EQ(label->font(), (Font {"Monospace", periodSize, FontWeight::Bold}));
+    const Rect last = view->digitViews().back()->frame();
+    EXPECT_NEAR(label->frame().minX(), last.maxX() + 0.008 * s, 1e-9);
+    // The digits' ink (0.7 s of an "8") is centred on the cell; the label's baseline lies
+    // |descender| (0.2 of its size) above its bottom edge.
+    EXPECT_NEAR(label->frame().minY() + 0.2 * periodSize, last.midY() - 0.35 * s, 1e-9);
+    EXPECT_NEAR(label->frame().width(), 2 * 0.6 * periodSize, 1e-9);
+}
+
+TEST_F(ClockLayoutTest, OnlyAChangeOfTheCharacterCountRebuilds)
+{
+    makeView({0, 0, 1920, 1080});
+    EXPECT_TRUE(rebuiltAcross(12, 59)) << "12:59 -> 1:00";
+    EXPECT_EQ(shownTime(), "1:00");
+    EXPECT_TRUE(rebuiltAcross(9, 59)) << "9:59 -> 10:00";
+    EXPECT_EQ(shownTime(), "10:00");
+    EXPECT_FALSE(rebuiltAcross(11, 59)) << "11:59 -> 12:00";
+    EXPECT_EQ(shownTime(), "12:00");
+    EXPECT_EQ(view->clockPeriodLabel()->text(), "pm");
+
+    settings().setBool(key::use24HourClock, true);
+    view->setupClockViews();
+    EXPECT_FALSE(rebuiltAcross(9, 59)) << "09:59 -> 10:00";
+    EXPECT_FALSE(rebuiltAcross(23, 59)) << "23:59 -> 00:00";
+    EXPECT_EQ(shownTime(), "00:00");
+}
+
+TEST_F(ClockLayoutTest, TheClockReplacesTheTemperatureAndKeepsItsCellCount)
+{
+    makeView({0, 0, 1920, 1080});
+    showTemperature(-12);
+    setTimeOfDay(0, 5);
+    view->displayClock();
+    EXPECT_EQ(shownTime(), "12:05");
+    EXPECT_EQ(view->clockPeriodLabel()->text(), "am");
+    EXPECT_EQ(view->degreeView(), nullptr);
+    EXPECT_TRUE(view->extraContentViews().empty());
+    EXPECT_EQ(view->displayedDigitCount(), 3);
+    EXPECT_EQ(view->contentHost().subviews().size(), 6u) << "five cells and the label";
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,265 @@
+#include "SaverViewHarness.h"
+
+#include "saver/settings/Temperature.h"
+
+namespace vesk {
+namespace {
+
+using WeatherRefreshTest = test::SaverViewHarness;
+
+// Degrees of latitude for a distance to the north.
+constexpr double kilometresNorth(double km)
+{
+    return km / 111;
+}
+
+TEST_F(WeatherRefreshTest, WithoutAnyPlaceItLocatesAndSendsNothing)
+{
+    makeView();
+    const int startsBefore = locationService().starts;
+    view->fetchWeather();
+
+    EXPECT_EQ(requestCount(), 0u);
+    EXPECT_FALSE(view->lastFetchTime());
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
+}
+
+TEST_F(WeatherRefreshTest, WithOnlyACachedPlaceItFetchesThereWhileLocating)
+{
+    store().setDouble(key::cachedLatitude, 48.85);
+    store().setDouble(key::cachedLongitude, 2.35);
+    makeView();
+
+    ASSERT_EQ(requestCount(), 1u);
+    EXPECT_NE(fakes.http.requests().front().url.find("lat=48.85&lon=2.35"), std::string::npos);
+    EXPECT_EQ(locationService().starts, 1);
+    EXPECT_EQ(view->lastFetchTime(), startTime);
+}
+
+TEST_F(WeatherRefreshTest, TheDevicePositionServesWhenNoPlaceIsSet)
+{
+    makeView();
+    locationService().delegate().locationManagerDidUpdateLocations({{40.4168, -3.7038}});
+
+    ASSERT_EQ(requestCount(), 1u);
+    EXPECT_NE(fakes.http.requests().front().url.find("lat=40.4168&lon=-3.7038"), std::string::npos);
+}
+
+TEST_F(WeatherRefreshTest, AFailedLocatingWaitsOneRefreshInterval)
+{
+    makeView();
+    clock.advance(7);
+    view->locationManagerDidFail({"test", 1, "refused"});
+    EXPECT_EQ(view->lastFetchTime(), startTime + 7);
+}
+
+TEST_F(WeatherRefreshTest, AfterAFailedLocatingTheFrameLoopLocatesAgainOnlyAtTheRefreshInterval)
+{
+    makeView();
+    locationService().authorization = LocationService::Authorization::AuthorizedWhenInUse;
+    view->startAnimation();
+    locationService().delegate().locationManagerDidFailWithError({"test", 1, "no fix"});
+    const int startsBefore = locationService().starts;
+
+    runFramesUntil(29.9);
+    EXPECT_EQ(locationService().starts, startsBefore);
+    runFramesUntil(30);
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
+    runFramesUntil(59.9);
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
+    runFramesUntil(60);
+    EXPECT_EQ(locationService().starts, startsBefore + 2);
+    EXPECT_EQ(requestCount(), 0u);
+}
+
+struct DistanceCase {
+    const char* name;
+    double kilometres;
+    bool allowUnchanged;
+};
+
+class AllowUnchanged : public WeatherRefreshTest, public testing::WithParamInterface<DistanceCase> { };
+
+TEST_P(AllowUnchanged, OnlyForTheSamePlaceAsTheValueOnScreen)
+{
+    setManualPlace(test::oslo);
+    cacheTemperature(21.6, test::oslo);
+    makeView();
+    failWeather();
+    ASSERT_EQ(shownCharacters(), "22");
+
+    setManualPlace({test::oslo.latitude + kilometresNorth(GetParam().kilometres), test::oslo.longitude});
+    fakes.notifications.post(SettingsDomain::settingsChangedNotification);
+    ASSERT_EQ(requestCount(), 2u);
+
+    // A refusal means "keep what you show" only where that is allowed.
+    answerWith(test::ManualHttpClient::answerWithoutBody(429));
+    EXPECT_EQ(view->weather().weatherReceivedTime.has_value(), GetParam().allowUnchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, AllowUnchanged,
+    testing::Values(
+        DistanceCase {"twentyKilometresIsTheSamePlace", 20, true},
+        DistanceCase {"thirtyKilometresIsAnother", 30, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeatherRefreshTest, AValueIsShownInWholeDegreesAndCachedWithItsPlace)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    view->startAnimation();
+    answerTemperature(-0.5);
+
+    EXPECT_EQ(view->weather().currentTemperature, -1);
+    EXPECT_EQ(view->weather().currentTemperatureRaw, -0.5);
+    EXPECT_EQ(shownCharacters(), "-1");
+    EXPECT_EQ(store().doubleForKey(key::cachedTempRaw), -0.5);
+    EXPECT_FALSE(store().boolForKey(key::cachedTempIsFahrenheit));
+    EXPECT_EQ(store().doubleForKey(key::cachedTempTime), clock.now());
+    EXPECT_EQ(store().doubleForKey(key::cachedLatitude), test::oslo.latitude);
+    EXPECT_EQ(store().doubleForKey(key::cachedLongitude), test::oslo.longitude);
+    EXPECT_EQ(view->weather().weatherReceivedTime, clock.now());
+    EXPECT_EQ(view->animationStartTime(), clock.now());
+}
+
+TEST_F(WeatherRefreshTest, AValueInClockModeRedrawsTheClockAndShowsNoDigits)
+{
+    store().setString(key::displayMode, "clock");
+    setManualPlace(test::oslo);
+    makeView();
+    answerTemperature(3);
+    EXPECT_TRUE(view->isClockMode());
+    EXPECT_EQ(view->weather().currentTemperature, 3);
+    EXPECT_NE(shownCharacters().find(':'), std::string::npos);
+    EXPECT_EQ(view->degreeView(), nullptr);
+}
+
+TEST_F(WeatherRefreshTest, UnchangedCountsAsLiveForACachedValue)
+{
+    setManualPlace(test::oslo);
+    cacheTemperature(21.6, test::oslo, 1800);
+    makeView();
+    clock.advance(5);
+    view->startAnimation();
+    const double cachedTime = store().doubleForKey(key::cachedTempTime);
+    answerWith(test::ManualHttpClient::answerWithoutBody(304));
+
+    EXPECT_EQ(view->weather().weatherReceivedTime, clock.now());
+    EXPECT_EQ(view->animationStartTime(), clock.now());
+    EXPECT_EQ(store().doubleForKey(key::cachedTempTime), cachedTime);
+    EXPECT_EQ(shownCharacters(), "22");
+}
+
+TEST_F(WeatherRefreshTest, AFailureChangesNothing)
+{
+    setManualPlace(test::oslo);
+    cacheTemperature(21.6, test::oslo);
+    makeView();
+    failWeather();
+    EXPECT_EQ(view->weather().currentTemperature, 22);
+    EXPECT_FALSE(view->weather().weatherReceivedTime);
+    EXPECT_EQ(view->lastFetchTime(), startTime);
+}
+
+TEST_F(WeatherRefreshTest, AnAnswerForAViewThatIsGoneIsDropped)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    view.reset();
+    answerTemperature(9);
+    EXPECT_FALSE(store().hasObject(key::cachedTempRaw));
+}
+
+TEST_F(WeatherRefreshTest, TheFirstValueStartsTheTemperaturesHoldInAlternating)
+{
+    store().setString(key::displayMode, "alternating");
+    setManualPlace(test::oslo);
+    makeView();
+    view->startAnimation();
+    ASSERT_FALSE(view->alternatingPhaseStart());
+    clock.advance(4);
+    answerTemperature(11);
+    EXPECT_EQ(view->alternatingPhaseStart(), clock.now());
+}
+
+struct HintTextCase {
+    const char* name;
+    bool manualPlace;
+    bool ipFallback;
+    bool devicePosition;
+    const char* text;
+};
+
+class HintText : public WeatherRefreshTest, public testing::WithParamInterface<HintTextCase> { };
+
+TEST_P(HintText, AsksForACityOnlyWhenNoPlaceCanBeHad)
+{
+    const auto& row = GetParam();
+    if (row.manualPlace)
+        setManualPlace(test::oslo);
+    store().setBool(key::useIpLocationFallback, row.ipFallback);
+    makeView();
+    if (row.devicePosition)
+        locationService().delegate().locationManagerDidUpdateLocations({{48.85, 2.35}});
+    view->showNoWeatherHint();
+
+    ASSERT_NE(view->noWeatherHintLabel(), nullptr);
+    EXPECT_EQ(view->noWeatherHintLabel()->text(), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, HintText,
+    testing::Values(
+        HintTextCase {"noPlaceAtAll", false, false, false, "To show the temperature, set your city in vesk's settings"},
+        HintTextCase {"manualPlace", true, false, false, "Can't get the weather right now \u2014 still trying"},
+        HintTextCase {"ipFallbackAllowed", false, true, false, "Can't get the weather right now \u2014 still trying"},
+        HintTextCase {"devicePositionKnown", false, false, true, "Can't get the weather right now \u2014 still trying"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HintSizeCase {
+    const char* name;
+    double viewHeight;
+    double fontSize;
+};
+
+class HintSize : public WeatherRefreshTest, public testing::WithParamInterface<HintSizeCase> { };
+
+TEST_P(HintSize, IsOnePointSixPercentOfTheHeightAndAtLeastThirteen)
+{
+    const double height = GetParam().viewHeight;
+    makeView(false, {0, 0, 1440, height});
+    view->showNoWeatherHint();
+    view->showNoWeatherHint();
+
+    const Label* hint = view->noWeatherHintLabel();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_DOUBLE_EQ(hint->font().pixelSize, GetParam().fontSize);
+    EXPECT_EQ(hint->font().weight, FontWeight::Medium);
+    EXPECT_EQ(hint->textColor(), Color::white().withAlpha(0.5));
+    EXPECT_EQ(hint->alignment(), Label::Alignment::Center);
+    EXPECT_EQ(hint->frame().size, hint->fittingSize());
+    EXPECT_DOUBLE_EQ(hint->frame().midX(), 720);
+    EXPECT_DOUBLE_EQ(hint->frame().minY(), 0.1 * height);
+    EXPECT_EQ(std::count_if(view->contentHost().subviews().begin(), view->contentHost().subviews().end(),
+                  [](const auto& child) { return dynamic_cast<const Label*>(child.get()) != nullptr; }),
+        1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, HintSize,
+    testing::Values(
+        HintSizeCase {"nineHundredPoints", 900, 14.4},
+        HintSizeCase {"sixHundredPoints", 600, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeatherRefreshTest, TheHintTakesTheTemperatureColourWhenAsked)
+{
+    store().setBool(key::colorByTemperature, true);
+    setManualPlace(test::oslo);
+    cacheTemperature(30, test::oslo);
+    makeView();
+    view->showNoWeatherHint();
+    EXPECT_NE(view->noWeatherHintLabel()->textColor(), Color::white().withAlpha(0.5));
+    EXPECT_EQ(view->noWeatherHintLabel()->textColor().alpha, 0.5);
+}
+
+}  // namespace
+}  // namespace vesk

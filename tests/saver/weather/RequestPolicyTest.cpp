@@ -1,0 +1,151 @@
+#include "saver/weather/RequestPolicy.h"
+
+#include "platform/SqliteSettingsSuite.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+constexpr const char* forecastURL = "https://api.met.no/weatherapi/locationforecast/2.0/compact?lat=59.9139&lon=10.75";
+constexpr const char* otherURLOnTheHost = "https://api.met.no/weatherapi/locationforecast/2.0/compact?lat=1.0&lon=2.0";
+constexpr double sixNovember1994 = 784111777;  // Sun, 06 Nov 1994 08:49:37 GMT
+
+class RequestPolicyTest : public testing::Test {
+protected:
+    [[nodiscard]] std::optional<double> number(const std::string& key) const
+    {
+        const auto value = store->object(key);
+        if (!value)
+            return std::nullopt;
+        return std::holds_alternative<double>(*value) ? std::get<double>(*value)
+                                                      : static_cast<double>(std::get<std::int64_t>(*value));
+    }
+    [[nodiscard]] std::optional<double> expiry(const std::string& url = forecastURL) const
+    {
+        return number(RequestPolicy::key("exp", url));
+    }
+    [[nodiscard]] std::optional<double> backoffDeadline() const { return number(RequestPolicy::backoffKey("api.met.no")); }
+    [[nodiscard]] std::optional<double> backoffStep() const { return number(RequestPolicy::backoffStepKey("api.met.no")); }
+
+    test::SettingsSandbox sandbox;
+    std::unique_ptr<SettingsSuite> store = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
+    double now = 1'700'000'000;
+};
+
+TEST_F(RequestPolicyTest, KeysCarryTheStableFnv1aHashOfTheWholeUrlText)
+{
+    EXPECT_EQ(RequestPolicy::urlHash(""), 14695981039346656037ull);
+    EXPECT_EQ(RequestPolicy::urlHash("a"), 12638187200555641996ull);
+    EXPECT_EQ(RequestPolicy::key("lm", "a"), "vesk.http.lm.12638187200555641996");
+    EXPECT_EQ(RequestPolicy::key("exp", forecastURL), RequestPolicy::key("exp", forecastURL));
+    EXPECT_NE(RequestPolicy::key("exp", forecastURL), RequestPolicy::key("exp", otherURLOnTheHost));
+    EXPECT_NE(RequestPolicy::key("exp", "https://h/?lat=10.0"), RequestPolicy::key("exp", "https://h/?lat=10.00"));
+    EXPECT_EQ(RequestPolicy::backoffKey("api.met.no"), "vesk.http.backoff.api.met.no");
+    EXPECT_EQ(RequestPolicy::backoffStepKey("api.met.no"), "vesk.http.backoffStep.api.met.no");
+}
+
+TEST_F(RequestPolicyTest, ConsecutiveRefusalsClimbTheLadderToAnHour)
+{
+    const double delays[] = {120, 240, 480, 960, 1920, 3600, 3600};
+    const double steps[] = {2, 4, 8, 16, 32, 64, 64};
+    for (std::size_t i = 0; i < std::size(delays); ++i) {
+        RequestPolicy::backOff(*store, forecastURL, now);
+        EXPECT_EQ(backoffDeadline(), now + delays[i]) << "refusal " << i + 1;
+        EXPECT_EQ(backoffStep(), steps[i]) << "refusal " << i + 1;
+    }
+}
+
+TEST_F(RequestPolicyTest, ABackoffHoldsBackEveryUrlOfTheHostUntilItsDeadline)
+{
+    RequestPolicy::backOff(*store, forecastURL, now);
+    EXPECT_FALSE(RequestPolicy::mayRequest(*store, forecastURL, now));
+    EXPECT_FALSE(RequestPolicy::mayRequest(*store, otherURLOnTheHost, now + 119.9));
+    EXPECT_TRUE(RequestPolicy::mayRequest(*store, otherURLOnTheHost, now + 120));
+    EXPECT_TRUE(RequestPolicy::mayRequest(*store, "https://api.weather.gov/points/40.0,-74.0", now));
+}
+
+TEST_F(RequestPolicyTest, AUsableAnswerEndsTheBackoffAndTheLadderStartsAgain)
+{
+    for (int i = 0; i < 3; ++i)
+        RequestPolicy::backOff(*store, forecastURL, now);
+    RequestPolicy::record(*store, HttpResponse {304, {}}, otherURLOnTheHost, now);
+    EXPECT_FALSE(backoffDeadline());
+    EXPECT_FALSE(backoffStep());
+    RequestPolicy::backOff(*store, forecastURL, now);
+    EXPECT_EQ(backoffDeadline(), now + 120);
+}
+
+TEST_F(RequestPolicyTest, AMistypedStepCountsAsAbsent)
+{
+    store->setString(RequestPolicy::backoffStepKey("api.met.no"), "many");
+    RequestPolicy::backOff(*store, forecastURL, now);
+    EXPECT_EQ(backoffStep(), 2);
+    store->setInteger(RequestPolicy::backoffStepKey("api.met.no"), std::int64_t {1} << 62);
+    RequestPolicy::backOff(*store, forecastURL, now);
+    EXPECT_EQ(backoffStep(), 64);
+}
+
+TEST_F(RequestPolicyTest, AUrlWithoutHostHasNoBackoff)
+{
+    RequestPolicy::backOff(*store, "not a url", now);
+    EXPECT_TRUE(store->keys().empty());
+    EXPECT_TRUE(RequestPolicy::mayRequest(*store, "not a url", now));
+}
+
+struct ExpiresRow {
+    const char* name;
+    HttpHeaders headers;
+    double freshSeconds;
+};
+
+TEST_F(RequestPolicyTest, AnAnswerIsFreshForTenMinutesOrUntilALaterExpires)
+{
+    now = sixNovember1994 - 7200;
+    const ExpiresRow rows[] = {
+        {"no Expires", {}, 600},
+        {"preferred form two hours ahead", {{"Expires", "Sun, 06 Nov 1994 08:49:37 GMT"}}, 7200},
+        {"obsolete form two hours ahead", {{"expires", "Sunday, 06-Nov-94 08:49:37 GMT"}}, 7200},
+        {"ANSI C form two hours ahead", {{"EXPIRES", "Sun Nov  6 08:49:37 1994"}}, 7200},
+        {"in the past", {{"Expires", "Sun, 06 Nov 1994 04:49:37 GMT"}}, 600},
+        {"five minutes ahead", {{"Expires", "Sun, 06 Nov 1994 06:54:37 GMT"}}, 600},
+        {"the value 0", {{"Expires", "0"}}, 600},
+        {"garbage", {{"Expires", "tomorrow-ish"}}, 600},
+    };
+    for (const auto& row : rows) {
+        RequestPolicy::record(*store, HttpResponse {200, row.headers}, forecastURL, now);
+        EXPECT_EQ(expiry(), now + row.freshSeconds) << row.name;
+        EXPECT_FALSE(RequestPolicy::mayRequest(*store, forecastURL, now + row.freshSeconds - 1)) << row.name;
+        EXPECT_TRUE(RequestPolicy::mayRequest(*store, forecastURL, now + row.freshSeconds)) << row.name;
+    }
+}
+
+TEST_F(RequestPolicyTest, ADeadlineOrExpiryEqualToNowAllowsTheRequest)
+{
+    store->setDouble(RequestPolicy::backoffKey("api.met.no"), now);
+    store->setDouble(RequestPolicy::key("exp", forecastURL), now);
+    EXPECT_TRUE(RequestPolicy::mayRequest(*store, forecastURL, now));
+}
+
+TEST_F(RequestPolicyTest, EntriesThatAreNoNumbersCountAsAbsent)
+{
+    store->setString(RequestPolicy::backoffKey("api.met.no"), "9999999999");
+    store->setString(RequestPolicy::key("exp", forecastURL), "9999999999");
+    EXPECT_TRUE(RequestPolicy::mayRequest(*store, forecastURL, now));
+    store->setInteger(RequestPolicy::key("exp", forecastURL), static_cast<std::int64_t>(now + 5));
+    EXPECT_FALSE(RequestPolicy::mayRequest(*store, forecastURL, now));
+}
+
+TEST_F(RequestPolicyTest, LastModifiedIsKeptVerbatimUntilAnotherArrives)
+{
+    RequestPolicy::record(*store, HttpResponse {200, {{"last-modified", "not even a date"}}}, forecastURL, now);
+    RequestPolicy::record(*store, HttpResponse {304, {}}, forecastURL, now);
+    EXPECT_EQ(RequestPolicy::lastModified(*store, forecastURL), "not even a date");
+    EXPECT_FALSE(RequestPolicy::lastModified(*store, otherURLOnTheHost));
+    store->setDouble(RequestPolicy::key("lm", otherURLOnTheHost), 5);
+    EXPECT_FALSE(RequestPolicy::lastModified(*store, otherURLOnTheHost));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,157 @@
+#include "platform/ManualClock.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/SqliteSettingsSuite.h"
+#include "platform/http/CurlHttpClient.h"
+#include "saver/settings/SettingsKeys.h"
+#include "saver/weather/WeatherFetcher.h"
+#include "support/HttpsTestServer.h"
+#include "support/ScopedEnvironment.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace vesk {
+namespace {
+
+using Answer = test::HttpsTestServer::Answer;
+using Behaviour = test::HttpsTestServer::Behaviour;
+using Headers = test::HttpsTestServer::Headers;
+
+constexpr const char* metNoPath = "/weatherapi/locationforecast/2.0/compact";
+const std::string oneHour = R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":-3.5}}}}]}})";
+
+// The fetcher on the real client against a local HTTPS server standing for every service.
+class WeatherFetcherWireTest : public testing::Test {
+protected:
+    template <typename Result>
+    std::optional<Result> waitFor(std::optional<Result>& result, double seconds = 30)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!result && std::chrono::steady_clock::now() < deadline)
+            queue.waitAndRunDue(0.5);
+        return result;
+    }
+
+    std::optional<Outcome> fetch(double latitude, double longitude, bool allowUnchanged)
+    {
+        std::optional<Outcome> outcome;
+        fetcher.fetchTemperature(latitude, longitude, false, false, allowUnchanged, [&](Outcome o) { outcome = o; });
+        return waitFor(outcome);
+    }
+
+    [[nodiscard]] Headers expectedHeaders(Headers more = {}) const
+    {
+        Headers headers {{"Host", "127.0.0.1:" + std::to_string(server.port())}, {"User-Agent", WeatherFetcher::userAgent()}};
+        headers.insert(headers.end(), more.begin(), more.end());
+        return headers;
+    }
+
+    [[nodiscard]] bool policyIsEmpty() const
+    {
+        const auto keys = store->keys();
+        return std::none_of(keys.begin(), keys.end(), [](const std::string& key) { return key.starts_with(requestPolicyKeyPrefix); });
+    }
+
+    test::HttpsTestServer server;
+    test::ScopedEnvironment trust {"SSL_CERT_FILE", server.certificateFile()};
+    test::ScopedEnvironment metNorway {"VESK_MET_NORWAY_URL", server.baseURL()};
+    test::ScopedEnvironment nws {"VESK_NWS_URL", server.baseURL()};
+    test::ScopedEnvironment nominatim {"VESK_NOMINATIM_URL", server.baseURL()};
+    test::ScopedEnvironment ipLocation {"VESK_IP_LOCATION_URL", server.baseURL()};
+    test::SettingsSandbox sandbox;
+    std::unique_ptr<SettingsSuite> store = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
+    ManualClock clock;
+    ManualMainQueue queue {clock};
+    WeatherFetcher fetcher {CurlHttpClient::shared(), queue, *store, clock};
+};
+
+TEST_F(WeatherFetcherWireTest, TheForecastRequestCarriesTheUserAgentAndLaterTheLastModified)
+{
+    server.answer(metNoPath, {200, {{"Last-Modified", "Tue, 22 Dec 2026 09:00:00 GMT"}}, oneHour});
+    EXPECT_EQ(fetch(59.9139, 10.75, true), Outcome::value(-3.5));
+    clock.advance(600);
+    server.answer(metNoPath, {304, {}, ""});
+    EXPECT_EQ(fetch(59.9139, 10.75, true), Outcome::unchanged());
+
+    const auto requests = server.received(metNoPath);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, std::string(metNoPath) + "?lat=59.9139&lon=10.75");
+    EXPECT_EQ(requests[0].headers, expectedHeaders());
+    EXPECT_EQ(requests[1].headers, expectedHeaders({{"If-Modified-Since", "Tue, 22 Dec 2026 09:00:00 GMT"}}));
+}
+
+TEST_F(WeatherFetcherWireTest, AFailedForecastInTheUsGoesOnToTheNWS)
+{
+    server.answer(metNoPath, {500, {}, "Internal Server Error"});
+    server.answer("/points/40.7128,-74.006",
+        {200, {}, R"({"properties":{"forecastHourly":")" + server.baseURL() + R"(/gridpoints/OKX/33,35/forecast/hourly"}})"});
+    server.answer("/gridpoints/OKX/33,35/forecast/hourly",
+        {200, {}, R"({"properties":{"periods":[{"temperature":41,"temperatureUnit":"F"}]}})"});
+    EXPECT_EQ(fetch(40.7128, -74.006, false), Outcome::value(5));
+    EXPECT_EQ(server.received().size(), 3u);
+    EXPECT_EQ(server.received("/gridpoints/OKX/33,35/forecast/hourly").at(0).headers, expectedHeaders());
+}
+
+TEST_F(WeatherFetcherWireTest, TheSearchQueryArrivesPercentEncoded)
+{
+    server.answer("/search", {200, {}, R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
+                                       R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
+    std::optional<std::optional<GeocodeResult>> result;
+    fetcher.geocode("São Paulo", [&](std::optional<GeocodeResult> found) { result = found; });
+    ASSERT_TRUE(waitFor(result));
+    EXPECT_EQ(*result, (GeocodeResult {-23.5506507, -46.6333824, "São Paulo, Região Sudeste"}));
+    const auto requests = server.received("/search");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
+    EXPECT_EQ(requests[0].headers, expectedHeaders());
+}
+
+TEST_F(WeatherFetcherWireTest, TheApproximatePlaceRequestCarriesTheUserAgent)
+{
+    server.answer("/", {200, {}, R"({"latitude":59.9,"longitude":10.7,"city":"Oslo","region":"Oslo"})"});
+    std::optional<std::optional<ApproximatePlace>> result;
+    fetcher.approximatePlace([&](std::optional<ApproximatePlace> place) { result = place; });
+    ASSERT_TRUE(waitFor(result));
+    EXPECT_EQ(*result, (ApproximatePlace {59.9, 10.7, "Oslo", "Oslo"}));
+    const auto requests = server.received("/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/?fields=latitude,longitude,city,region");
+    EXPECT_EQ(requests[0].headers, expectedHeaders());
+}
+
+TEST_F(WeatherFetcherWireTest, HostileAnswersFailWithoutTouchingThePolicy)
+{
+    struct Row {
+        const char* name;
+        Answer answer;
+    };
+    const Row rows[] = {
+        {"garbage", {200, {{"Last-Modified", "x"}}, "\x89PNG\r\n\x1a\n garbage"}},
+        {"truncated JSON", {200, {}, oneHour.substr(0, oneHour.size() - 10)}},
+        {"wrong JSON types", {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":"-3"}}}}]}})"}},
+        {"5 MiB body", {200, {{"Last-Modified", "x"}}, "[1,", 5 * 1024 * 1024 / 3}},
+        {"connection closed mid-answer", {200, {{"Last-Modified", "x"}}, oneHour, 1, Behaviour::CloseMidBody}},
+        {"5 MiB without a length", {200, {}, "0", 5 * 1024 * 1024, Behaviour::NoContentLength}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.answer(metNoPath, row.answer);
+        EXPECT_EQ(fetch(59.9139, 10.75, false), Outcome::failed());
+        EXPECT_TRUE(policyIsEmpty());
+    }
+}
+
+TEST_F(WeatherFetcherWireTest, AServerThatNeverAnswersFailsAfterEightSeconds)
+{
+    server.answer(metNoPath, {200, {}, "", 1, Behaviour::NeverAnswer});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fetch(59.9139, 10.75, true), Outcome::failed());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed.count(), 8.0);
+    EXPECT_TRUE(policyIsEmpty());
+}
+
+}  // namespace
+}  // namespace vesk
