@@ -126,6 +126,9 @@ QPainterPath QtFontBackend::textPath(const Font& font, std::string_view text) co
     const QList<quint32> glyphs = raw.glyphIndexesForString(toQString(text));
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
     QPainterPath path;
+    // TrueType and CFF contours may overlap (a stem through a bowl); the faces are drawn to be
+    // filled by the non-zero rule, under which such an overlap stays ink.
+    path.setFillRule(Qt::WindingFill);
     QPointF pen(0, 0);
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         path.addPath(raw.pathForGlyph(glyphs[i]).translated(pen));
@@ -160,7 +163,11 @@ double QtFontBackend::descender(const Font& font) const
 
 double QtFontBackend::capHeight(const Font& font) const
 {
-    return rawFont(font).capHeight();
+    // Some faces state a cap height far from their letters' (Courgette: 301 of 2048 units for an
+    // "H" 1555 high); below half of the measured "H" the measurement is the better answer.
+    const double stated = rawFont(font).capHeight();
+    const double measured = inkBounds(font, "H").maxY();
+    return stated < 0.5 * measured ? measured : stated;
 }
 
 bool QtFontBackend::hasGlyph(const Font& font, char16_t unit) const

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] virtual Size advanceSize(const Font& font, std::string_view text) const = 0;
     // Negative: how far the line box reaches below the baseline.
     [[nodiscard]] virtual double descender(const Font& font) const = 0;
+    // The height of capital letters above the baseline; the measured "H" where the face states
+    // an implausible one.
     [[nodiscard]] virtual double capHeight(const Font& font) const = 0;
     [[nodiscard]] virtual bool hasGlyph(const Font& font, char16_t unit) const = 0;
     // Locale-aware, case-insensitive: negative, zero or positive.

@@ -119,6 +119,20 @@ TEST_F(QtFontBackendTest, RegisteredFamiliesAndTheirBoldMembers)
     EXPECT_TRUE(fonts().hasGlyph(*audiowide, u'-'));
 }
 
+// The degree ring is sized from the cap height: a face that states an implausible one (Courgette
+// says 301 of 2048 units for an "H" 1555 high) gets the measured height of its "H".
+TEST_F(QtFontBackendTest, CapHeightIsPlausibleInEveryFace)
+{
+    if (!test::bundledFontsWereBuilt())
+        GTEST_SKIP() << test::noBundledFontsMessage;
+    registerBundledFont("courgette.ttf");
+    const auto courgette = fonts().font("Courgette", 200);
+    ASSERT_TRUE(courgette.has_value());
+    const auto capToDigit = [&](const Font& font) { return fonts().capHeight(font) / fonts().inkBounds(font, "8").height(); };
+    EXPECT_NEAR(capToDigit(*courgette), capToDigit(monospace(200)), 0.2 * capToDigit(monospace(200)));
+    EXPECT_NEAR(fonts().capHeight(*courgette), fonts().inkBounds(*courgette, "H").maxY(), 1e-9);
+}
+
 TEST_F(QtFontBackendTest, ComparesCaseInsensitively)
 {
     EXPECT_EQ(fonts().compareCaseInsensitive("Roboto Mono", "roboto mono"), 0);
