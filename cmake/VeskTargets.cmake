@@ -59,7 +59,9 @@ function(vesk_test_suite name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # Every table names its rows, so a CTest name is the GoogleTest name alone, without the dump of
+  # the row that --gtest_list_tests appends, and `ctest -R` finds a row by its name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 # Every benchmark is one Google Benchmark executable in build/bench.
