@@ -7,27 +7,33 @@
 #include "saver/look/FontResolver.h"
 #include "saver/view/VeskView.h"
 #include "support/SaverFakes.h"
+#include "support/TemporaryFolder.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace vesk {
 namespace {
 
 constexpr Rect screenFrame {0, 0, 3840, 2160};
 
+// The settings folder goes with the process's other statics at exit, unlike the environment,
+// which is never torn down.
+const test::TemporaryFolder& configHome()
+{
+    static const test::TemporaryFolder folder;
+    return folder;
+}
+
 // Offscreen Qt, and settings in a folder of their own rather than the user's.
 struct BenchEnvironment {
     BenchEnvironment()
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char folder[] = "/tmp/vesk-bench-XXXXXX";
-        if (mkdtemp(folder))
-            setenv("XDG_CONFIG_HOME", folder, 1);
+        setenv("XDG_CONFIG_HOME", configHome().path().c_str(), 1);
         static int argc = 1;
         static char name[] = "look_bench";
         static char* argv[] = {name, nullptr};
