@@ -170,16 +170,10 @@ bool fitsKey(const std::string& key, const SettingsValue& value)
     const SettingDefinition* setting = findSetting(key);
     if (!setting)
         return isRequestPolicyKey(key);
-    switch (setting->kind) {
-    case SettingKind::Bool: return std::holds_alternative<bool>(value);
-    case SettingKind::Double: return std::holds_alternative<double>(value) || std::holds_alternative<std::int64_t>(value);
-    case SettingKind::Text: return std::holds_alternative<std::string>(value);
-    case SettingKind::Colour: {
-        const auto* text = std::get_if<std::string>(&value);
-        return text && Color::fromHex(*text).has_value();
-    }
-    }
-    return false;
+    if (!kindAcceptsStorage(setting->kind, kindOf(value)))
+        return false;
+    const auto* text = std::get_if<std::string>(&value);
+    return setting->kind != SettingKind::Colour || (text && Color::fromHex(*text));
 }
 
 int usageError(std::ostream& err)

@@ -43,7 +43,7 @@ int runLocateCommand(const std::vector<std::string>& arguments, std::ostream& ou
     QtMainQueue queue;
     SettingsDomain settings(SystemClock::shared());
     LocationManager manager(std::make_unique<QtLocationService>(SettingsDomain::bundleID()), CurlHttpClient::shared(), queue);
-    manager.setUseIpFallback(settings.boolPref(key::useIpLocationFallback, false));
+    manager.setUseIpFallback(settings.boolPref(key::useIpLocationFallback));
     const auto report = std::make_shared<FirstReport>([&loop] { loop.quit(); });
     manager.setDelegate(report);
 

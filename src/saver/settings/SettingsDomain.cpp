@@ -8,6 +8,17 @@
 
 namespace vesk {
 
+namespace {
+
+Color defaultColor(const std::string& key)
+{
+    const SettingsValue* fallback = settingDefault(key);
+    const auto* text = fallback ? std::get_if<std::string>(fallback) : nullptr;
+    return text ? Color::fromHex(*text).value_or(Color {}) : Color {};
+}
+
+}  // namespace
+
 SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem)
     : m_clock(clock)
     , m_measurementSystem(std::move(measurementSystem))
@@ -31,32 +42,54 @@ SettingsSuite& SettingsDomain::defaults()
     return *m_defaults;
 }
 
-bool SettingsDomain::boolPref(const std::string& key, bool defaultValue)
+bool SettingsDomain::boolPref(const std::string& key)
 {
-    const auto value = defaults().object(key);
-    return value ? boolReading(*value) : defaultValue;
+    if (const auto value = defaults().object(key))
+        return boolReading(*value);
+    const SettingsValue* fallback = settingDefault(key);
+    return fallback && boolReading(*fallback);
 }
 
-std::string SettingsDomain::textPref(const std::string& key, const std::string& defaultValue)
+std::string SettingsDomain::textPref(const std::string& key)
 {
-    return defaults().stringForKey(key).value_or(defaultValue);
+    if (auto text = defaults().stringForKey(key))
+        return std::move(*text);
+    const SettingsValue* fallback = settingDefault(key);
+    return fallback ? textReading(*fallback).value_or(std::string()) : std::string();
 }
 
-Color SettingsDomain::colorPref(const std::string& key, const Color& defaultValue)
+Color SettingsDomain::colorPref(const std::string& key)
 {
     const auto value = defaults().object(key);
-    if (!value)
-        return defaultValue;
-    if (const auto* text = std::get_if<std::string>(&*value))
-        return Color::fromHex(*text).value_or(defaultValue);
-    if (const auto* archive = std::get_if<Data>(&*value)) {
+    if (const auto* text = value ? std::get_if<std::string>(&*value) : nullptr) {
+        if (const auto color = Color::fromHex(*text))
+            return *color;
+    }
+    if (const auto* archive = value ? std::get_if<Data>(&*value) : nullptr) {
         if (const auto color = colorFromKeyedArchive(*archive)) {
             defaults().setString(key, color->toHex());
             defaults().synchronize();
             return *color;
         }
     }
-    return defaultValue;
+    return defaultColor(key);
+}
+
+DisplayMode SettingsDomain::displayMode()
+{
+    return parseDisplayMode(textPref(key::displayMode));
+}
+
+std::optional<bool> SettingsDomain::storedBool(const std::string& key)
+{
+    const auto value = defaults().object(key);
+    return value ? std::optional(boolReading(*value)) : std::nullopt;
+}
+
+std::optional<double> SettingsDomain::storedDouble(const std::string& key)
+{
+    const auto value = defaults().object(key);
+    return value ? std::optional(doubleReading(*value)) : std::nullopt;
 }
 
 bool SettingsDomain::localeIsMetric() const
@@ -66,25 +99,23 @@ bool SettingsDomain::localeIsMetric() const
 
 bool SettingsDomain::prefUseFahrenheit()
 {
-    if (const auto value = defaults().object(key::useFahrenheit))
-        return boolReading(*value);
-    return !localeIsMetric();
+    return storedBool(key::useFahrenheit).value_or(!localeIsMetric());
 }
 
 bool SettingsDomain::effectiveUseFahrenheit()
 {
-    if (boolPref(key::autoUnit, true))
+    if (boolPref(key::autoUnit))
         return !localeIsMetric();
     return prefUseFahrenheit();
 }
 
 std::optional<Coordinate> SettingsDomain::coordinatePair(const char* latitudeKey, const char* longitudeKey)
 {
-    const auto latitude = defaults().object(latitudeKey);
-    const auto longitude = defaults().object(longitudeKey);
+    const auto latitude = storedDouble(latitudeKey);
+    const auto longitude = storedDouble(longitudeKey);
     if (!latitude || !longitude)
         return std::nullopt;
-    return Coordinate {doubleReading(*latitude), doubleReading(*longitude)};
+    return Coordinate {*latitude, *longitude};
 }
 
 std::optional<Coordinate> SettingsDomain::manualCoordinates()
@@ -130,11 +161,11 @@ void SettingsDomain::loadCachedWeatherIfAvailable(WeatherState& weather)
 {
     if (weather.currentTemperature)
         return;
-    const auto raw = defaults().object(key::cachedTempRaw);
-    const auto time = defaults().object(key::cachedTempTime);
+    const auto raw = storedDouble(key::cachedTempRaw);
+    const auto time = storedDouble(key::cachedTempTime);
     if (!raw || !time)
         return;
-    const double age = m_clock.now() - doubleReading(*time);
+    const double age = m_clock.now() - *time;
     if (age < 0 || age > cachedTempMaxAge)
         return;
     if (const auto manual = manualCoordinates()) {
@@ -142,11 +173,10 @@ void SettingsDomain::loadCachedWeatherIfAvailable(WeatherState& weather)
         if (!cached || !isSamePlace(*cached, *manual))
             return;
     }
-    if (const auto feelsLike = defaults().object(key::cachedTempIsFeelsLike);
-        feelsLike && boolReading(*feelsLike) != boolPref(key::showFeelsLike, false))
+    if (const auto feelsLike = storedBool(key::cachedTempIsFeelsLike); feelsLike && *feelsLike != boolPref(key::showFeelsLike))
         return;
-    double value = doubleReading(*raw);
-    const bool storedFahrenheit = boolPref(key::cachedTempIsFahrenheit, false);
+    double value = *raw;
+    const bool storedFahrenheit = boolPref(key::cachedTempIsFahrenheit);
     const bool wantFahrenheit = effectiveUseFahrenheit();
     if (storedFahrenheit != wantFahrenheit)
         value = wantFahrenheit ? celsiusToFahrenheit(value) : fahrenheitToCelsius(value);
@@ -156,7 +186,7 @@ void SettingsDomain::loadCachedWeatherIfAvailable(WeatherState& weather)
 
 bool SettingsDomain::dualMonitorShowsClock(const ScreenEnvironment& screens)
 {
-    const bool swap = boolPref(key::dualMonitorSwap, false);
+    const bool swap = boolPref(key::dualMonitorSwap);
     const auto screen = screens.windowScreen();
     const auto all = screens.screens();
     if (screen && !all.empty() && *screen != all.front())

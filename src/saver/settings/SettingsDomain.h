@@ -5,6 +5,7 @@
 #include "platform/MeasurementSystem.h"
 #include "platform/SettingsSuite.h"
 #include "platform/Coordinate.h"
+#include "saver/settings/DisplayMode.h"
 #include "saver/settings/ScreenEnvironment.h"
 #include "saver/settings/WeatherState.h"
 
@@ -32,11 +33,19 @@ public:
     // The suite, opened on first use and kept for the domain's life.
     [[nodiscard]] SettingsSuite& defaults();
 
-    [[nodiscard]] bool boolPref(const std::string& key, bool defaultValue);
-    [[nodiscard]] std::string textPref(const std::string& key, const std::string& defaultValue);
+    // The readers of the key table: the stored value, or the table's default when the key is
+    // absent. A key without a default in the table reads as false, empty text or black then;
+    // the keys whose absence means something have the optional readers below.
+    [[nodiscard]] bool boolPref(const std::string& key);
+    [[nodiscard]] std::string textPref(const std::string& key);
     // Reads a colour stored as hex text; colour data archived by an older version is returned
     // and rewritten as hex text.
-    [[nodiscard]] Color colorPref(const std::string& key, const Color& defaultValue);
+    [[nodiscard]] Color colorPref(const std::string& key);
+    [[nodiscard]] DisplayMode displayMode();
+
+    // The stored value, none when the key is absent.
+    [[nodiscard]] std::optional<bool> storedBool(const std::string& key);
+    [[nodiscard]] std::optional<double> storedDouble(const std::string& key);
 
     [[nodiscard]] bool prefUseFahrenheit();
     [[nodiscard]] bool effectiveUseFahrenheit();

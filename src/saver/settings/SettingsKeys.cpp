@@ -1,16 +1,30 @@
 #include "saver/settings/SettingsKeys.h"
 
+#include "platform/Color.h"
+#include "saver/settings/DisplayMode.h"
+
 #include <string>
 #include <vector>
 
 namespace vesk {
+
+bool kindAcceptsStorage(SettingKind kind, SettingsKind storage)
+{
+    switch (kind) {
+    case SettingKind::Bool: return storage == SettingsKind::Bool;
+    case SettingKind::Double: return storage == SettingsKind::Double || storage == SettingsKind::Integer;
+    case SettingKind::Text:
+    case SettingKind::Colour: return storage == SettingsKind::Text;
+    }
+    return false;
+}
 
 std::span<const SettingDefinition> allSettings()
 {
     using std::nullopt;
     using Text = std::string;
     static const std::vector<SettingDefinition> table = {
-        {key::displayMode, SettingKind::Text, Text("temperature")},
+        {key::displayMode, SettingKind::Text, Text(displayModeText(DisplayMode::Temperature))},
         {key::dualMonitorSwap, SettingKind::Bool, false},
         {key::use24HourClock, SettingKind::Bool, false},
         {key::manualLatitude, SettingKind::Double, nullopt},
@@ -23,8 +37,8 @@ std::span<const SettingDefinition> allSettings()
         {key::showFeelsLike, SettingKind::Bool, false},
         {key::selectedTheme, SettingKind::Text, Text("Classic")},
         {key::fontName, SettingKind::Text, Text("SF Mono")},
-        {key::bgColor, SettingKind::Colour, Text("#FF000000")},
-        {key::fontColor, SettingKind::Colour, Text("#FFFFFFFF")},
+        {key::bgColor, SettingKind::Colour, Color::black().toHex()},
+        {key::fontColor, SettingKind::Colour, Color::white().toHex()},
         {key::colorByTemperature, SettingKind::Bool, false},
         {key::ambientMode, SettingKind::Bool, false},
         {key::burnInDrift, SettingKind::Bool, true},
@@ -45,6 +59,12 @@ const SettingDefinition* findSetting(std::string_view key)
             return &setting;
     }
     return nullptr;
+}
+
+const SettingsValue* settingDefault(std::string_view key)
+{
+    const SettingDefinition* setting = findSetting(key);
+    return setting && setting->defaultValue ? &*setting->defaultValue : nullptr;
 }
 
 }  // namespace vesk

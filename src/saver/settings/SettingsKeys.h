@@ -39,7 +39,13 @@ inline constexpr const char* cachedLongitude = "cachedLongitude";
 // The request policy keeps its entries under this prefix in the same domain.
 inline constexpr const char* requestPolicyKeyPrefix = "vesk.http.";
 
+// The kind of a key of the table, as its readers see it; a value is stored in one of the
+// suite's own kinds (SettingsKind).
 enum class SettingKind { Bool, Double, Text, Colour };
+
+// Whether a value stored as `storage` is a value of a key of `kind`: a double may be stored as
+// either number kind, a colour as its "#AARRGGBB" text.
+[[nodiscard]] bool kindAcceptsStorage(SettingKind kind, SettingsKind storage);
 
 struct SettingDefinition {
     const char* key;
@@ -52,6 +58,8 @@ struct SettingDefinition {
 // Every key of the settings domain with its kind and default.
 [[nodiscard]] std::span<const SettingDefinition> allSettings();
 [[nodiscard]] const SettingDefinition* findSetting(std::string_view key);
+// The default of a key of the table; none for a key without one, or outside the table.
+[[nodiscard]] const SettingsValue* settingDefault(std::string_view key);
 
 // The six keys of the weather cache, written and removed as one record.
 inline constexpr std::array<const char*, 6> weatherCacheKeys = {

@@ -4,6 +4,7 @@
 #include "platform/view/Font.h"
 #include "platform/view/Label.h"
 #include "platform/view/ScreenSaverView.h"
+#include "saver/view/AlternationState.h"
 #include "saver/view/DegreeView.h"
 #include "saver/view/DigitView.h"
 #include "saver/places/LocationManager.h"
@@ -152,14 +153,8 @@ private:
     Label* m_noWeatherHintLabel = nullptr;  // owned by contentHost
     Label* m_clockPeriodLabel = nullptr;    // owned by contentHost
     std::string m_lastManualLocationKey;
-    std::optional<double> m_lastAmbientSwitchTime;
-    std::string m_alternatingPhase = "temperature";
-    std::optional<double> m_alternatingPhaseStart;
-    bool m_isTransitioning = false;
-    std::int64_t m_lastAmbientAlternatingSwitchCycle = -1;
+    AlternationState m_alternation;
     SettingsDomain m_defaults;
-    std::optional<double> m_alternatingTransitionStart;
-    bool m_alternatingContentSwitched = false;
     std::optional<double> m_lastDriftUpdate;
 
     // ======== The view's life, frame loop, weather refresh, transitions and drift ========
@@ -215,9 +210,9 @@ public:
     [[nodiscard]] std::optional<double> lastFetchTime() const { return m_lastFetchTime; }
     [[nodiscard]] std::optional<double> animationStartTime() const { return m_animationStartTime; }
     [[nodiscard]] std::optional<double> bgFadeStartTime() const { return m_bgFadeStartTime; }
-    [[nodiscard]] const std::string& alternatingPhase() const { return m_alternatingPhase; }
-    [[nodiscard]] std::optional<double> alternatingPhaseStart() const { return m_alternatingPhaseStart; }
-    [[nodiscard]] bool isTransitioning() const { return m_isTransitioning; }
+    [[nodiscard]] AlternatingPhase alternatingPhase() const { return m_alternation.phase; }
+    [[nodiscard]] std::optional<double> alternatingPhaseStart() const { return m_alternation.phaseStart; }
+    [[nodiscard]] bool isTransitioning() const { return m_alternation.isTransitioning; }
 
 protected:
     void viewDidMoveToSuperview() override;
@@ -238,7 +233,6 @@ private:
     void removeNoWeatherHint();
     void restartAlternatingPhase();
     [[nodiscard]] std::string manualLocationKey();
-    [[nodiscard]] std::string displayModeSetting();
     [[nodiscard]] bool dualMonitorShowsClock();
     void fitWindowToScreen();
 
@@ -246,7 +240,9 @@ private:
     void markForRedisplayIfDue(double now, bool ambient);
     // Shows the clock with the hint once no temperature came in time; true while it is shown.
     bool updateNoWeatherFallback(double now);
-    void keepLayoutInLineWithMode(const std::string& displayMode, double now, bool ambient);
+    void keepLayoutInLineWithMode(DisplayMode displayMode, double now, bool ambient);
+    // The hold, the cross-fade or the ambient breaths of "alternating", once a value is known.
+    void keepAlternating(double now, bool ambient);
     void refreshWeatherIfDue(double now);
     void updateContentOpacity(double now, bool ambient);
     void tickClockMinute(double now);

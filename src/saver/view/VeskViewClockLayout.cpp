@@ -58,7 +58,7 @@ void VeskView::setupClockViews()
     tearDownDisplayViews();
     m_isClockMode = true;
     const std::string resolvedName = resolvedFontName();
-    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.boolPref(key::use24HourClock, false));
+    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.boolPref(key::use24HourClock));
 
     const double width = bounds().width();
     const double height = bounds().height();
@@ -109,7 +109,7 @@ void VeskView::placeClockPeriodLabel(double x, double yBase, const ClockMetrics&
 
 void VeskView::displayClock()
 {
-    const bool use24Hour = m_defaults.boolPref(key::use24HourClock, false);
+    const bool use24Hour = m_defaults.boolPref(key::use24HourClock);
     const ClockText text = ClockText::forMoment(m_services.clock.now(), use24Hour);
     if (text.time.size() != m_digitViews.size() || !m_isClockMode)
         setupClockViews();

@@ -9,12 +9,12 @@ namespace vesk {
 
 std::string VeskView::resolvedFontName()
 {
-    return FontResolver::resolveName(m_services.fonts, m_defaults.textPref(key::fontName, std::string(FontResolver::defaultFamily)));
+    return FontResolver::resolveName(m_services.fonts, m_defaults.textPref(key::fontName));
 }
 
 Color VeskView::backgroundColor()
 {
-    return m_defaults.colorPref(key::bgColor, Color::black());
+    return m_defaults.colorPref(key::bgColor);
 }
 
 double VeskView::rawFahrenheit(double raw)
@@ -24,9 +24,9 @@ double VeskView::rawFahrenheit(double raw)
 
 Color VeskView::glyphColor()
 {
-    if (m_defaults.boolPref(key::colorByTemperature, false) && m_weather.currentTemperatureRaw)
+    if (m_defaults.boolPref(key::colorByTemperature) && m_weather.currentTemperatureRaw)
         return temperatureColor(rawFahrenheit(*m_weather.currentTemperatureRaw));
-    return m_defaults.colorPref(key::fontColor, Color::white());
+    return m_defaults.colorPref(key::fontColor);
 }
 
 void VeskView::updateColors()

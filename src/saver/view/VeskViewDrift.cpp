@@ -26,7 +26,7 @@ void VeskView::updateBurnInDriftIfNeeded()
         return;
     m_lastDriftUpdate = now;
 
-    if (!m_defaults.boolPref(key::burnInDrift, true)) {
+    if (!m_defaults.boolPref(key::burnInDrift)) {
         m_contentHost->setFrameOrigin({0, 0});
         return;
     }

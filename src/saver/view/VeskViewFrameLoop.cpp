@@ -75,15 +75,15 @@ void VeskView::animateOneFrame()
 {
     const double now = m_services.clock.now();
     m_didFirstAnimateFrame = true;
-    const bool ambient = m_defaults.boolPref(key::ambientMode, false);
+    const bool ambient = m_defaults.boolPref(key::ambientMode);
     markForRedisplayIfDue(now, ambient);
     updateBurnInDriftIfNeeded();
-    const std::string displayMode = displayModeSetting();
+    const DisplayMode displayMode = m_defaults.displayMode();
     if (!updateNoWeatherFallback(now))
         keepLayoutInLineWithMode(displayMode, now, ambient);
     refreshWeatherIfDue(now);
     // A running cross-fade, and the ambient alternation, set the opacity themselves.
-    if (!m_isTransitioning && !(displayMode == "alternating" && ambient))
+    if (!m_alternation.isTransitioning && !(displayMode == DisplayMode::Alternating && ambient))
         updateContentOpacity(now, ambient);
 }
 
@@ -122,7 +122,7 @@ bool VeskView::updateNoWeatherFallback(double now)
     return true;
 }
 
-void VeskView::keepLayoutInLineWithMode(const std::string& displayMode, double now, bool ambient)
+void VeskView::keepLayoutInLineWithMode(DisplayMode displayMode, double now, bool ambient)
 {
     const auto ensureClockLayout = [this] {
         if (!m_isClockMode)
@@ -133,13 +133,16 @@ void VeskView::keepLayoutInLineWithMode(const std::string& displayMode, double n
             layOutTemperature();
     };
 
-    if (displayMode == "clock") {
+    switch (displayMode) {
+    case DisplayMode::Clock:
         ensureClockLayout();
         tickClockMinute(now);
-    } else if (displayMode == "temperature") {
+        return;
+    case DisplayMode::Temperature:
         ensureTemperatureLayout();
-        m_alternatingPhaseStart.reset();
-    } else if (displayMode == "dualmonitor") {
+        m_alternation.phaseStart.reset();
+        return;
+    case DisplayMode::DualMonitor:
         if (dualMonitorShowsClock()) {
             ensureClockLayout();
             // A clock screen never waits for the weather.
@@ -149,30 +152,34 @@ void VeskView::keepLayoutInLineWithMode(const std::string& displayMode, double n
         } else {
             ensureTemperatureLayout();
         }
-        m_alternatingPhaseStart.reset();
-    } else if (displayMode == "alternating") {
-        const bool waitingForWeather = m_alternatingPhase == "temperature" && !m_weather.currentTemperature;
-        if (waitingForWeather) {
-            blackOutContent();
-        } else {
-            if (!m_alternatingPhaseStart) {
-                m_alternatingPhaseStart = now;
-                m_alternatingPhase = "temperature";
-                m_lastAmbientAlternatingSwitchCycle = -1;
-            }
-            if (ambient) {
-                updateAmbientAlternating();
-            } else if (m_isTransitioning) {
-                updateAlternatingTransition();
-            } else if (now - *m_alternatingPhaseStart >= alternatingHoldDuration) {
-                m_isTransitioning = true;
-                m_alternatingTransitionStart = now;
-                m_alternatingContentSwitched = false;
-            }
-        }
-        if (m_isClockMode && !m_isTransitioning)
-            tickClockMinute(now);
+        m_alternation.phaseStart.reset();
+        return;
+    case DisplayMode::Alternating:
+        keepAlternating(now, ambient);
+        return;
     }
+}
+
+void VeskView::keepAlternating(double now, bool ambient)
+{
+    const bool waitingForWeather = m_alternation.phase == AlternatingPhase::Temperature && !m_weather.currentTemperature;
+    if (waitingForWeather) {
+        blackOutContent();
+    } else {
+        if (!m_alternation.phaseStart) {
+            m_alternation.phaseStart = now;
+            m_alternation.phase = AlternatingPhase::Temperature;
+            m_alternation.lastAmbientSwitchCycle = -1;
+        }
+        if (ambient)
+            updateAmbientAlternating();
+        else if (m_alternation.isTransitioning)
+            updateAlternatingTransition();
+        else if (now - *m_alternation.phaseStart >= alternatingHoldDuration)
+            m_alternation.startTransition(now);
+    }
+    if (m_isClockMode && !m_alternation.isTransitioning)
+        tickClockMinute(now);
 }
 
 void VeskView::refreshWeatherIfDue(double now)
@@ -221,7 +228,7 @@ void VeskView::draw(Painter& painter)
         if (!m_bgFadeStartTime)
             m_bgFadeStartTime = now;
     }
-    Color background = m_defaults.colorPref(key::bgColor, Color::black());
+    Color background = m_defaults.colorPref(key::bgColor);
     if (!isPreview() && m_bgFadeStartTime) {
         const double elapsed = now - *m_bgFadeStartTime;
         if (elapsed < bgFadeDuration)

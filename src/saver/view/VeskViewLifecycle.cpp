@@ -64,7 +64,7 @@ void VeskView::commonInit()
 
     // The manager holds its delegate weakly: this handle expires with the view.
     m_locationManager.setDelegate(std::shared_ptr<LocationManagerDelegate>(lifetime().lock(), this));
-    m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback, false));
+    m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback));
     m_lastManualLocationKey = manualLocationKey();
 
     // With a known place the weather is fetched now; otherwise when the device reports one.
@@ -88,11 +88,6 @@ void VeskView::stopObservingSettingsChanges()
     m_services.distributedNotifications.removeObserver(this);
 }
 
-std::string VeskView::displayModeSetting()
-{
-    return m_defaults.textPref(key::displayMode, "temperature");
-}
-
 bool VeskView::dualMonitorShowsClock()
 {
     return m_defaults.dualMonitorShowsClock(WindowScreens(window()));
@@ -100,13 +95,12 @@ bool VeskView::dualMonitorShowsClock()
 
 bool VeskView::shouldShowClockForCurrentMode()
 {
-    const std::string mode = displayModeSetting();
-    if (mode == "clock")
-        return true;
-    if (mode == "dualmonitor")
-        return dualMonitorShowsClock();
-    if (mode == "alternating")
-        return m_alternatingPhase == "clock";
+    switch (m_defaults.displayMode()) {
+    case DisplayMode::Clock: return true;
+    case DisplayMode::DualMonitor: return dualMonitorShowsClock();
+    case DisplayMode::Alternating: return m_alternation.phase == AlternatingPhase::Clock;
+    case DisplayMode::Temperature: return false;
+    }
     return false;
 }
 
@@ -121,15 +115,12 @@ std::string VeskView::manualLocationKey()
 void VeskView::configureDisplayForCurrentMode(bool resetAlternating)
 {
     if (resetAlternating) {
-        m_isTransitioning = false;
-        m_alternatingTransitionStart.reset();
-        m_alternatingContentSwitched = false;
-        m_lastAmbientAlternatingSwitchCycle = -1;
-        m_lastAmbientSwitchTime.reset();
-        if (displayModeSetting() == "alternating")
+        m_alternation.endTransition();
+        m_alternation.forgetAmbientSwitches();
+        if (m_defaults.displayMode() == DisplayMode::Alternating)
             restartAlternatingPhase();
         else
-            m_alternatingPhaseStart.reset();
+            m_alternation.phaseStart.reset();
     }
     layOutCurrentMode();
 }
@@ -137,8 +128,8 @@ void VeskView::configureDisplayForCurrentMode(bool resetAlternating)
 // The temperature side, held from now on when a value is known, else from the first value.
 void VeskView::restartAlternatingPhase()
 {
-    m_alternatingPhase = "temperature";
-    m_alternatingPhaseStart = m_weather.currentTemperature ? std::optional(m_services.clock.now()) : std::nullopt;
+    m_alternation.phase = AlternatingPhase::Temperature;
+    m_alternation.phaseStart = m_weather.currentTemperature ? std::optional(m_services.clock.now()) : std::nullopt;
 }
 
 void VeskView::layOutCurrentMode()
@@ -168,9 +159,9 @@ void VeskView::startAnimation()
 {
     ScreenSaverView::startAnimation();
     const double now = m_services.clock.now();
-    if (displayModeSetting() == "alternating") {
+    if (m_defaults.displayMode() == DisplayMode::Alternating) {
         restartAlternatingPhase();
-        m_isTransitioning = false;
+        m_alternation.isTransitioning = false;
     }
     const bool showsClock = shouldShowClockForCurrentMode();
     if (!showsClock && !m_weather.currentTemperature) {
@@ -181,8 +172,7 @@ void VeskView::startAnimation()
         m_animationStartTime = now;
     }
     m_breathingStartTime.reset();
-    m_lastAmbientAlternatingSwitchCycle = -1;
-    m_lastAmbientSwitchTime.reset();
+    m_alternation.forgetAmbientSwitches();
     m_noWeatherFallbackActive = false;
     removeNoWeatherHint();
     if (!m_defaults.manualCoordinates())
@@ -303,7 +293,7 @@ void VeskView::notifySettingsChanged()
 
 void VeskView::settingsDidChange()
 {
-    m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback, false));
+    m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback));
     m_noWeatherFallbackActive = false;
     removeNoWeatherHint();
 

@@ -53,8 +53,8 @@ void VeskView::drawPreview(Painter& painter)
     const double height = previewSize.height;
     painter.fillRect({0, 0, width, height}, backgroundColor());
 
-    Color glyph = m_defaults.colorPref(key::fontColor, Color::white());
-    if (m_defaults.boolPref(key::colorByTemperature, false)) {
+    Color glyph = m_defaults.colorPref(key::fontColor);
+    if (m_defaults.boolPref(key::colorByTemperature)) {
         const auto& raw = m_weather.currentTemperatureRaw;
         glyph = temperatureColor(raw ? rawFahrenheit(*raw) : placeholderFahrenheit);
     }

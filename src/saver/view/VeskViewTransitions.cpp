@@ -17,13 +17,12 @@ constexpr double fullyFadedIn = 2;  // seconds
 void VeskView::switchAlternatingContentAtZero()
 {
     blackOutContent();
-    if (m_alternatingPhase == "temperature") {
-        m_alternatingPhase = "clock";
+    m_alternation.switchPhase();
+    if (m_alternation.phase == AlternatingPhase::Clock) {
         layOutClock();
         // The next minute tick redraws.
         m_lastClockMinute = -1;
     } else {
-        m_alternatingPhase = "temperature";
         layOutTemperature();
     }
     m_animationStartTime = m_services.clock.now() - fullyFadedIn;
@@ -33,50 +32,48 @@ void VeskView::switchAlternatingContentAtZero()
 
 void VeskView::updateAlternatingTransition()
 {
-    if (!m_alternatingTransitionStart)
+    if (!m_alternation.transitionStart)
         return;
     const double now = m_services.clock.now();
-    const double elapsed = now - *m_alternatingTransitionStart;
+    const double elapsed = now - *m_alternation.transitionStart;
     if (elapsed < altFadeOutDuration) {
         applyContentOpacity(1 - smoothstep(elapsed / altFadeOutDuration));
     } else if (elapsed < altFadeOutDuration + altFadeInDuration) {
-        if (!m_alternatingContentSwitched) {
-            m_alternatingContentSwitched = true;
+        if (!m_alternation.contentSwitched) {
+            m_alternation.contentSwitched = true;
             switchAlternatingContentAtZero();
             // The fade-in starts from this very frame, however late it came.
-            m_alternatingTransitionStart = now - altFadeOutDuration;
+            m_alternation.transitionStart = now - altFadeOutDuration;
             blackOutContent();
         } else {
             applyContentOpacity(smoothstep((elapsed - altFadeOutDuration) / altFadeInDuration));
         }
     } else {
         applyContentOpacity(1);
-        m_alternatingTransitionStart.reset();
-        m_alternatingContentSwitched = false;
-        m_alternatingPhaseStart = now;
+        m_alternation.endTransition();
+        m_alternation.phaseStart = now;
         m_animationStartTime = now - fullyFadedIn;
-        m_isTransitioning = false;
     }
 }
 
 void VeskView::updateAmbientAlternating()
 {
-    if (!m_alternatingPhaseStart)
+    if (!m_alternation.phaseStart)
         return;
     const double now = m_services.clock.now();
-    const double elapsed = std::max(0.0, now - *m_alternatingPhaseStart);
+    const double elapsed = std::max(0.0, now - *m_alternation.phaseStart);
     const auto cycle = static_cast<std::int64_t>(std::floor(elapsed / ambientBreathCycleDuration));
     const double phase = std::fmod(elapsed, ambientBreathCycleDuration) / ambientBreathCycleDuration;
 
     // The side changes once per breath, at its dark point.
-    if (phase >= 0.5 && m_lastAmbientAlternatingSwitchCycle != cycle) {
-        m_lastAmbientAlternatingSwitchCycle = cycle;
+    if (phase >= 0.5 && m_alternation.lastAmbientSwitchCycle != cycle) {
+        m_alternation.lastAmbientSwitchCycle = cycle;
         switchAlternatingContentAtZero();
-        m_lastAmbientSwitchTime = now;
+        m_alternation.lastAmbientSwitchTime = now;
         blackOutContent();
         return;
     }
-    if (m_lastAmbientSwitchTime && now - *m_lastAmbientSwitchTime < ambientSwitchBlackHoldDuration) {
+    if (m_alternation.lastAmbientSwitchTime && now - *m_alternation.lastAmbientSwitchTime < ambientSwitchBlackHoldDuration) {
         blackOutContent();
         return;
     }

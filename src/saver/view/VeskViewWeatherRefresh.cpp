@@ -41,7 +41,7 @@ void VeskView::fetchWeather()
 
     m_lastFetchTime = m_services.clock.now();
     m_weatherFetcher.fetchTemperature(place->latitude, place->longitude, m_defaults.effectiveUseFahrenheit(),
-        m_defaults.boolPref(key::showFeelsLike, false), allowUnchanged,
+        m_defaults.boolPref(key::showFeelsLike), allowUnchanged,
         [this, alive = lifetime(), requested = *place](Outcome outcome) {
             if (alive.expired())
                 return;
@@ -69,7 +69,7 @@ void VeskView::showTemperatureValue(double raw, const Coordinate& requested)
     suite.setDouble(key::cachedLatitude, requested.latitude);
     suite.setDouble(key::cachedLongitude, requested.longitude);
     suite.synchronize();
-    m_defaults.saveWeatherCache(raw, m_defaults.effectiveUseFahrenheit(), m_defaults.boolPref(key::showFeelsLike, false));
+    m_defaults.saveWeatherCache(raw, m_defaults.effectiveUseFahrenheit(), m_defaults.boolPref(key::showFeelsLike));
 
     m_weather.currentTemperatureRaw = raw;
     m_weather.currentTemperature = wholeDegrees(raw);
@@ -81,10 +81,10 @@ void VeskView::showTemperatureValue(double raw, const Coordinate& requested)
         updateColors();
     }
     // The temperature's hold in "alternating" starts with its first value.
-    if (displayModeSetting() == "alternating" && m_alternatingPhase == "temperature" && !m_alternatingPhaseStart) {
-        m_alternatingPhaseStart = m_services.clock.now();
-        m_lastAmbientAlternatingSwitchCycle = -1;
-        m_lastAmbientSwitchTime.reset();
+    if (m_defaults.displayMode() == DisplayMode::Alternating && m_alternation.phase == AlternatingPhase::Temperature
+        && !m_alternation.phaseStart) {
+        m_alternation.phaseStart = m_services.clock.now();
+        m_alternation.forgetAmbientSwitches();
     }
     noteLiveWeatherArrived();
 }
@@ -101,7 +101,7 @@ void VeskView::noteLiveWeatherArrived()
 
 std::string VeskView::noWeatherHintText()
 {
-    const bool noPlaceAtAll = !m_defaults.manualCoordinates() && !m_defaults.boolPref(key::useIpLocationFallback, false)
+    const bool noPlaceAtAll = !m_defaults.manualCoordinates() && !m_defaults.boolPref(key::useIpLocationFallback)
         && !m_locationManager.latitude();
     return noPlaceAtAll ? setYourCityHint : stillTryingHint;
 }

@@ -49,42 +49,104 @@ TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
 
 TEST_F(SettingsDomainTest, EmptyDomainGivesTheDefaults)
 {
-    EXPECT_EQ(domain.textPref(key::displayMode, "temperature"), "temperature");
-    EXPECT_EQ(domain.textPref(key::selectedTheme, "Classic"), "Classic");
-    EXPECT_EQ(domain.textPref(key::fontName, "SF Mono"), "SF Mono");
-    EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()), Color::black());
-    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
-    EXPECT_TRUE(domain.boolPref(key::autoUnit, true));
-    EXPECT_TRUE(domain.boolPref(key::burnInDrift, true));
+    EXPECT_EQ(domain.displayMode(), DisplayMode::Temperature);
+    EXPECT_EQ(domain.textPref(key::displayMode), "temperature");
+    EXPECT_EQ(domain.textPref(key::selectedTheme), "Classic");
+    EXPECT_EQ(domain.textPref(key::fontName), "SF Mono");
+    EXPECT_EQ(domain.textPref(key::manualLocationName), "");
+    EXPECT_EQ(domain.colorPref(key::bgColor), Color::black());
+    EXPECT_EQ(domain.colorPref(key::fontColor), Color::white());
+    EXPECT_TRUE(domain.boolPref(key::autoUnit));
+    EXPECT_TRUE(domain.boolPref(key::burnInDrift));
     for (const char* off : {key::showFeelsLike, key::colorByTemperature, key::ambientMode, key::use24HourClock,
-             key::dualMonitorSwap, key::useIpLocationFallback})
-        EXPECT_FALSE(domain.boolPref(off, false)) << off;
+             key::dualMonitorSwap, key::useIpLocationFallback, key::locationSetupAsked, key::cachedTempIsFahrenheit})
+        EXPECT_FALSE(domain.boolPref(off)) << off;
     EXPECT_FALSE(domain.manualCoordinates());
     EXPECT_FALSE(domain.cachedCoordinates());
     EXPECT_TRUE(domain.defaults().keys().empty());
 }
 
+// Each reader takes the default of its key from the table, so a changed default reaches them all.
+TEST_F(SettingsDomainTest, ReadersOfAnEmptyDomainGiveTheTableDefaultOfEveryKey)
+{
+    for (const auto& setting : allSettings()) {
+        if (!setting.defaultValue)
+            continue;
+        const SettingsValue& fallback = *setting.defaultValue;
+        switch (setting.kind) {
+        case SettingKind::Bool: EXPECT_EQ(domain.boolPref(setting.key), boolReading(fallback)) << setting.key; break;
+        case SettingKind::Text: EXPECT_EQ(domain.textPref(setting.key), textReading(fallback)) << setting.key; break;
+        case SettingKind::Colour:
+            EXPECT_EQ(domain.colorPref(setting.key).toHex(), textReading(fallback)) << setting.key;
+            break;
+        case SettingKind::Double: ADD_FAILURE() << setting.key << " is a double with a default"; break;
+        }
+    }
+    EXPECT_TRUE(domain.defaults().keys().empty());
+}
+
+TEST_F(SettingsDomainTest, StoredValuesWinOverTheDefaults)
+{
+    domain.defaults().setBool(key::burnInDrift, false);
+    domain.defaults().setString(key::use24HourClock, "YES");
+    domain.defaults().setString(key::fontName, "Roboto");
+    domain.defaults().setString(key::bgColor, "#FF0A1628");
+    EXPECT_FALSE(domain.boolPref(key::burnInDrift));
+    EXPECT_TRUE(domain.boolPref(key::use24HourClock));
+    EXPECT_EQ(domain.textPref(key::fontName), "Roboto");
+    EXPECT_EQ(domain.colorPref(key::bgColor).toHex(), "#FF0A1628");
+}
+
+TEST_F(SettingsDomainTest, DisplayModeIsReadFromItsText)
+{
+    const std::pair<const char*, DisplayMode> rows[] = {
+        {"clock", DisplayMode::Clock},
+        {"alternating", DisplayMode::Alternating},
+        {"dualmonitor", DisplayMode::DualMonitor},
+        {"temperature", DisplayMode::Temperature},
+        {"weather", DisplayMode::Temperature},
+    };
+    for (const auto& [text, mode] : rows) {
+        domain.defaults().setString(key::displayMode, text);
+        EXPECT_EQ(domain.displayMode(), mode) << text;
+    }
+    domain.defaults().setBool(key::displayMode, true);
+    EXPECT_EQ(domain.displayMode(), DisplayMode::Temperature);
+}
+
+TEST_F(SettingsDomainTest, StoredReadersTellAbsenceApart)
+{
+    EXPECT_EQ(domain.storedBool(key::useFahrenheit), std::nullopt);
+    EXPECT_EQ(domain.storedDouble(key::cachedTempRaw), std::nullopt);
+    domain.defaults().setBool(key::useFahrenheit, false);
+    domain.defaults().setDouble(key::cachedTempRaw, 0);
+    EXPECT_EQ(domain.storedBool(key::useFahrenheit), false);
+    EXPECT_EQ(domain.storedDouble(key::cachedTempRaw), 0.0);
+    domain.defaults().setInteger(key::cachedTempTime, 1'700'000'000);
+    EXPECT_EQ(domain.storedDouble(key::cachedTempTime), 1'700'000'000.0);
+}
+
 TEST_F(SettingsDomainTest, ColourTextThatDoesNotParseGivesTheDefault)
 {
     domain.defaults().setString(key::fontColor, "#F00");
-    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
+    EXPECT_EQ(domain.colorPref(key::fontColor), Color::white());
     domain.defaults().setDouble(key::fontColor, 3);
-    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
+    EXPECT_EQ(domain.colorPref(key::fontColor), Color::white());
     domain.defaults().setString(key::fontColor, "#80FF0000");
-    EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()).toHex(), "#80FF0000");
+    EXPECT_EQ(domain.colorPref(key::fontColor).toHex(), "#80FF0000");
 }
 
 TEST_F(SettingsDomainTest, ArchivedColourIsReturnedAndRewrittenAsHex)
 {
     domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2));
-    EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()).toHex(), "#FFFF0000");
+    EXPECT_EQ(domain.colorPref(key::bgColor).toHex(), "#FFFF0000");
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(std::string("#FFFF0000")));
 }
 
 TEST_F(SettingsDomainTest, DataThatIsNoArchiveGivesTheDefaultAndStays)
 {
     domain.defaults().setData(key::bgColor, Data {1, 2, 3});
-    EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()), Color::black());
+    EXPECT_EQ(domain.colorPref(key::bgColor), Color::black());
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(Data {1, 2, 3}));
 }
 

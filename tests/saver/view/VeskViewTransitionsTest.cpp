@@ -38,7 +38,7 @@ TEST_F(TransitionsTest, HoldsEachSideAMinuteThenCrossFadesThroughDarkness)
     EXPECT_FALSE(view->isClockMode());
 
     runFramesUntil(66);
-    EXPECT_EQ(view->alternatingPhase(), "clock");
+    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
     EXPECT_TRUE(view->isClockMode());
     EXPECT_TRUE(view->contentHost().isHidden());
     runFramesUntil(69);
@@ -50,7 +50,7 @@ TEST_F(TransitionsTest, HoldsEachSideAMinuteThenCrossFadesThroughDarkness)
     EXPECT_EQ(view->alternatingPhaseStart(), startTime + 72);
 
     runFramesUntil(72 + 60 + 12);
-    EXPECT_EQ(view->alternatingPhase(), "temperature");
+    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Temperature);
     EXPECT_EQ(shownCharacters(), "22");
 }
 
@@ -77,14 +77,14 @@ TEST_F(TransitionsTest, TheSwitchWithoutTemperatureGoesToTheClockAndBackToEmptyC
     makeView();
     clock.advance(5);
     view->switchAlternatingContentAtZero();
-    EXPECT_EQ(view->alternatingPhase(), "clock");
+    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
     EXPECT_TRUE(view->isClockMode());
     EXPECT_TRUE(view->contentHost().isHidden());
     // Once the alternation ends, the content counts as faded in.
     EXPECT_EQ(view->animationStartTime(), clock.now() - 2);
 
     view->switchAlternatingContentAtZero();
-    EXPECT_EQ(view->alternatingPhase(), "temperature");
+    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Temperature);
     EXPECT_FALSE(view->isClockMode());
     EXPECT_EQ(shownCharacters(), "  ");
     EXPECT_EQ(view->currentContentOpacity(), 0);
@@ -93,7 +93,7 @@ TEST_F(TransitionsTest, TheSwitchWithoutTemperatureGoesToTheClockAndBackToEmptyC
 struct AmbientCase {
     const char* name;
     double seconds;  // after the reference point
-    const char* phase;
+    AlternatingPhase phase;
     double opacity;
 };
 
@@ -105,21 +105,21 @@ TEST_P(AmbientAlternation, SwitchesAtTheDarkPointOfEveryBreathAfterABlackPause)
     runFramesUntil(GetParam().seconds);
 
     EXPECT_EQ(view->alternatingPhase(), GetParam().phase);
-    EXPECT_EQ(view->isClockMode(), std::string(GetParam().phase) == "clock");
+    EXPECT_EQ(view->isClockMode(), GetParam().phase == AlternatingPhase::Clock);
     EXPECT_NEAR(view->currentContentOpacity(), GetParam().opacity, 1e-6);
     EXPECT_EQ(view->contentHost().isHidden(), GetParam().opacity <= 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, AmbientAlternation,
     testing::Values(
-        AmbientCase {"fullAtTheReference", 0, "temperature", 1},
-        AmbientCase {"halfAtThreeSeconds", 3, "temperature", 0.5},
-        AmbientCase {"firstSwitchAtSix", 6, "clock", 0},
-        AmbientCase {"blackPause", 6.3, "clock", 0},
-        AmbientCase {"halfAgainAtNine", 9, "clock", 0.5},
-        AmbientCase {"fullAtTwelve", 12, "clock", 1},
-        AmbientCase {"secondSwitchAtEighteen", 18, "temperature", 0},
-        AmbientCase {"halfAtTwentyOne", 21, "temperature", 0.5}),
+        AmbientCase {"fullAtTheReference", 0, AlternatingPhase::Temperature, 1},
+        AmbientCase {"halfAtThreeSeconds", 3, AlternatingPhase::Temperature, 0.5},
+        AmbientCase {"firstSwitchAtSix", 6, AlternatingPhase::Clock, 0},
+        AmbientCase {"blackPause", 6.3, AlternatingPhase::Clock, 0},
+        AmbientCase {"halfAgainAtNine", 9, AlternatingPhase::Clock, 0.5},
+        AmbientCase {"fullAtTwelve", 12, AlternatingPhase::Clock, 1},
+        AmbientCase {"secondSwitchAtEighteen", 18, AlternatingPhase::Temperature, 0},
+        AmbientCase {"halfAtTwentyOne", 21, AlternatingPhase::Temperature, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransitionsTest, ALateSwitchIsFollowedByTheBlackPauseAllTheSame)
@@ -127,7 +127,7 @@ TEST_F(TransitionsTest, ALateSwitchIsFollowedByTheBlackPauseAllTheSame)
     startAlternating(true);
     runFramesUntil(5.9);
     frameAt(7);
-    ASSERT_EQ(view->alternatingPhase(), "clock");
+    ASSERT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
 
     frameAt(7.4);
     EXPECT_TRUE(view->contentHost().isHidden());
@@ -139,13 +139,13 @@ TEST_F(TransitionsTest, TheAmbientSwitchHappensOncePerBreath)
 {
     startAlternating(true);
     runFramesUntil(6);
-    ASSERT_EQ(view->alternatingPhase(), "clock");
+    ASSERT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
 
     // Every later frame of the dark half finds the cycle switched already.
     runFramesUntil(11.9);
-    EXPECT_EQ(view->alternatingPhase(), "clock");
+    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
     runFramesUntil(30);
-    EXPECT_EQ(view->alternatingPhase(), "clock");
+    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
 }
 
 }  // namespace
