@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* notADictionaryMessage = "Couldn't read the macOS screensaver settings file.";
 constexpr const char* notAPropertyListMessage = "The data couldn't be read because it isn't in the correct format.";
+constexpr const char* doesNotReadBackMessage = "its text cannot be written in binary form without changing it.";
 
 bool isDictionary(PlistNode node)
 {
@@ -24,6 +25,14 @@ bool storeExists(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+// A store larger than any property list we parse is refused before it is read into memory.
+bool storeIsTooLarge(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > PropertyList::maxBytes;
 }
 
 // The configuration of the saver choice: a binary property list naming the saver bundle.
@@ -104,6 +113,8 @@ std::int64_t WallpaperStore::rewriteWallpaperStore()
 {
     if (!storeExists(m_paths.storePath))
         return 0;
+    if (storeIsTooLarge(m_paths.storePath))
+        throw InstallerError(notAPropertyListMessage);
     Data bytes;
     if (const auto error = Files::read(m_paths.storePath, bytes))
         throw InstallerError("Couldn't read " + m_paths.storePath + ": " + error.message() + ".");
@@ -119,7 +130,10 @@ std::int64_t WallpaperStore::rewriteWallpaperStore()
     const auto node = isDictionary(existingIdle) && isVesk(existingIdle) ? PropertyList::copyOf(existingIdle) : veskIdleNode();
     const std::int64_t count = setEverySlot(*store, node);
 
-    if (const auto error = Files::writeAtomically(m_paths.storePath, store->toBinary()))
+    const auto rewritten = store->toBinaryThatReadsBack();
+    if (!rewritten)
+        throw InstallerError("Couldn't write " + m_paths.storePath + ": " + doesNotReadBackMessage);
+    if (const auto error = Files::writeAtomically(m_paths.storePath, *rewritten))
         throw InstallerError("Couldn't write " + m_paths.storePath + ": " + error.message() + ".");
     return count;
 }
@@ -127,7 +141,7 @@ std::int64_t WallpaperStore::rewriteWallpaperStore()
 std::int64_t WallpaperStore::veskSlotCount() const
 {
     Data bytes;
-    if (Files::read(m_paths.storePath, bytes))
+    if (storeIsTooLarge(m_paths.storePath) || Files::read(m_paths.storePath, bytes))
         return 0;
     const auto store = PropertyList::parse(bytes);
     if (!store || !isDictionary(store->root()))

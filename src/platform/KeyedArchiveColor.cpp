@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +13,12 @@ namespace vesk {
 
 namespace {
 
-std::vector<double> componentsOf(const Data& text)
+// A colour archive is a few hundred bytes; the guard refuses anything much larger.
+constexpr std::size_t maxArchiveBytes = 64 * 1024;
+
+// The numbers of a component text such as "1 0.5 0 1", clamped to 0...1: empty when the text
+// cannot be read, none when a number is NaN, infinite or beyond a double, which no colour has.
+std::optional<std::vector<double>> componentsOf(const Data& text)
 {
     std::vector<double> components;
     const char* cursor = reinterpret_cast<const char*>(text.data());
@@ -23,8 +30,10 @@ std::vector<double> componentsOf(const Data& text)
             break;
         double value = 0;
         const auto [next, error] = std::from_chars(cursor, end, value);
+        if (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)))
+            return std::nullopt;
         if (error != std::errc())
-            return {};
+            return std::vector<double> {};
         components.push_back(std::clamp(value, 0.0, 1.0));
         cursor = next;
     }
@@ -63,24 +72,30 @@ bool isColorClass(PlistNode classInfo)
     return false;
 }
 
+// The colour its first component text gives: opaque black when none can be read, none when a
+// component is not finite.
 std::optional<Color> readComponents(PlistNode color)
 {
-    if (const auto rgb = color.member("NSRGB").dataValue())
-        return rgbColor(componentsOf(*rgb));
-    if (const auto white = color.member("NSWhite").dataValue())
-        return whiteColor(componentsOf(*white));
-    if (const auto components = color.member("NSComponents").dataValue()) {
-        const auto values = componentsOf(*components);
-        return values.size() <= 2 ? whiteColor(values) : rgbColor(values);
+    using Reading = std::optional<Color> (*)(const std::vector<double>&);
+    const auto componentsColor = [](const std::vector<double>& values) { return values.size() <= 2 ? whiteColor(values) : rgbColor(values); };
+    const std::pair<const char*, Reading> members[] = {{"NSRGB", rgbColor}, {"NSWhite", whiteColor}, {"NSComponents", componentsColor}};
+    for (const auto& [member, reading] : members) {
+        const auto text = color.member(member).dataValue();
+        if (!text)
+            continue;
+        const auto values = componentsOf(*text);
+        if (!values)
+            return std::nullopt;
+        return reading(*values).value_or(Color::black());
     }
-    return std::nullopt;
+    return Color::black();
 }
 
 }  // namespace
 
 std::optional<Color> colorFromKeyedArchive(const Data& archive)
 {
-    const auto plist = PropertyList::parse(archive);
+    const auto plist = PropertyList::parse(archive, maxArchiveBytes);
     if (!plist)
         return std::nullopt;
     const PlistNode root = plist->root();
@@ -94,7 +109,7 @@ std::optional<Color> colorFromKeyedArchive(const Data& archive)
     const PlistNode color = object(objects, rootReference);
     if (color.type() != PlistNode::Type::Dict || !isColorClass(object(objects, color.member("$class"))))
         return std::nullopt;
-    return readComponents(color).value_or(Color::black());
+    return readComponents(color);
 }
 
 }  // namespace vesk

@@ -1,14 +1,18 @@
 #include "platform/PropertyList.h"
 
 #include "platform/MutablePlistNode.h"
+#include "platform/PlistGuard.h"
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace vesk {
 
@@ -78,11 +82,9 @@ std::optional<std::string> PlistNode::stringValue() const
 {
     if (type() != Type::String)
         return std::nullopt;
-    char* text = nullptr;
-    plist_get_string_val(m_node, &text);
-    std::string result = text ? text : "";
-    free(text);
-    return result;
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(m_node, &length);
+    return text ? std::string(text, length) : std::string();
 }
 
 std::optional<std::uint64_t> PlistNode::uidValue() const
@@ -136,6 +138,117 @@ std::optional<double> PlistNode::dateValue() const
     int32_t microseconds = 0;
     plist_get_date_val(m_node, &seconds, &microseconds);
     return referenceDateSince1970 + seconds + microseconds / 1e6;
+}
+
+namespace {
+
+std::optional<std::string> keyOf(plist_t node)
+{
+    char* key = nullptr;
+    plist_get_key_val(node, &key);
+    if (!key)
+        return std::nullopt;
+    std::string result = key;
+    free(key);
+    return result;
+}
+
+// Every member of a dictionary in its order, duplicate keys included.
+std::vector<std::pair<std::string, PlistNode>> membersOf(plist_t dictionary)
+{
+    std::vector<std::pair<std::string, PlistNode>> members;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(dictionary, &iter);
+    while (true) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dictionary, iter, &key, &value);
+        if (!key)
+            break;
+        members.emplace_back(key, PlistNode(value));
+        free(key);
+    }
+    free(iter);
+    return members;
+}
+
+bool sameMembers(plist_t a, plist_t b)
+{
+    const auto left = membersOf(a);
+    const auto right = membersOf(b);
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+        [](const auto& l, const auto& r) { return l.first == r.first && l.second.sameTreeAs(r.second); });
+}
+
+bool sameItems(PlistNode a, PlistNode b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!a.item(i).sameTreeAs(b.item(i)))
+            return false;
+    }
+    return true;
+}
+
+bool sameBool(plist_t a, plist_t b)
+{
+    uint8_t left = 0;
+    uint8_t right = 0;
+    plist_get_bool_val(a, &left);
+    plist_get_bool_val(b, &right);
+    return (left != 0) == (right != 0);
+}
+
+bool sameInteger(plist_t a, plist_t b)
+{
+    uint64_t left = 0;
+    uint64_t right = 0;
+    plist_get_uint_val(a, &left);
+    plist_get_uint_val(b, &right);
+    return left == right;
+}
+
+bool sameReal(plist_t a, plist_t b)
+{
+    double left = 0;
+    double right = 0;
+    plist_get_real_val(a, &left);
+    plist_get_real_val(b, &right);
+    return left == right || (std::isnan(left) && std::isnan(right));
+}
+
+bool sameDate(plist_t a, plist_t b)
+{
+    int32_t leftSeconds = 0;
+    int32_t leftMicroseconds = 0;
+    int32_t rightSeconds = 0;
+    int32_t rightMicroseconds = 0;
+    plist_get_date_val(a, &leftSeconds, &leftMicroseconds);
+    plist_get_date_val(b, &rightSeconds, &rightMicroseconds);
+    return leftSeconds == rightSeconds && leftMicroseconds == rightMicroseconds;
+}
+
+}  // namespace
+
+bool PlistNode::sameTreeAs(PlistNode other) const
+{
+    if (type() != other.type())
+        return false;
+    switch (type()) {
+    case Type::None: return isNull() && other.isNull();
+    case Type::Bool: return sameBool(m_node, other.m_node);
+    case Type::Integer: return sameInteger(m_node, other.m_node);
+    case Type::Real: return sameReal(m_node, other.m_node);
+    case Type::Date: return sameDate(m_node, other.m_node);
+    case Type::String: return stringValue() == other.stringValue();
+    case Type::Key: return keyOf(m_node) == keyOf(other.m_node);
+    case Type::Data: return dataValue() == other.dataValue();
+    case Type::Uid: return uidValue() == other.uidValue();
+    case Type::Array: return sameItems(*this, other);
+    case Type::Dict: return sameMembers(m_node, other.m_node);
+    }
+    return false;
 }
 
 void PropertyList::Free::operator()(void* node) const
@@ -192,9 +305,10 @@ MutablePlistNode PropertyList::mutableRoot()
     return MutablePlistNode(m_root.get());
 }
 
-std::optional<PropertyList> PropertyList::parse(const Data& bytes)
+std::optional<PropertyList> PropertyList::parse(const Data& bytes, std::size_t limit)
 {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+    static_assert(maxBytes <= std::numeric_limits<uint32_t>::max(), "libplist takes 32-bit lengths");
+    if (bytes.empty() || PlistGuard::refusalOf(bytes, std::min(limit, maxBytes)))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &root);
@@ -203,13 +317,17 @@ std::optional<PropertyList> PropertyList::parse(const Data& bytes)
     return PropertyList(root);
 }
 
-std::optional<PropertyList> PropertyList::readFile(const std::string& path)
+std::optional<PropertyList> PropertyList::readFile(const std::string& path, std::size_t limit)
 {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > limit)
+        return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
     const Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parse(bytes);
+    return parse(bytes, limit);
 }
 
 Data PropertyList::toBinary() const
@@ -220,6 +338,15 @@ Data PropertyList::toBinary() const
     Data result(bytes, bytes + length);
     plist_to_bin_free(bytes);
     return result;
+}
+
+std::optional<Data> PropertyList::toBinaryThatReadsBack() const
+{
+    Data bytes = toBinary();
+    const auto reread = parse(bytes);
+    if (!reread || !reread->root().sameTreeAs(root()))
+        return std::nullopt;
+    return bytes;
 }
 
 std::string PropertyList::toXml() const

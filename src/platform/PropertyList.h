@@ -2,6 +2,7 @@
 
 #include "platform/SettingsValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ public:
     // A date as seconds since 1970-01-01 00:00 UTC.
     [[nodiscard]] std::optional<double> dateValue() const;
 
+    // Whether both trees hold the same nodes: type, key and value, node by node, members in
+    // their order. Reals that are both NaN count as the same.
+    [[nodiscard]] bool sameTreeAs(PlistNode other) const;
+
 private:
     void* m_node = nullptr;
 };
@@ -45,8 +50,13 @@ private:
 // An owned property list document, read from XML or binary form, or built node by node.
 class PropertyList {
 public:
-    [[nodiscard]] static std::optional<PropertyList> parse(const Data& bytes);
-    [[nodiscard]] static std::optional<PropertyList> readFile(const std::string& path);
+    // Larger than any property list the platform keeps; callers that expect small ones say so.
+    static constexpr std::size_t maxBytes = std::size_t { 256 } << 20;
+
+    // The document in these bytes, or none when they hold no property list or PlistGuard
+    // refuses them (more than `limit` bytes, too deep, too many nodes, U+0000 in a text).
+    [[nodiscard]] static std::optional<PropertyList> parse(const Data& bytes, std::size_t limit = maxBytes);
+    [[nodiscard]] static std::optional<PropertyList> readFile(const std::string& path, std::size_t limit = maxBytes);
     explicit PropertyList(void* root);
 
     // Documents of one fresh node each, to be filled in or placed into another document.
@@ -64,6 +74,9 @@ public:
     // The root for changing the document in place.
     [[nodiscard]] MutablePlistNode mutableRoot();
     [[nodiscard]] Data toBinary() const;
+    // The binary form, or none when parsing it would not give back this very tree (libplist's
+    // writer mangles text that is not valid UTF-8).
+    [[nodiscard]] std::optional<Data> toBinaryThatReadsBack() const;
     [[nodiscard]] std::string toXml() const;
 
 private:

@@ -3,12 +3,15 @@
 #include "SaverProgramTest.h"
 
 #include "saver/settings/SettingsKeys.h"
+#include "support/ArchivedColor.h"
+#include "support/HostilePlists.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace vesk {
@@ -144,6 +147,41 @@ TEST_F(SaverSnapshotTest, AFreshCachedTemperatureShowsItsDigitsAndRingOnTheBackg
     EXPECT_LE(ringRows.first, digitRows.first);
     EXPECT_LT(ringRows.last, digitRows.first + digitRows.length() / 3);
 }
+
+struct HostileColour {
+    const char* name;
+    std::function<Data()> archive;
+};
+
+class HostileColourSnapshotTest : public SaverSnapshotTest, public testing::WithParamInterface<HostileColour> { };
+
+// Colours stored by an older version as archives that once crashed or misled the saver.
+TEST_P(HostileColourSnapshotTest, DrawsWithTheDefaultColoursAndKeepsTheStoredData)
+{
+    cacheFreshTemperature(21.6);
+    const Data archive = GetParam().archive();
+    {
+        auto suite = settings();
+        suite->setData(key::bgColor, archive);
+        suite->setData(key::fontColor, archive);
+        suite->synchronize();
+    }
+
+    const QImage picture = snapshot("640x360", "3");
+
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(test::pixelsNear(picture, qRgb(0, 0, 0)), picture.width() * picture.height() * 6 / 10);
+    EXPECT_GT(test::pixelsNear(picture, qRgb(255, 255, 255)), picture.width() * picture.height() / 50);
+    EXPECT_EQ(settings()->object(key::fontColor), SettingsValue(archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, HostileColourSnapshotTest,
+    testing::Values(
+        HostileColour { "TextHoldingNul", test::HostilePlists::nulTextArchive },
+        HostileColour { "NotANumber", [] { return test::archivedColor("NSRGB", "nan 0 0", 1); } },
+        HostileColour { "Infinite", [] { return test::archivedColor("NSRGB", "inf inf inf 1", 1); } },
+        HostileColour { "SharedReferencesExpandingToBillions", [] { return test::HostilePlists::sharedReferenceBomb(26); } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverSnapshotTest, WithNothingKnownTheClockShowsWithTheHintToSetACity)
 {

@@ -2,12 +2,14 @@
 
 #include "platform/PropertyList.h"
 #include "support/ChildProcess.h"
+#include "support/HostilePlists.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vesk {
 namespace {
@@ -118,6 +120,49 @@ TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBa
     ASSERT_EQ(backups().size(), 1u);
     EXPECT_EQ(backups()[0].rfind("wallpaper-store-backup-", 0), 0u);
 }
+
+struct HostileStore {
+    const char* name;
+    std::function<std::string()> bytes;
+    std::string error;  // the error line, after "error: "; a store path in it is "STORE"
+};
+
+class InstallerHostileStoreTest : public InstallerExecutableTest, public testing::WithParamInterface<HostileStore> { };
+
+TEST_P(InstallerHostileStoreTest, IsOneErrorLineAndTheStoreIsLeftAsItWas)
+{
+    giveTheBundleASaver();
+    const std::string bytes = GetParam().bytes();
+    writeFile(storePath, bytes);
+
+    const auto outcome = run({ "--apply" });
+
+    std::string error = GetParam().error;
+    if (const auto at = error.find("STORE"); at != std::string::npos)
+        error.replace(at, 5, storePath);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: " + error + "\n");
+    EXPECT_EQ(readFile(storePath), bytes);
+}
+
+std::string text(const Data& bytes)
+{
+    return { bytes.begin(), bytes.end() };
+}
+
+const std::string notAPropertyList = "The data couldn't be read because it isn't in the correct format.";
+const std::string doesNotReadBack = "Couldn't write STORE: its text cannot be written in binary form without changing it.";
+
+INSTANTIATE_TEST_SUITE_P(Stores, InstallerHostileStoreTest,
+    testing::Values(
+        HostileStore { "KeyHoldingNul", [] { return text(test::HostilePlists::storeWithNulKey()); }, notAPropertyList },
+        HostileStore { "SharedReferencesExpandingToBillions", [] { return text(test::HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList },
+        HostileStore { "BinaryNested100000Deep", [] { return text(test::HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList },
+        HostileStore { "XmlNested100000Deep", [] { return test::HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList },
+        HostileStore { "KeyThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
+        HostileStore { "TextThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstallerBundleTest, TheBuiltBundleIsComplete)
 {

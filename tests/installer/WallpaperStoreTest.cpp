@@ -4,6 +4,7 @@
 #include "installer/WallpaperStore.h"
 #include "platform/ManualClock.h"
 #include "platform/MutablePlistNode.h"
+#include "support/HostilePlists.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 namespace vesk {
 namespace {
@@ -205,6 +207,67 @@ TEST_F(WallpaperStoreTest, ABackupNeverOverwritesAnEarlierOneOfTheSameSecond)
                              "wallpaper-store-backup-2024-05-01T09:30:00Z-2.plist",
                              "wallpaper-store-backup-2024-05-01T09:30:00Z.plist",
                          }));
+}
+
+struct HostileStore {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* errorEnd;  // how the error's text ends
+};
+
+constexpr const char* notAPropertyList = "The data couldn't be read because it isn't in the correct format.";
+constexpr const char* doesNotReadBack = ": its text cannot be written in binary form without changing it.";
+
+std::string text(const Data& bytes)
+{
+    return { bytes.begin(), bytes.end() };
+}
+
+class HostileStoreTest : public WallpaperStoreTest, public testing::WithParamInterface<HostileStore> { };
+
+TEST_P(HostileStoreTest, IsRefusedAfterItsBackupAndLeftAsItWas)
+{
+    const std::string bytes = GetParam().bytes();
+    writeStore(bytes);
+
+    try {
+        store.rewriteWallpaperStore();
+        FAIL() << "no error";
+    } catch (const InstallerError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).ends_with(GetParam().errorEnd)) << error.what();
+        EXPECT_EQ(error.code(), InstallerError::other);
+    }
+    EXPECT_EQ(readFile(paths.storePath), bytes);
+    ASSERT_EQ(backups().size(), 1u);
+    EXPECT_EQ(readFile(paths.backupFolder + "/" + backups().front()), bytes);
+    EXPECT_EQ(store.veskSlotCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, HostileStoreTest,
+    testing::Values(
+        HostileStore { "KeyHoldingNul", [] { return text(test::HostilePlists::storeWithNulKey()); }, notAPropertyList },
+        HostileStore { "SharedReferencesExpandingToBillions", [] { return text(test::HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList },
+        HostileStore { "BinaryNested100000Deep", [] { return text(test::HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList },
+        HostileStore { "XmlNested100000Deep", [] { return test::HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList },
+        HostileStore { "KeyThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
+        HostileStore { "TextThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WallpaperStoreTest, AStoreLargerThanAnyPropertyListIsRefusedUnread)
+{
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    fs::resize_file(paths.storePath, PropertyList::maxBytes + 1);
+
+    EXPECT_THROW(
+        try { store.rewriteWallpaperStore(); } catch (const InstallerError& error) {
+            EXPECT_STREQ(error.what(), notAPropertyList);
+            throw;
+        },
+        InstallerError);
+
+    EXPECT_EQ(fs::file_size(paths.storePath), PropertyList::maxBytes + 1);
+    EXPECT_TRUE(backups().empty());
+    EXPECT_EQ(store.veskSlotCount(), 0);
 }
 
 struct IsVeskCase {

@@ -1,8 +1,12 @@
 #include "platform/KeyedArchiveColor.h"
 
 #include "support/ArchivedColor.h"
+#include "support/HostilePlists.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace vesk {
 namespace {
@@ -20,6 +24,48 @@ TEST(KeyedArchiveColor, RejectsWhatIsNoColourArchive)
     EXPECT_FALSE(colorFromKeyedArchive(test::archivedColor("NSRGB", "1 0 0", 1, "NSString")));
     EXPECT_FALSE(colorFromKeyedArchive(Data {'b', 'p', 'l', 'i', 's', 't', '0', '0', 1, 2, 3}));
     EXPECT_FALSE(colorFromKeyedArchive(Data {}));
+}
+
+Data fromHex(const std::string& hex)
+{
+    Data bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+struct HostileArchive {
+    const char* name;
+    std::function<Data()> archive;
+};
+
+class HostileArchiveTest : public testing::TestWithParam<HostileArchive> { };
+
+TEST_P(HostileArchiveTest, IsNoColour)
+{
+    EXPECT_EQ(colorFromKeyedArchive(GetParam().archive()), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, HostileArchiveTest,
+    testing::Values(
+        // A UTF-16 text holding U+0000, which made libplist abort the saver at every start.
+        HostileArchive { "TextHoldingNul", [] {
+            return fromHex("62706c6973743030d10102592461726368697665726200e90000080b15000000000000010100000000000000030000000000000000000000000000001a");
+        } },
+        HostileArchive { "NotANumber", [] { return test::archivedColor("NSRGB", "nan 0 0", 1); } },
+        HostileArchive { "Infinite", [] { return test::archivedColor("NSRGB", "1 inf 0 1", 1); } },
+        HostileArchive { "MinusInfiniteWhite", [] { return test::archivedColor("NSWhite", "-infinity", 3); } },
+        HostileArchive { "BeyondADouble", [] { return test::archivedColor("NSComponents", "0 0 1e999 1", 1); } },
+        HostileArchive { "SharedReferencesExpandingToBillions", [] { return test::HostilePlists::sharedReferenceBomb(26); } },
+        HostileArchive { "Nested100000Deep", [] { return test::HostilePlists::nestedBinaryArrays(100'000); } },
+        HostileArchive { "XmlNested100000Deep", [] { return test::HostilePlists::bytesOf(test::HostilePlists::nestedXmlArrays(100'000)); } },
+        // A real colour, but far larger than any colour archive.
+        HostileArchive { "LargerThan64KiB", [] { return test::archivedColor("NSRGB", ("1 0 0 1" + std::string(70'000, ' ')).c_str(), 1); } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyedArchiveColor, AnArchiveJustUnder64KiBIsStillRead)
+{
+    EXPECT_EQ(colorFromKeyedArchive(test::archivedColor("NSRGB", ("1 0 0 1" + std::string(60'000, ' ')).c_str(), 1))->toHex(), "#FFFF0000");
 }
 
 }  // namespace
