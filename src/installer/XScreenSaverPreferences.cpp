@@ -279,6 +279,12 @@ std::string veskEntry(const std::string& saverExecutable)
     return escapedForFile("\"vesk\"  env " + shellQuoted(saverExecutable) + " -root");
 }
 
+// Whether raw[begin, end) ends in a line continuation (a record's line feeds all are one).
+bool endsInLineContinuation(const std::string& raw, std::size_t begin, std::size_t end)
+{
+    return end >= begin + 2 && raw[end - 1] == '\n' && raw[end - 2] == '\\';
+}
+
 // The raw span of a piece without the white space and line continuations around its entry.
 std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piece& piece)
 {
@@ -295,7 +301,7 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
     while (end > begin) {
         if (raw[end - 1] == ' ' || raw[end - 1] == '\t')
             --end;
-        else if (end >= begin + 2 && raw[end - 1] == '\n' && raw[end - 2] == '\\')
+        else if (endsInLineContinuation(raw, begin, end))
             end -= 2;
         else
             break;
@@ -307,7 +313,7 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
 std::size_t insertionPointAfter(const std::string& raw, const Piece& piece)
 {
     std::size_t end = piece.rawEnd;
-    while (end >= piece.rawBegin + 2 && raw[end - 1] == '\n' && raw[end - 2] == '\\')
+    while (endsInLineContinuation(raw, piece.rawBegin, end))
         end -= 2;
     return end;
 }

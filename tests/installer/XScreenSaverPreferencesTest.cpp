@@ -260,7 +260,7 @@ TEST_P(XScreenSaverHostileFileTest, ASecondInstallationKeepsEveryEntry)
     EXPECT_EQ(preferences.programs().size(), GetParam().programsBefore.size() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, XScreenSaverHostileFileTest, ::testing::ValuesIn(hostileFiles),
+INSTANTIATE_TEST_SUITE_P(HostileFiles, XScreenSaverHostileFileTest, ::testing::ValuesIn(hostileFiles),
     [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
 
 TEST(XScreenSaverPreferencesTest, AnEscapedBackslashAtTheEndOfALineStaysInItsValue)
