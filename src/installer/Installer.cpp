@@ -27,6 +27,17 @@ bool exists(const std::string& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
+// A link to nothing is the user's own arrangement (a dotfiles folder not yet in place, say):
+// writing through it or over it would put the preferences where the user does not look.
+void refuseDanglingLink(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error)) || fs::status(path, error).type() != fs::file_type::not_found)
+        return;
+    const auto target = fs::read_symlink(path, error);
+    throw InstallerError("Couldn't read " + path + ": it is a symbolic link to " + target.string() + ", which does not exist.");
+}
+
 }  // namespace
 
 Installer::Installer(InstallerPaths paths, std::optional<std::string> saverResource, SystemTools& tools, const Clock& clock)
@@ -64,14 +75,8 @@ void Installer::installSaver()
     fs::create_directories(parent, error);
     if (error)
         throw InstallerError(failure("create the folder", parent.string(), error));
-    if (exists(m_paths.saverDest)) {
-        fs::remove_all(m_paths.saverDest, error);
-        if (error)
-            throw InstallerError(failure("remove the earlier copy at", m_paths.saverDest, error));
-    }
-    fs::copy(*m_saverResource, m_paths.saverDest, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    if (error)
-        throw InstallerError(failure("copy the screensaver to", m_paths.saverDest, error));
+    if (const auto copyError = Files::replaceWithCopy(*m_saverResource, m_paths.saverDest))
+        throw InstallerError(failure("copy the screensaver to", m_paths.saverDest, copyError));
 }
 
 void Installer::selectLegacyModule()
@@ -86,6 +91,7 @@ void Installer::selectInXScreenSaver()
     const std::string executable = m_paths.saverExecutable();
     if (executable.find('\n') != std::string::npos)
         throw InstallerError("Couldn't select vesk in XScreenSaver: the path " + executable + " holds a line break.");
+    refuseDanglingLink(m_paths.xscreensaverPath);
     Data bytes;
     const bool hadPreferences = exists(m_paths.xscreensaverPath);
     if (hadPreferences) {

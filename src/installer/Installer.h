@@ -24,12 +24,13 @@ public:
     // point to the saver afterwards than were written, rewrites once more. Returns the slots set.
     std::int64_t applyEverything();
 
-    // Copies the saver bundle to its destination, replacing an earlier copy.
+    // Copies the saver bundle to its destination, replacing an earlier copy in one step: the
+    // destination holds the old or the whole new bundle, also while other installers run.
     void installSaver();
     // Records the saver in the classic per-host screen-saver preference; never fails.
     void selectLegacyModule();
     // Makes the installed saver the one program XScreenSaver runs; the old preferences file is
-    // kept in the backup folder.
+    // kept in the backup folder. A preferences link that points to nothing is an error.
     void selectInXScreenSaver();
 
 private:

@@ -1,6 +1,9 @@
 #include "installer/InstallerFlow.h"
 
 #include "installer/InstallerError.h"
+#include "installer/LocationSetup.h"
+#include "platform/SettingsSuite.h"
+#include "saver/settings/SettingsDomain.h"
 
 #include <algorithm>
 #include <ostream>
@@ -40,6 +43,13 @@ Alert doneAlert(const std::optional<std::string>& place)
     };
 }
 
+std::optional<std::string> runLocationSetup(AlertPresenter& alerts, HttpClient& http)
+{
+    const auto prefs = openSettingsSuite(SettingsDomain::bundleID());
+    LocationSetup setup(*prefs, http, alerts);
+    return setup.runLocationSetup();
+}
+
 }  // namespace
 
 bool InstallerFlow::isHeadless(const std::vector<std::string>& arguments)
@@ -61,7 +71,7 @@ int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
     }
 }
 
-int InstallerFlow::runInteractive(AlertPresenter& alerts, LocationSetup& locationSetup, SystemTools& tools)
+int InstallerFlow::runInteractive(AlertPresenter& alerts, HttpClient& http, SystemTools& tools)
 {
     if (alerts.runModal(askAlert()).button != 0)
         return success;
@@ -71,7 +81,7 @@ int InstallerFlow::runInteractive(AlertPresenter& alerts, LocationSetup& locatio
         alerts.runModal(errorAlert(error.what()));
         return failure;
     }
-    const auto place = locationSetup.runLocationSetup();
+    const auto place = runLocationSetup(alerts, http);
     if (alerts.runModal(doneAlert(place)).button == 0)
         tools.launch(screenSaverSettingsProgram, {});
     return success;

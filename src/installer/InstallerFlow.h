@@ -1,9 +1,9 @@
 #pragma once
 
 #include "installer/Installer.h"
-#include "installer/LocationSetup.h"
 #include "installer/SystemTools.h"
 #include "platform/AlertPresenter.h"
+#include "platform/http/HttpClient.h"
 
 #include <iosfwd>
 #include <optional>
@@ -24,8 +24,9 @@ public:
     int runHeadless(std::ostream& out, std::ostream& err);
 
     // Asks first, installs, sets up the place and tells the user; the final alert can open the
-    // screen-saver settings. Returns the exit status.
-    int runInteractive(AlertPresenter& alerts, LocationSetup& locationSetup, SystemTools& tools);
+    // screen-saver settings. The settings domain is opened only once the user chose to install,
+    // so that "Quit" leaves nothing on disk. Returns the exit status.
+    int runInteractive(AlertPresenter& alerts, HttpClient& http, SystemTools& tools);
 
     // The informative text of the final alert, for the place the saver will show.
     [[nodiscard]] static std::string readyText(const std::optional<std::string>& place);

@@ -37,6 +37,48 @@ struct Edit {
 
 constexpr const char* veskBundleExecutable = "vesk.saver/Contents/Linux/vesk-saver";
 
+// The line break the file uses most; a file that mixes both is written back with that one.
+std::string dominantLineBreak(const std::string& text)
+{
+    std::size_t crlf = 0;
+    std::size_t lf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            ++(i > 0 && text[i - 1] == '\r' ? crlf : lf);
+    }
+    return crlf > lf ? "\r\n" : "\n";
+}
+
+std::string withLineFeeds(const std::string& text)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            converted += text[i];
+    }
+    return converted;
+}
+
+std::string withLineBreaks(const std::string& text, const std::string& lineBreak)
+{
+    if (lineBreak == "\n")
+        return text;
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 16);
+    for (const char c : text)
+        converted += c == '\n' ? lineBreak : std::string(1, c);
+    return converted;
+}
+
+// A backslash escapes the one after it, so only an odd run at the end continues the line.
+bool endsInContinuation(const std::string& line)
+{
+    const auto last = line.find_last_not_of('\\');
+    const std::size_t run = last == std::string::npos ? line.size() : line.size() - last - 1;
+    return run % 2 == 1;
+}
+
 std::vector<Record> splitRecords(const std::string& text)
 {
     std::vector<Record> records;
@@ -49,7 +91,7 @@ std::vector<Record> splitRecords(const std::string& text)
         current += line;
         open = true;
         start = hasNewline ? newline + 1 : text.size();
-        if (hasNewline && !line.empty() && line.back() == '\\') {
+        if (hasNewline && endsInContinuation(line)) {
             current += '\n';
             continue;
         }
@@ -60,6 +102,18 @@ std::vector<Record> splitRecords(const std::string& text)
     if (open)
         records.push_back({ current, false });
     return records;
+}
+
+// Gives the last record its line break, so that nothing added after it joins it. A last line
+// that continues into the end of the file continues into an empty line instead, which reads
+// the same.
+void completeLastRecord(std::vector<Record>& records)
+{
+    if (records.empty() || records.back().endsWithNewline)
+        return;
+    if (endsInContinuation(records.back().raw))
+        records.back().raw += '\n';
+    records.back().endsWithNewline = true;
 }
 
 std::string joinRecords(const std::vector<Record>& records)
@@ -225,6 +279,12 @@ std::string veskEntry(const std::string& saverExecutable)
     return escapedForFile("\"vesk\"  env " + shellQuoted(saverExecutable) + " -root");
 }
 
+// Whether raw[begin, end) ends in a line continuation (a record's line feeds all are one).
+bool endsInLineContinuation(const std::string& raw, std::size_t begin, std::size_t end)
+{
+    return end >= begin + 2 && raw[end - 1] == '\n' && raw[end - 2] == '\\';
+}
+
 // The raw span of a piece without the white space and line continuations around its entry.
 std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piece& piece)
 {
@@ -238,9 +298,24 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
             break;
     }
     std::size_t end = piece.rawEnd;
-    while (end > begin && (raw[end - 1] == ' ' || raw[end - 1] == '\t'))
-        --end;
+    while (end > begin) {
+        if (raw[end - 1] == ' ' || raw[end - 1] == '\t')
+            --end;
+        else if (endsInLineContinuation(raw, begin, end))
+            end -= 2;
+        else
+            break;
+    }
     return { begin, end };
+}
+
+// Where an entry can be added after a piece: before the line continuations that end it.
+std::size_t insertionPointAfter(const std::string& raw, const Piece& piece)
+{
+    std::size_t end = piece.rawEnd;
+    while (endsInLineContinuation(raw, piece.rawBegin, end))
+        end -= 2;
+    return end;
 }
 
 void applyEdits(std::string& raw, std::vector<Edit> edits)
@@ -277,10 +352,12 @@ std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::stri
         lastEntryPiece = k;
     }
     if (!placed) {
-        if (lastEntryPiece)
-            edits.push_back({ pieces[*lastEntryPiece].rawEnd, pieces[*lastEntryPiece].rawEnd, "\\n\\\n\t\t\t\t" + entry + "\t" });
-        else
+        if (lastEntryPiece) {
+            const std::size_t at = insertionPointAfter(programs.raw, pieces[*lastEntryPiece]);
+            edits.push_back({ at, at, "\\n\\\n\t\t\t\t" + entry + "\t" });
+        } else {
             edits.push_back({ valueBegin, valueBegin, "\t\\\n\t\t\t\t" + entry + "\t\\n" });
+        }
         placed = entries;
     }
     applyEdits(programs.raw, edits);
@@ -317,12 +394,13 @@ void setOrInsert(std::vector<Record>& records, const std::string& key, const std
 
 XScreenSaverPreferences::XScreenSaverPreferences(std::string text)
     : m_text(std::move(text))
+    , m_lineBreak(dominantLineBreak(m_text))
 {
 }
 
 std::vector<XScreenSaverPreferences::Program> XScreenSaverPreferences::programs() const
 {
-    const auto records = splitRecords(m_text);
+    const auto records = splitRecords(withLineFeeds(m_text));
     const auto index = lastRecordWithKey(records, "programs");
     if (!index)
         return {};
@@ -336,7 +414,7 @@ std::vector<XScreenSaverPreferences::Program> XScreenSaverPreferences::programs(
 
 std::optional<std::string> XScreenSaverPreferences::value(const std::string& key) const
 {
-    const auto records = splitRecords(m_text);
+    const auto records = splitRecords(withLineFeeds(m_text));
     const auto index = lastRecordWithKey(records, key);
     if (!index)
         return std::nullopt;
@@ -346,9 +424,8 @@ std::optional<std::string> XScreenSaverPreferences::value(const std::string& key
 
 void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
 {
-    auto records = splitRecords(m_text);
-    if (!records.empty())
-        records.back().endsWithNewline = true;
+    auto records = splitRecords(withLineFeeds(m_text));
+    completeLastRecord(records);
     auto programsIndex = lastRecordWithKey(records, "programs");
     if (!programsIndex) {
         records.push_back({ "programs:", true });
@@ -359,7 +436,7 @@ void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
     std::size_t before = *programsIndex;
     setOrInsert(records, "mode", "one", before);
     setOrInsert(records, "selected", std::to_string(selected), before);
-    m_text = joinRecords(records);
+    m_text = withLineBreaks(joinRecords(records), m_lineBreak);
 }
 
 bool XScreenSaverPreferences::runsVesk(const Program& program)

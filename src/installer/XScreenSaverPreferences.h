@@ -7,7 +7,9 @@
 namespace vesk {
 
 // XScreenSaver's preferences file (~/.xscreensaver), edited as text: lines of "key: value",
-// where a line ending in a backslash continues on the next. The "programs" value lists one
+// where a line ending in an odd number of backslashes continues on the next (an even number
+// are escaped backslashes). Lines may end in "\n" or "\r\n"; the file is written back with the
+// line break it uses most. The "programs" value lists one
 // command per "\n" escape, each optionally marked disabled ("-"), given a visual ("GL:") and a
 // name in double quotes; "selected" is the index of a program in that list and counts only
 // when "mode" is "one". Everything the editor does not need to change stays byte for byte.
@@ -40,6 +42,7 @@ public:
 
 private:
     std::string m_text;
+    std::string m_lineBreak;
 };
 
 }  // namespace vesk

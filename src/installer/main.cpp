@@ -2,9 +2,7 @@
 #include "installer/InstallerFlow.h"
 #include "installer/InstallerPaths.h"
 #include "installer/PosixSystemTools.h"
-#include "installer/LocationSetup.h"
 #include "platform/Bundle.h"
-#include "platform/SettingsSuite.h"
 #include "platform/SystemClock.h"
 #include "platform/UserHome.h"
 #include "platform/http/CurlHttpClient.h"
@@ -40,7 +38,5 @@ int main(int argc, char** argv)
 
     vesk::QtApplication application(argc, argv);
     vesk::QtAlertPresenter alerts;
-    const auto prefs = vesk::openSettingsSuite("app.vesk.vesk");
-    vesk::LocationSetup locationSetup(*prefs, vesk::CurlHttpClient::shared(), alerts);
-    return flow.runInteractive(alerts, locationSetup, tools);
+    return flow.runInteractive(alerts, vesk::CurlHttpClient::shared(), tools);
 }

@@ -1,5 +1,6 @@
 #include "StoreFixtures.h"
 
+#include "installer/XScreenSaverPreferences.h"
 #include "platform/PropertyList.h"
 #include "support/ChildProcess.h"
 #include "support/HostilePlists.h"
@@ -163,6 +164,35 @@ INSTANTIATE_TEST_SUITE_P(Stores, InstallerHostileStoreTest,
         HostileStore { "KeyThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
         HostileStore { "TextThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)
+{
+    giveTheBundleASaver();
+    for (int font = 0; font < 40; ++font)
+        writeFile(bundle + "/Contents/Resources/vesk.saver/Contents/Resources/Fonts/font-" + std::to_string(font) + ".ttf", "glyphs");
+    writeFile(home.path() + "/.xscreensaver", "programs:\t\\\n\t\tmaze -root\t\\n\\\n\n");
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    const test::ScopedEnvironment homeFolder("HOME", home.path());
+    const test::ScopedEnvironment website("VESK_WEBSITE_URL", "https://vesk.example");
+
+    for (int round = 0; round < 3; ++round) {
+        test::ChildProcess first({ executable.string(), "--apply" });
+        test::ChildProcess second({ executable.string(), "--apply" });
+
+        EXPECT_EQ(first.wait(), 0) << first.errors();
+        EXPECT_EQ(second.wait(), 0) << second.errors();
+    }
+
+    EXPECT_EQ(readFile(home.path() + "/Library/Screen Savers/vesk.saver/Contents/Resources/Fonts/font-39.ttf"), "glyphs");
+    const XScreenSaverPreferences preferences(readFile(home.path() + "/.xscreensaver"));
+    ASSERT_EQ(preferences.programs().size(), 2u);
+    EXPECT_EQ(preferences.programs()[0].command, "maze -root");
+    EXPECT_EQ(preferences.value("selected"), "1");
+    std::size_t leftovers = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        leftovers += entry.path().filename().string().find(".vesk-partial-") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(leftovers, 0u);
+}
 
 TEST(InstallerBundleTest, TheBuiltBundleIsComplete)
 {

@@ -3,7 +3,6 @@
 #include "StoreFixtures.h"
 
 #include "installer/InstallerFlow.h"
-#include "platform/MemorySettingsSuite.h"
 #include "platform/http/CurlHttpClient.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
@@ -51,8 +50,11 @@ protected:
     InstallerFlow flow { installer };
     test::ScriptedAlerts alerts;
     CurlHttpClient http;
-    MemorySettingsSuite prefs;
-    LocationSetup setup { prefs, http, alerts };
+    // The settings domain the flow opens lies in the home too, so an untouched home shows that
+    // it was never created.
+    test::ScopedEnvironment homeVariable { "HOME", home.path() };
+    test::ScopedEnvironment configHome { "XDG_CONFIG_HOME", home.path() + "/.config" };
+    std::string settingsFile = home.path() + "/.config/vesk/app.vesk.vesk.sqlite3";
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -88,7 +90,7 @@ TEST_F(InstallerFlowTest, QuitChangesNothing)
 {
     alerts.answer(1);
 
-    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
+    EXPECT_EQ(flow.runInteractive(alerts, http, tools), 0);
 
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, "Put vesk\u00B0 on every screen?");
@@ -103,7 +105,7 @@ TEST_F(InstallerFlowTest, AFailureIsShownAndEndsWithStatusOne)
     fs::remove_all(resource);
     alerts.answer(0).answer(0);
 
-    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 1);
+    EXPECT_EQ(flow.runInteractive(alerts, http, tools), 1);
 
     ASSERT_EQ(alerts.shown.size(), 2u);
     EXPECT_EQ(alerts.shown[1].message, "Something went wrong");
@@ -115,7 +117,7 @@ TEST_F(InstallerFlowTest, SkippingTheCityLeadsToTheNoCityText)
 {
     alerts.answer(0).answer(1).answer(1);
 
-    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
+    EXPECT_EQ(flow.runInteractive(alerts, http, tools), 0);
 
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].message, "vesk\u00B0 is ready");
@@ -131,13 +133,14 @@ TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
         .status = 200, .headers = {}, .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})" });
     alerts.answer(0).answer(0).answer(0);
 
-    EXPECT_EQ(flow.runInteractive(alerts, setup, tools), 0);
+    EXPECT_EQ(flow.runInteractive(alerts, http, tools), 0);
 
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].informativeText,
         "vesk is now your screensaver on every screen, showing the temperature in Oslo, Oslo County. It starts when your "
         "Mac has been idle \u2014 you can change the timing in System Settings.");
     EXPECT_EQ(tools.launches, (std::vector<test::FakeSystemTools::Call> { { "xscreensaver-settings", {} } }));
+    EXPECT_TRUE(fs::exists(settingsFile));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "installer/InstallerError.h"
 #include "installer/XScreenSaverPreferences.h"
 #include "platform/MutablePlistNode.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -199,6 +200,51 @@ TEST_F(InstallerTest, AMissingXScreenSaverFileIsCreatedWithoutABackup)
     EXPECT_TRUE(XScreenSaverPreferences::runsVesk(preferences.programs()[0]));
     EXPECT_EQ(preferences.value("selected"), "0");
     EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
+}
+
+TEST_F(InstallerTest, ADanglingPreferencesLinkIsAnErrorThatNamesItAndIsLeftAlone)
+{
+    const std::string target = home.path() + "/dotfiles/xscreensaver";
+    fs::create_symlink(target, paths.xscreensaverPath);
+
+    try {
+        installer.selectInXScreenSaver();
+        FAIL() << "no error";
+    } catch (const InstallerError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Couldn't read " + paths.xscreensaverPath + ": it is a symbolic link to " + target + ", which does not exist.");
+    }
+    EXPECT_TRUE(fs::is_symlink(paths.xscreensaverPath));
+    EXPECT_EQ(fs::read_symlink(paths.xscreensaverPath), target);
+    EXPECT_FALSE(fs::exists(home.path() + "/dotfiles"));
+    EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
+}
+
+TEST_F(InstallerTest, TheNextRunRemovesWhatAKilledRunLeftHalfWritten)
+{
+    test::ChildProcess killedRun({ "true" });
+    killedRun.wait();
+    const std::string mark = ".vesk-partial-" + std::to_string(killedRun.pid()) + "-";
+    writeStore(test::StoreFixtures::sevenSlotStore());
+    const std::vector<std::string> leftovers = {
+        home.path() + "/.xscreensaver" + mark + "a1B2c3",
+        paths.backupFolder + "/.xscreensaver-backup-2024-05-01T09:30:00Z" + mark + "d4E5f6",
+        fs::path(paths.storePath).parent_path().string() + "/.Index.plist" + mark + "g7H8i9",
+        fs::path(paths.saverDest).parent_path().string() + "/.vesk.saver" + mark + "j0K1l2/Contents/Info.plist",
+    };
+    for (const auto& leftover : leftovers)
+        writeFile(leftover, "half");
+    const std::string usersOwn = home.path() + "/.xscreensaver.old";
+    writeFile(usersOwn, "mine");
+
+    installer.applyEverything();
+
+    for (const auto& leftover : leftovers)
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_FALSE(fs::exists(fs::path(paths.saverDest).parent_path().string() + "/.vesk.saver" + mark + "j0K1l2"));
+    EXPECT_EQ(readFile(usersOwn), "mine");
+    EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
+    EXPECT_EQ(backupCount("wallpaper-store-backup-"), 1u);
 }
 
 }  // namespace

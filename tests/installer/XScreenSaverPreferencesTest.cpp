@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vesk {
 namespace {
 
@@ -175,6 +177,137 @@ TEST(XScreenSaverPreferencesTest, QuotesAndBackslashesInThePathSurviveTheFileAnd
     ASSERT_EQ(programs.size(), 1u);
     EXPECT_EQ(programs[0].command, "env '/home/o'\\''hara\\x/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root");
     EXPECT_TRUE(XScreenSaverPreferences::runsVesk(programs[0]));
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string converted;
+    for (const char c : text)
+        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return converted;
+}
+
+// Files that other programs, editors and damaged disks leave behind.
+struct HostileFile {
+    const char* name;
+    std::string text;
+    std::vector<Program> programsBefore;
+};
+
+void PrintTo(const HostileFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+const HostileFile hostileFiles[] = {
+    {
+        "ALastEntryEndingInABackslashWithoutALineBreak",
+        "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\tqix -root\t\\",
+        { { true, "", "", "maze -root" }, { true, "", "", "qix -root" } },
+    },
+    {
+        "ALastEntryEndingInAnEscapedNewlineWithoutALineBreak",
+        "programs:\t\\\n\t\tmaze -root\t\\n\\",
+        { { true, "", "", "maze -root" } },
+    },
+    {
+        "ALastSettingEndingInABackslashWithoutALineBreak",
+        "lock:\tTrue\\",
+        {},
+    },
+    {
+        "AnEscapedBackslashEndsTheLine",
+        "imageDirectory:\t/srv/pictures\\\\\nprograms:\tmaze -root\n",
+        { { true, "", "", "maze -root" } },
+    },
+    {
+        "AnEscapedBackslashBeforeAContinuation",
+        "programs:\t\\\n\t\tmaze -root -dir /tmp\\\\\\\n\t\t\t-depth 3\t\\n\\\n\t\tqix -root\t\\n\\\n\n",
+        { { true, "", "", "maze -root -dir /tmp\\\t\t\t-depth 3" }, { true, "", "", "qix -root" } },
+    },
+    { "CrLfLineBreaks", withCrLf(writtenBySettings), settingsPrograms() },
+};
+
+class XScreenSaverHostileFileTest : public ::testing::TestWithParam<HostileFile> { };
+
+TEST_P(XScreenSaverHostileFileTest, IsReadAsXScreenSaverReadsIt)
+{
+    expectPrograms(XScreenSaverPreferences(GetParam().text).programs(), GetParam().programsBefore);
+}
+
+TEST_P(XScreenSaverHostileFileTest, GainsTheSaverAfterEveryEntryItHadAndSelectsIt)
+{
+    XScreenSaverPreferences preferences(GetParam().text);
+
+    preferences.selectVesk(saver);
+
+    auto expected = GetParam().programsBefore;
+    expected.push_back(veskProgram());
+    expectPrograms(preferences.programs(), expected);
+    EXPECT_EQ(preferences.value("selected"), std::to_string(expected.size() - 1));
+    EXPECT_EQ(preferences.value("mode"), "one");
+}
+
+TEST_P(XScreenSaverHostileFileTest, ASecondInstallationKeepsEveryEntry)
+{
+    XScreenSaverPreferences preferences(GetParam().text);
+    preferences.selectVesk(saver);
+    const std::string once = preferences.text();
+
+    preferences.selectVesk(saver);
+
+    EXPECT_EQ(preferences.text(), once);
+    EXPECT_EQ(preferences.programs().size(), GetParam().programsBefore.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileFiles, XScreenSaverHostileFileTest, ::testing::ValuesIn(hostileFiles),
+    [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
+
+TEST(XScreenSaverPreferencesTest, AnEscapedBackslashAtTheEndOfALineStaysInItsValue)
+{
+    const XScreenSaverPreferences preferences("imageDirectory:\t/srv/pictures\\\\\nlock:\tTrue\n");
+
+    EXPECT_EQ(preferences.value("imageDirectory"), "/srv/pictures\\");
+    EXPECT_EQ(preferences.value("lock"), "True");
+}
+
+TEST(XScreenSaverPreferencesTest, ALastLineThatContinuesIntoTheEndKeepsItsValue)
+{
+    XScreenSaverPreferences preferences("timeout:\t0:05:00\nlock:\tTrue\\");
+
+    preferences.selectVesk(saver);
+
+    EXPECT_EQ(preferences.value("lock"), "True");
+    EXPECT_EQ(preferences.text().rfind("timeout:\t0:05:00\nlock:\tTrue\\", 0), 0u);
+}
+
+TEST(XScreenSaverPreferencesTest, AFileWithCrLfLineBreaksIsWrittenBackWithThemAndKeepsItsLines)
+{
+    const std::string crlf = withCrLf(writtenBySettings);
+    XScreenSaverPreferences preferences(crlf);
+
+    preferences.selectVesk(saver);
+
+    const std::string& text = preferences.text();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare line feed at " << i;
+        }
+    }
+    EXPECT_NE(text.find("mode:\t\tone\r\nselected:\t4\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t\t\tmaze -root\t\t\t\t    \\n\\\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\npointerHysteresis:\t10\r\n"), std::string::npos);
+}
+
+TEST(XScreenSaverPreferencesTest, AFileThatMixesLineBreaksIsWrittenBackWithTheOneItUsesMost)
+{
+    XScreenSaverPreferences preferences("lock:\tTrue\r\ntimeout:\t0:05:00\r\nprograms:\t\\\n\t\tmaze -root\t\\n\\\r\n\r\n");
+
+    EXPECT_EQ(preferences.programs().size(), 1u);
+    preferences.selectVesk(saver);
+
+    EXPECT_EQ(preferences.text().find("\\\n"), std::string::npos);
+    EXPECT_EQ(preferences.value("selected"), "1");
 }
 
 }  // namespace
