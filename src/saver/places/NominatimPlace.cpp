@@ -1,6 +1,6 @@
 #include "saver/places/NominatimPlace.h"
 
-#include "platform/StrictJson.h"
+#include "platform/DecimalNumber.h"
 
 namespace vesk {
 
@@ -20,6 +20,15 @@ std::optional<NominatimPlace> decodePlace(const StrictJson::Json& hit)
 }
 
 }  // namespace
+
+std::optional<Coordinate> NominatimPlace::coordinate() const
+{
+    const auto latitude = parseDecimalNumber(lat);
+    const auto longitude = parseDecimalNumber(lon);
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
+        return std::nullopt;
+    return Coordinate {*latitude, *longitude};
+}
 
 std::optional<std::vector<NominatimPlace>> NominatimPlace::decodeList(std::string_view body)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Coordinate.h"
+#include "platform/StrictJson.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,9 @@ struct NominatimPlace {
     std::string lon;  // a decimal number as text
     std::optional<std::string> name;
     std::optional<std::string> displayName;  // the full address line, parts joined by ", "
+
+    // `lat` and `lon` as a place on Earth: each a whole C-locale decimal number, in range.
+    [[nodiscard]] std::optional<Coordinate> coordinate() const;
 
     // The answer is an array of hits; every hit must decode.
     [[nodiscard]] static std::optional<std::vector<NominatimPlace>> decodeList(std::string_view body);
