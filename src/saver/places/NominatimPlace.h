@@ -22,6 +22,10 @@ struct NominatimPlace {
 
     // The answer is an array of hits; every hit must decode.
     [[nodiscard]] static std::optional<std::vector<NominatimPlace>> decodeList(std::string_view body);
+    // For a caller that reads the best hit only: the answer is an array of objects, and only
+    // its first element must decode; a name or address line that is no text counts as absent
+    // there. None for an empty array.
+    [[nodiscard]] static std::optional<NominatimPlace> decodeFirstHit(const StrictJson::Json& answer);
 };
 
 }  // namespace vesk

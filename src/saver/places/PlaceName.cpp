@@ -36,4 +36,13 @@ std::optional<std::string> shortPlaceName(const NominatimPlace& place)
     return withRegion(place.name.value_or(parts.front()), parts);
 }
 
+std::string placeNameForTypedText(const NominatimPlace& place, const std::string& typed)
+{
+    const std::string leading = place.name.value_or(typed);
+    if (!place.displayName)
+        return leading;
+    const auto parts = splitAtCommaSpace(*place.displayName);
+    return parts.size() < 3 ? leading : withRegion(leading, parts);
+}
+
 }  // namespace vesk

@@ -35,5 +35,28 @@ TEST(PlaceNameTest, TheShortNameKeepsThePlaceAndItsRegion)
     }
 }
 
+// The installer's variant, for the typed text "typed".
+TEST(PlaceNameTest, TheTypedTextStandsInForAMissingNameAndShortAddressesKeepTheBareName)
+{
+    const NameRow rows[] = {
+        {"Portland", "Portland, Multnomah County, Oregon, United States", "Portland, Oregon"},
+        {std::nullopt, "Springfield, Sangamon County, Illinois, United States", "typed, Illinois"},
+        {"Oslo", "Oslo, Norway", "Oslo"},
+        {std::nullopt, "Oslo, Norway", "typed"},
+        {"Monaco", "Monaco, Monaco, Monaco", "Monaco"},
+        {std::nullopt, "A, typed, C", "typed"},
+        {"Tokyo", std::nullopt, "Tokyo"},
+        {"Tokyo", "", "Tokyo"},
+        {std::nullopt, std::nullopt, "typed"},
+        {"", "A, B, C", ", B"},
+        {"Berlin", "Mitte, Berlin, 10117, Deutschland", "Berlin, 10117"},
+    };
+    for (const auto& row : rows) {
+        const NominatimPlace place {"0", "0", row.name, row.displayName};
+        EXPECT_EQ(placeNameForTypedText(place, "typed"), row.expected)
+            << row.name.value_or("(absent)") << " / " << row.displayName.value_or("(absent)");
+    }
+}
+
 }  // namespace
 }  // namespace vesk
