@@ -2,10 +2,9 @@
 
 #include "cli/CoordinateText.h"
 #include "cli/MainQueueDrain.h"
-#include "platform/MemorySettingsSuite.h"
 #include "platform/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
-#include "saver/weather/WeatherFetcher.h"
+#include "saver/places/PlaceSearch.h"
 
 #include <ostream>
 
@@ -18,11 +17,9 @@ int runGeocodeCommand(const std::vector<std::string>& arguments, std::ostream& o
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());
-    // The search keeps no request policy, so no settings are opened for it.
-    MemorySettingsSuite unusedPolicy;
-    WeatherFetcher fetcher(CurlHttpClient::shared(), queue, unusedPolicy, SystemClock::shared());
+    PlaceSearch search(CurlHttpClient::shared(), queue);
     std::optional<std::optional<GeocodeResult>> answer;
-    fetcher.geocode(arguments.front(), [&](std::optional<GeocodeResult> result) { answer = std::move(result); });
+    search.geocode(arguments.front(), [&](std::optional<GeocodeResult> result) { answer = std::move(result); });
     drainMainQueueUntil(queue, [&] { return answer.has_value(); });
     const auto& result = *answer;
     if (!result) {

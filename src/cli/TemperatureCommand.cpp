@@ -6,7 +6,7 @@
 #include "platform/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/settings/SettingsDomain.h"
-#include "saver/weather/WeatherFetcher.h"
+#include "saver/weather/TemperatureFetcher.h"
 
 #include <cstdio>
 #include <ostream>
@@ -17,22 +17,15 @@ namespace {
 
 constexpr const char* usage = "usage: vesk temperature LAT,LON [--fahrenheit] [--feels-like] [--allow-unchanged]";
 
-struct TemperatureRequest {
-    Coordinate place;
-    bool useFahrenheit = false;
-    bool useFeelsLike = false;
-    bool allowUnchanged = false;
-};
-
 std::optional<TemperatureRequest> parse(const std::vector<std::string>& arguments)
 {
     TemperatureRequest request;
     std::optional<Coordinate> place;
     for (const auto& argument : arguments) {
         if (argument == "--fahrenheit")
-            request.useFahrenheit = true;
+            request.unit = TemperatureUnit::Fahrenheit;
         else if (argument == "--feels-like")
-            request.useFeelsLike = true;
+            request.kind = TemperatureKind::FeelsLike;
         else if (argument == "--allow-unchanged")
             request.allowUnchanged = true;
         else if (place || !(place = parseCoordinateArgument(argument)))
@@ -69,10 +62,9 @@ int runTemperatureCommand(const std::vector<std::string>& arguments, std::ostrea
     }
     ManualMainQueue queue(SystemClock::shared());
     const auto policyStore = openSettingsSuite(SettingsDomain::bundleID());
-    WeatherFetcher fetcher(CurlHttpClient::shared(), queue, *policyStore, SystemClock::shared());
+    TemperatureFetcher fetcher(CurlHttpClient::shared(), queue, *policyStore, SystemClock::shared());
     std::optional<Outcome> outcome;
-    fetcher.fetchTemperature(request->place.latitude, request->place.longitude, request->useFahrenheit,
-        request->useFeelsLike, request->allowUnchanged, [&](Outcome delivered) { outcome = delivered; });
+    fetcher.fetchTemperature(*request, [&](Outcome delivered) { outcome = delivered; });
     drainMainQueueUntil(queue, [&] { return outcome.has_value(); });
     print(*outcome, out);
     return outcome->kind() == Outcome::Kind::Failed ? 1 : 0;

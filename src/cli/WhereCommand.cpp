@@ -2,10 +2,9 @@
 
 #include "cli/CoordinateText.h"
 #include "cli/MainQueueDrain.h"
-#include "platform/MemorySettingsSuite.h"
 #include "platform/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
-#include "saver/weather/WeatherFetcher.h"
+#include "saver/places/PlaceSearch.h"
 
 #include <ostream>
 
@@ -18,11 +17,9 @@ int runWhereCommand(const std::vector<std::string>& arguments, std::ostream& out
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());
-    // The IP lookup keeps no request policy, so no settings are opened for it.
-    MemorySettingsSuite unusedPolicy;
-    WeatherFetcher fetcher(CurlHttpClient::shared(), queue, unusedPolicy, SystemClock::shared());
+    PlaceSearch search(CurlHttpClient::shared(), queue);
     std::optional<std::optional<ApproximatePlace>> answer;
-    fetcher.approximatePlace([&](std::optional<ApproximatePlace> place) { answer = std::move(place); });
+    search.approximatePlace([&](std::optional<ApproximatePlace> place) { answer = std::move(place); });
     drainMainQueueUntil(queue, [&] { return answer.has_value(); });
     const auto& place = *answer;
     if (!place) {

@@ -4,6 +4,9 @@
 #include "platform/DecimalNumber.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
+#include "saver/places/IpLocationAnswer.h"
+#include "saver/places/NominatimPlace.h"
+#include "saver/places/PlaceName.h"
 #include "saver/settings/SettingsKeys.h"
 
 #include <chrono>
@@ -38,7 +41,7 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     }
 }
 
-std::optional<LocationSetup::GeocodedPlace> typedCoordinates(const std::string& text)
+std::optional<GeocodeResult> typedCoordinates(const std::string& text)
 {
     std::vector<std::string> pieces;
     for (const auto& piece : split(text, ",")) {
@@ -51,40 +54,10 @@ std::optional<LocationSetup::GeocodedPlace> typedCoordinates(const std::string& 
     const auto longitude = parseDecimalNumber(pieces[1]);
     if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
-    return LocationSetup::GeocodedPlace { *latitude, *longitude, text };
+    return GeocodeResult { *latitude, *longitude, text };
 }
 
-std::optional<double> coordinateText(const nlohmann::json& hit, const char* key)
-{
-    const auto member = hit.find(key);
-    if (member == hit.end() || !member->is_string())
-        return std::nullopt;
-    return parseDecimalNumber(member->get<std::string>());
-}
-
-std::optional<double> jsonNumber(const nlohmann::json& object, const char* key)
-{
-    const auto member = object.find(key);
-    if (member == object.end() || !member->is_number())
-        return std::nullopt;
-    return member->get<double>();
-}
-
-// The hit's name, followed by the second-to-last part of its address line when that differs.
-std::string placeName(const nlohmann::json& hit, const std::string& typed)
-{
-    const auto name = hit.find("name");
-    const std::string bare = name != hit.end() && name->is_string() ? name->get<std::string>() : typed;
-    const auto address = hit.find("display_name");
-    if (address == hit.end() || !address->is_string())
-        return bare;
-    const auto parts = split(address->get<std::string>(), ", ");
-    if (parts.size() < 3 || parts[parts.size() - 2] == bare)
-        return bare;
-    return bare + ", " + parts[parts.size() - 2];
-}
-
-Alert offerAlert(const LocationSetup::ApproximatePlace& place, const std::string& label)
+Alert offerAlert(const ApproximatePlace& place, const std::string& label)
 {
     return {
         .message = "Show weather for " + place.city + "?",
@@ -152,12 +125,12 @@ void LocationSetup::storeLocation(double latitude, double longitude, const std::
     m_prefs.synchronize();
 }
 
-std::optional<nlohmann::json> LocationSetup::fetchJSON(const std::string& url, double timeout)
+std::optional<StrictJson::Json> LocationSetup::fetchJSON(const std::string& url, double timeout)
 {
     // Shared with the completion, which may still arrive after the wait gave up.
     struct Exchange {
         std::binary_semaphore answered { 0 };
-        std::optional<nlohmann::json> value;
+        std::optional<StrictJson::Json> value;
     };
     const auto exchange = std::make_shared<Exchange>();
     HttpRequest request {
@@ -167,11 +140,8 @@ std::optional<nlohmann::json> LocationSetup::fetchJSON(const std::string& url, d
         .cachePolicy = HttpRequest::CachePolicy::UseProtocolCachePolicy,
     };
     m_http.send(std::move(request), [exchange](HttpResult result) {
-        if (result.body) {
-            auto parsed = nlohmann::json::parse(*result.body, nullptr, false);
-            if (!parsed.is_discarded())
-                exchange->value = std::move(parsed);
-        }
+        if (result.body)
+            exchange->value = StrictJson::parse(*result.body);
         exchange->answered.release();
     });
     if (!exchange->answered.try_acquire_for(std::chrono::duration<double>(timeout + answerGrace)))
@@ -179,28 +149,13 @@ std::optional<nlohmann::json> LocationSetup::fetchJSON(const std::string& url, d
     return exchange->value;
 }
 
-std::optional<LocationSetup::ApproximatePlace> LocationSetup::approximatePlace()
+std::optional<ApproximatePlace> LocationSetup::approximatePlace()
 {
     const auto answer = fetchJSON(ServiceEndpoints::ipLocation() + "/?fields=latitude,longitude,city,region", requestTimeout);
-    if (!answer || !answer->is_object() || answer->empty())
-        return std::nullopt;
-    const auto latitude = jsonNumber(*answer, "latitude");
-    const auto longitude = jsonNumber(*answer, "longitude");
-    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
-        return std::nullopt;
-    const auto city = answer->find("city");
-    if (city == answer->end() || !city->is_string() || city->get<std::string>().empty())
-        return std::nullopt;
-    const auto region = answer->find("region");
-    return ApproximatePlace {
-        .latitude = *latitude,
-        .longitude = *longitude,
-        .city = city->get<std::string>(),
-        .region = region != answer->end() && region->is_string() ? region->get<std::string>() : std::string(),
-    };
+    return answer ? IpLocationAnswer::readPlaceFromJson(*answer) : std::nullopt;
 }
 
-std::optional<LocationSetup::GeocodedPlace> LocationSetup::geocode(const std::string& text)
+std::optional<GeocodeResult> LocationSetup::geocode(const std::string& text)
 {
     if (auto coordinates = typedCoordinates(text))
         return coordinates;
@@ -208,18 +163,11 @@ std::optional<LocationSetup::GeocodedPlace> LocationSetup::geocode(const std::st
     if (!url)
         return std::nullopt;
     const auto answer = fetchJSON(url->text(), requestTimeout);
-    if (!answer || !answer->is_array() || answer->empty())
+    const auto hit = answer ? NominatimPlace::decodeFirstHit(*answer) : std::nullopt;
+    const auto place = hit ? hit->coordinate() : std::nullopt;
+    if (!place)
         return std::nullopt;
-    for (const auto& element : *answer) {
-        if (!element.is_object())
-            return std::nullopt;
-    }
-    const auto& hit = answer->front();
-    const auto latitude = coordinateText(hit, "lat");
-    const auto longitude = coordinateText(hit, "lon");
-    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
-        return std::nullopt;
-    return GeocodedPlace { *latitude, *longitude, placeName(hit, text) };
+    return GeocodeResult { place->latitude, place->longitude, placeNameForTypedText(*hit, text) };
 }
 
 bool LocationSetup::askForCity(const std::string& prefill)
@@ -233,7 +181,7 @@ bool LocationSetup::askForCity(const std::string& prefill)
         if (typed.empty())
             return false;
         if (const auto place = geocode(typed)) {
-            storeLocation(place->latitude, place->longitude, place->name);
+            storeLocation(place->latitude, place->longitude, place->displayName);
             return true;
         }
         if (m_alerts.runModal(notFoundAlert(typed)).button != 0)

@@ -2,9 +2,10 @@
 
 #include "platform/AlertPresenter.h"
 #include "platform/SettingsSuite.h"
+#include "platform/StrictJson.h"
 #include "platform/http/HttpClient.h"
-
-#include <nlohmann/json.hpp>
+#include "saver/places/ApproximatePlace.h"
+#include "saver/places/GeocodeResult.h"
 
 #include <optional>
 #include <string>
@@ -13,22 +14,10 @@ namespace vesk {
 
 // The first-run place: offers the approximate place of the internet connection, or asks for a
 // city, and writes the choice into the settings domain the saver reads. Runs on the calling
-// thread and blocks on its alerts and requests.
+// thread and blocks on its alerts and requests. The answers are read by the saver's own
+// decoders; only the naming of a found city is the installer's.
 class LocationSetup {
 public:
-    struct ApproximatePlace {
-        double latitude = 0;    // degrees north
-        double longitude = 0;   // degrees east
-        std::string city;       // never empty
-        std::string region;     // may be empty
-    };
-
-    struct GeocodedPlace {
-        double latitude = 0;    // degrees north
-        double longitude = 0;   // degrees east
-        std::string name;
-    };
-
     LocationSetup(SettingsSuite& prefs, HttpClient& http, AlertPresenter& alerts)
         : m_prefs(prefs), m_http(http), m_alerts(alerts) { }
 
@@ -43,13 +32,14 @@ public:
 
     // Sends a GET request and waits for its answer, at most `timeout` + 2 seconds: the body as
     // JSON, or none (no answer in time, no body, not JSON).
-    [[nodiscard]] std::optional<nlohmann::json> fetchJSON(const std::string& url, double timeout = 8);
+    [[nodiscard]] std::optional<StrictJson::Json> fetchJSON(const std::string& url, double timeout = 8);
 
     [[nodiscard]] std::optional<ApproximatePlace> approximatePlace();
 
     // Two comma-separated numbers are taken as latitude and longitude without a request; any
-    // other text is searched for.
-    [[nodiscard]] std::optional<GeocodedPlace> geocode(const std::string& text);
+    // other text is searched for, and only the first hit is read. The name is the text itself
+    // for typed coordinates, else the hit's name (or the text) with its region.
+    [[nodiscard]] std::optional<GeocodeResult> geocode(const std::string& text);
 
     // Asks for a city until one is found and stored (true) or the user skips (false).
     bool askForCity(const std::string& prefill);

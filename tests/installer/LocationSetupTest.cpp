@@ -216,7 +216,7 @@ struct GeocodeCase {
     const char* name;
     const char* typed;
     const char* answer;
-    std::optional<LocationSetup::GeocodedPlace> expected;
+    std::optional<GeocodeResult> expected;
 };
 
 class GeocodeTest : public LocationSetupTest, public ::testing::WithParamInterface<GeocodeCase> { };
@@ -232,22 +232,26 @@ TEST_P(GeocodeTest, ResolvesTypedText)
     if (place) {
         EXPECT_EQ(place->latitude, GetParam().expected->latitude);
         EXPECT_EQ(place->longitude, GetParam().expected->longitude);
-        EXPECT_EQ(place->name, GetParam().expected->name);
+        EXPECT_EQ(place->displayName, GetParam().expected->displayName);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GeocodeTest,
     ::testing::Values(
-        GeocodeCase { "Coordinates", "59.91,10.75", nullptr, LocationSetup::GeocodedPlace { 59.91, 10.75, "59.91,10.75" } },
-        GeocodeCase { "SignedCoordinatesWithSpaces", "-33.9 ,\t+151.2", nullptr, LocationSetup::GeocodedPlace { -33.9, 151.2, "-33.9 ,\t+151.2" } },
+        GeocodeCase { "Coordinates", "59.91,10.75", nullptr, GeocodeResult { 59.91, 10.75, "59.91,10.75" } },
+        GeocodeCase { "SignedCoordinatesWithSpaces", "-33.9 ,\t+151.2", nullptr, GeocodeResult { -33.9, 151.2, "-33.9 ,\t+151.2" } },
         GeocodeCase { "NameEqualsSecondToLastPart", "Monaco", R"([{"lat": "43.73", "lon": "7.42", "name": "Monaco", "display_name": "Monaco, Monaco, Monaco"}])",
-            LocationSetup::GeocodedPlace { 43.73, 7.42, "Monaco" } },
+            GeocodeResult { 43.73, 7.42, "Monaco" } },
         GeocodeCase { "NameAndRegion", "paris", R"([{"lat": "48.85", "lon": "2.35", "name": "Paris", "display_name": "Paris, Île-de-France, France métropolitaine, France"}])",
-            LocationSetup::GeocodedPlace { 48.85, 2.35, "Paris, France métropolitaine" } },
+            GeocodeResult { 48.85, 2.35, "Paris, France métropolitaine" } },
         GeocodeCase { "WithoutNameTheTypedText", "springfield", R"([{"lat": "39.8", "lon": "-89.64", "display_name": "Springfield, Sangamon County, Illinois, United States"}])",
-            LocationSetup::GeocodedPlace { 39.8, -89.64, "springfield, Illinois" } },
+            GeocodeResult { 39.8, -89.64, "springfield, Illinois" } },
         GeocodeCase { "ShortAddressKeepsTheName", "oslo", R"([{"lat": "59.91", "lon": "10.75", "name": "Oslo", "display_name": "Oslo, Norway"}])",
-            LocationSetup::GeocodedPlace { 59.91, 10.75, "Oslo" } },
+            GeocodeResult { 59.91, 10.75, "Oslo" } },
+        GeocodeCase { "OnlyTheFirstHitIsRead", "oslo", R"([{"lat": "59.91", "lon": "10.75", "name": "Oslo"}, {"name": "no coordinates"}])",
+            GeocodeResult { 59.91, 10.75, "Oslo" } },
+        GeocodeCase { "NameThatIsNoTextGivesTheTypedText", "oslo", R"([{"lat": "59.91", "lon": "10.75", "name": 7, "display_name": "Oslo, Østlandet, Norway"}])",
+            GeocodeResult { 59.91, 10.75, "oslo, Østlandet" } },
         GeocodeCase { "LatitudeOutOfRangeIsSearched", "91, 10", "[]", std::nullopt },
         GeocodeCase { "NoHit", "Atlantis", "[]", std::nullopt },
         GeocodeCase { "NoAnswer", "Atlantis", nullptr, std::nullopt },
@@ -260,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, GeocodeTest,
 struct ApproximatePlaceCase {
     const char* name;
     const char* answer;
-    std::optional<LocationSetup::ApproximatePlace> expected;
+    std::optional<ApproximatePlace> expected;
 };
 
 class ApproximatePlaceTest : public LocationSetupTest, public ::testing::WithParamInterface<ApproximatePlaceCase> { };
@@ -283,11 +287,11 @@ TEST_P(ApproximatePlaceTest, ReadsTheIpLocationAnswer)
 INSTANTIATE_TEST_SUITE_P(Answers, ApproximatePlaceTest,
     ::testing::Values(
         ApproximatePlaceCase { "CityAndRegion", R"({"latitude": 45.5, "longitude": -122.7, "city": "Portland", "region": "Oregon"})",
-            LocationSetup::ApproximatePlace { 45.5, -122.7, "Portland", "Oregon" } },
+            ApproximatePlace { 45.5, -122.7, "Portland", "Oregon" } },
         ApproximatePlaceCase { "NoRegion", R"({"latitude": 45.5, "longitude": -122.7, "city": "Portland"})",
-            LocationSetup::ApproximatePlace { 45.5, -122.7, "Portland", "" } },
+            ApproximatePlace { 45.5, -122.7, "Portland", "" } },
         ApproximatePlaceCase { "EdgesOfTheRange", R"({"latitude": 90, "longitude": -180, "city": "Pole", "region": 7})",
-            LocationSetup::ApproximatePlace { 90, -180, "Pole", "" } },
+            ApproximatePlace { 90, -180, "Pole", "" } },
         ApproximatePlaceCase { "EmptyCity", R"({"latitude": 45.5, "longitude": -122.7, "city": ""})", std::nullopt },
         ApproximatePlaceCase { "LatitudeAsText", R"({"latitude": "45.5", "longitude": -122.7, "city": "Portland"})", std::nullopt },
         ApproximatePlaceCase { "ErrorAnswer", R"({"success": false, "message": "reserved range"})", std::nullopt },

@@ -6,16 +6,10 @@ namespace vesk::IpLocationAnswer {
 
 namespace {
 
-std::optional<StrictJson::Json> nonEmptyObject(std::string_view body)
-{
-    auto root = StrictJson::parse(body);
-    if (!root || !root->is_object() || root->empty())
-        return std::nullopt;
-    return root;
-}
-
 std::optional<Coordinate> coordinateOf(const StrictJson::Json& answer)
 {
+    if (!answer.is_object() || answer.empty())
+        return std::nullopt;
     const auto latitude = StrictJson::requiredNumber(answer, "latitude");
     const auto longitude = StrictJson::requiredNumber(answer, "longitude");
     if (!latitude || !longitude)
@@ -29,20 +23,25 @@ std::optional<Coordinate> coordinateOf(const StrictJson::Json& answer)
 
 std::optional<ApproximatePlace> readPlace(std::string_view body)
 {
-    const auto answer = nonEmptyObject(body);
-    const auto coordinate = answer ? coordinateOf(*answer) : std::nullopt;
+    const auto answer = StrictJson::parse(body);
+    return answer ? readPlaceFromJson(*answer) : std::nullopt;
+}
+
+std::optional<ApproximatePlace> readPlaceFromJson(const StrictJson::Json& answer)
+{
+    const auto coordinate = coordinateOf(answer);
     if (!coordinate)
         return std::nullopt;
-    const auto city = StrictJson::requiredText(*answer, "city");
+    const auto city = StrictJson::requiredText(answer, "city");
     if (!city || city->empty())
         return std::nullopt;
     return ApproximatePlace {coordinate->latitude, coordinate->longitude, *city,
-        StrictJson::requiredText(*answer, "region").value_or("")};
+        StrictJson::requiredText(answer, "region").value_or("")};
 }
 
 std::optional<Coordinate> readCoordinate(std::string_view body)
 {
-    const auto answer = nonEmptyObject(body);
+    const auto answer = StrictJson::parse(body);
     return answer ? coordinateOf(*answer) : std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "saver/places/ApproximatePlace.h"
 #include "platform/Coordinate.h"
+#include "platform/StrictJson.h"
 
 #include <optional>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace IpLocationAnswer {
 
 // Numeric latitude and longitude in range and a non-empty text city.
 [[nodiscard]] std::optional<ApproximatePlace> readPlace(std::string_view body);
+// The same, for an answer that is already parsed.
+[[nodiscard]] std::optional<ApproximatePlace> readPlaceFromJson(const StrictJson::Json& answer);
 // Numeric latitude and longitude in range.
 [[nodiscard]] std::optional<Coordinate> readCoordinate(std::string_view body);
 

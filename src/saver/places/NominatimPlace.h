@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Coordinate.h"
+#include "platform/StrictJson.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +17,15 @@ struct NominatimPlace {
     std::optional<std::string> name;
     std::optional<std::string> displayName;  // the full address line, parts joined by ", "
 
+    // `lat` and `lon` as a place on Earth: each a whole C-locale decimal number, in range.
+    [[nodiscard]] std::optional<Coordinate> coordinate() const;
+
     // The answer is an array of hits; every hit must decode.
     [[nodiscard]] static std::optional<std::vector<NominatimPlace>> decodeList(std::string_view body);
+    // For a caller that reads the best hit only: the answer is an array of objects, and only
+    // its first element must decode; a name or address line that is no text counts as absent
+    // there. None for an empty array.
+    [[nodiscard]] static std::optional<NominatimPlace> decodeFirstHit(const StrictJson::Json& answer);
 };
 
 }  // namespace vesk

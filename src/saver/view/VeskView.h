@@ -11,7 +11,7 @@
 #include "saver/places/LocationManagerDelegate.h"
 #include "saver/view/SaverServices.h"
 #include "saver/settings/SettingsDomain.h"
-#include "saver/weather/WeatherFetcher.h"
+#include "saver/weather/TemperatureFetcher.h"
 #include "saver/settings/WeatherState.h"
 
 #include <cstdint>
@@ -260,7 +260,7 @@ private:
 
     // ---- Device location and the network client; they borrow the services and the settings ----
     LocationManager m_locationManager {m_services.makeLocationService(), m_services.http, m_services.mainQueue};
-    WeatherFetcher m_weatherFetcher {m_services.http, m_services.mainQueue, m_defaults.defaults(), m_services.clock};
+    TemperatureFetcher m_temperatureFetcher {m_services.http, m_services.mainQueue, m_defaults.defaults(), m_services.clock};
 };
 
 }  // namespace vesk

@@ -40,8 +40,13 @@ void VeskView::fetchWeather()
         allowUnchanged = !cached || isSamePlace(*cached, *place);
 
     m_lastFetchTime = m_services.clock.now();
-    m_weatherFetcher.fetchTemperature(place->latitude, place->longitude, m_defaults.effectiveUseFahrenheit(),
-        m_defaults.boolPref(key::showFeelsLike), allowUnchanged,
+    const TemperatureRequest wanted {
+        .place = *place,
+        .unit = m_defaults.effectiveUseFahrenheit() ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius,
+        .kind = m_defaults.boolPref(key::showFeelsLike) ? TemperatureKind::FeelsLike : TemperatureKind::Air,
+        .allowUnchanged = allowUnchanged,
+    };
+    m_temperatureFetcher.fetchTemperature(wanted,
         [this, alive = lifetime(), requested = *place](Outcome outcome) {
             if (alive.expired())
                 return;

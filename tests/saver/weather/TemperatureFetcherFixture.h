@@ -5,7 +5,7 @@
 #include "platform/SqliteSettingsSuite.h"
 #include "saver/weather/RequestPolicy.h"
 #include "saver/settings/SettingsKeys.h"
-#include "saver/weather/WeatherFetcher.h"
+#include "saver/weather/TemperatureFetcher.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ManualHttpClient.h"
 #include "support/SettingsSandbox.h"
@@ -43,11 +43,18 @@ inline std::string forecastBody(const std::string& periods)
 // What an answer left in the request policy.
 enum class Booking { Nothing, Recorded, BackedOff };
 
+// A request as the tests' rows spell it.
+inline TemperatureRequest requestFor(double latitude, double longitude, bool allowUnchanged,
+    TemperatureUnit unit = TemperatureUnit::Celsius, TemperatureKind kind = TemperatureKind::Air)
+{
+    return {.place = {latitude, longitude}, .unit = unit, .kind = kind, .allowUnchanged = allowUnchanged};
+}
+
 // A fetcher on a scripted client, a manual main queue and a request-policy store in a sandbox,
-// with every service endpoint pointing at a host of its own.
-class WeatherFetcherFixture : public testing::Test {
+// with each weather service pointing at a host of its own.
+class TemperatureFetcherFixture : public testing::Test {
 protected:
-    WeatherFetcher::OutcomeCompletion collectOutcome()
+    TemperatureFetcher::OutcomeCompletion collectOutcome()
     {
         return [this](Outcome outcome) { outcomes.push_back(outcome); };
     }
@@ -98,13 +105,11 @@ protected:
     SettingsSandbox sandbox;
     ScopedEnvironment metNorway {"VESK_MET_NORWAY_URL", "https://met.test"};
     ScopedEnvironment nws {"VESK_NWS_URL", "https://nws.test"};
-    ScopedEnvironment nominatim {"VESK_NOMINATIM_URL", "https://nominatim.test"};
-    ScopedEnvironment ipLocation {"VESK_IP_LOCATION_URL", "https://ip.test"};
     std::unique_ptr<SettingsSuite> store = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
     ManualClock clock;
     ManualMainQueue queue {clock};
     ManualHttpClient client;
-    std::optional<WeatherFetcher> fetcher {std::in_place, client, queue, *store, clock};
+    std::optional<TemperatureFetcher> fetcher {std::in_place, client, queue, *store, clock};
     std::vector<Outcome> outcomes;
 };
 

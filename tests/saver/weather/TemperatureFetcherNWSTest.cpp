@@ -1,4 +1,4 @@
-#include "WeatherFetcherFixture.h"
+#include "TemperatureFetcherFixture.h"
 
 #include <cmath>
 #include <ctime>
@@ -10,19 +10,20 @@ using test::forecastBody;
 using test::newYorkForecastURL;
 using test::newYorkPointsURL;
 using test::pointsBody;
+using test::requestFor;
 using Client = test::ManualHttpClient;
 
 const std::string goodPoints = pointsBody(R"("https://nws.test/gridpoints/OKX/33,35/forecast/hourly")");
 
-class WeatherFetcherNWSTest : public test::WeatherFetcherFixture {
+class TemperatureFetcherNWSTest : public test::TemperatureFetcherFixture {
 protected:
-    void fetchNewYork(bool allowUnchanged, bool useFahrenheit = false)
+    void fetchNewYork(bool allowUnchanged, TemperatureUnit unit = TemperatureUnit::Celsius)
     {
-        fetcher->fetchFromNWS(40.7128, -74.006, useFahrenheit, allowUnchanged, collectOutcome());
+        fetcher->fetchFromNWS(requestFor(40.7128, -74.006, allowUnchanged, unit), collectOutcome());
     }
 };
 
-TEST_F(WeatherFetcherNWSTest, OnlyPlacesInsideTheBoxAreAsked)
+TEST_F(TemperatureFetcherNWSTest, OnlyPlacesInsideTheBoxAreAsked)
 {
     struct Row {
         double latitude;
@@ -36,9 +37,9 @@ TEST_F(WeatherFetcherNWSTest, OnlyPlacesInsideTheBoxAreAsked)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.latitude << "," << row.longitude);
-        EXPECT_EQ(WeatherFetcher::isInsideNWSArea(row.latitude, row.longitude), row.inside);
+        EXPECT_EQ(TemperatureFetcher::isInsideNWSArea({row.latitude, row.longitude}), row.inside);
         const std::size_t before = client.requests().size();
-        fetcher->fetchFromNWS(row.latitude, row.longitude, false, false, collectOutcome());
+        fetcher->fetchFromNWS(requestFor(row.latitude, row.longitude, false), collectOutcome());
         EXPECT_EQ(client.requests().size(), before + (row.inside ? 1 : 0));
         if (!row.inside) {
             EXPECT_EQ(deliveredOutcome(), Outcome::failed());
@@ -50,12 +51,12 @@ TEST_F(WeatherFetcherNWSTest, OnlyPlacesInsideTheBoxAreAsked)
     }
 }
 
-TEST_F(WeatherFetcherNWSTest, ThePointsRequestNamesTheCellAndIsNeverConditional)
+TEST_F(TemperatureFetcherNWSTest, ThePointsRequestNamesTheCellAndIsNeverConditional)
 {
     store->setString(RequestPolicy::key("lm", newYorkPointsURL), "Tue, 22 Dec 2026 09:00:00 GMT");
     fetchNewYork(true);
     EXPECT_EQ(lastRequestURL(), newYorkPointsURL);
-    EXPECT_EQ(lastRequestHeader("User-Agent"), WeatherFetcher::userAgent());
+    EXPECT_EQ(lastRequestHeader("User-Agent"), RequestSender::userAgent());
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
 }
 
@@ -67,7 +68,7 @@ struct PointsRow {
     test::Booking booking;
 };
 
-TEST_F(WeatherFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
+TEST_F(TemperatureFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
 {
     using enum test::Booking;
     const PointsRow rows[] = {
@@ -108,49 +109,50 @@ struct ForecastRow {
     const char* name;
     HttpResult answer;
     bool allowUnchanged;
-    bool useFahrenheit;
+    TemperatureUnit unit;
     Outcome expected;
     test::Booking booking;
 };
 
-TEST_F(WeatherFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
+TEST_F(TemperatureFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
 {
     using enum test::Booking;
+    using enum TemperatureUnit;
     const std::string fahrenheit68 = forecastBody(R"({"number":1,"temperature":68,"temperatureUnit":"F"})");
     const ForecastRow rows[] = {
-        {"304", Client::answerWithoutBody(304), true, false, Outcome::unchanged(), Recorded},
-        {"304 to a plain request", Client::answerWithoutBody(304), false, false, Outcome::unchanged(), Recorded},
-        {"429 with unchanged allowed", Client::answerWithoutBody(429), true, false, Outcome::unchanged(), BackedOff},
-        {"503 without", Client::answer(503, fahrenheit68), false, false, Outcome::failed(), BackedOff},
-        {"transport error", Client::transportError(), true, false, Outcome::failed(), Nothing},
-        {"no body", Client::answerWithoutBody(200), true, false, Outcome::failed(), Nothing},
-        {"truncated", Client::answer(200, fahrenheit68.substr(0, fahrenheit68.size() - 3)), true, false, Outcome::failed(), Nothing},
-        {"periods missing", Client::answer(200, R"({"properties":{}})"), true, false, Outcome::failed(), Nothing},
-        {"periods empty", Client::answer(200, forecastBody("")), true, false, Outcome::failed(), Nothing},
-        {"unit missing", Client::answer(200, forecastBody(R"({"temperature":68})")), true, false, Outcome::failed(), Nothing},
-        {"temperature null", Client::answer(200, forecastBody(R"({"temperature":null,"temperatureUnit":"F"})")), true, false,
+        {"304", Client::answerWithoutBody(304), true, Celsius, Outcome::unchanged(), Recorded},
+        {"304 to a plain request", Client::answerWithoutBody(304), false, Celsius, Outcome::unchanged(), Recorded},
+        {"429 with unchanged allowed", Client::answerWithoutBody(429), true, Celsius, Outcome::unchanged(), BackedOff},
+        {"503 without", Client::answer(503, fahrenheit68), false, Celsius, Outcome::failed(), BackedOff},
+        {"transport error", Client::transportError(), true, Celsius, Outcome::failed(), Nothing},
+        {"no body", Client::answerWithoutBody(200), true, Celsius, Outcome::failed(), Nothing},
+        {"truncated", Client::answer(200, fahrenheit68.substr(0, fahrenheit68.size() - 3)), true, Celsius, Outcome::failed(), Nothing},
+        {"periods missing", Client::answer(200, R"({"properties":{}})"), true, Celsius, Outcome::failed(), Nothing},
+        {"periods empty", Client::answer(200, forecastBody("")), true, Celsius, Outcome::failed(), Nothing},
+        {"unit missing", Client::answer(200, forecastBody(R"({"temperature":68})")), true, Celsius, Outcome::failed(), Nothing},
+        {"temperature null", Client::answer(200, forecastBody(R"({"temperature":null,"temperatureUnit":"F"})")), true, Celsius,
             Outcome::failed(), Nothing},
         {"temperature as text", Client::answer(200, forecastBody(R"({"temperature":"68","temperatureUnit":"F"})")), true,
-            false, Outcome::failed(), Nothing},
+            Celsius, Outcome::failed(), Nothing},
         {"a later period broken", Client::answer(200, forecastBody(R"({"temperature":68,"temperatureUnit":"F"},{"temperature":1})")),
-            true, false, Outcome::failed(), Nothing},
-        {"68 F in Celsius", Client::answer(200, fahrenheit68), true, false, Outcome::value(20), Recorded},
-        {"68 F in Fahrenheit", Client::answer(200, fahrenheit68), true, true, Outcome::value(68), Recorded},
-        {"lower-case unit", Client::answer(200, forecastBody(R"({"temperature":68,"temperatureUnit":"f"})")), false, false,
+            true, Celsius, Outcome::failed(), Nothing},
+        {"68 F in Celsius", Client::answer(200, fahrenheit68), true, Celsius, Outcome::value(20), Recorded},
+        {"68 F in Fahrenheit", Client::answer(200, fahrenheit68), true, Fahrenheit, Outcome::value(68), Recorded},
+        {"lower-case unit", Client::answer(200, forecastBody(R"({"temperature":68,"temperatureUnit":"f"})")), false, Celsius,
             Outcome::value(20), Recorded},
-        {"20 C in Fahrenheit", Client::answer(200, forecastBody(R"({"temperature":20,"temperatureUnit":"C"})")), false, true,
+        {"20 C in Fahrenheit", Client::answer(200, forecastBody(R"({"temperature":20,"temperatureUnit":"C"})")), false, Fahrenheit,
             Outcome::value(68), Recorded},
-        {"20 C in Celsius", Client::answer(200, forecastBody(R"({"temperature":20.5,"temperatureUnit":"C"})")), false, false,
+        {"20 C in Celsius", Client::answer(200, forecastBody(R"({"temperature":20.5,"temperatureUnit":"C"})")), false, Celsius,
             Outcome::value(20.5), Recorded},
         {"another unit counts as Celsius", Client::answer(200, forecastBody(R"({"temperature":-3,"temperatureUnit":"K"})")),
-            false, false, Outcome::value(-3), Recorded},
-        {"decoded from a server error", Client::answer(500, fahrenheit68), false, true, Outcome::value(68), Recorded},
+            false, Celsius, Outcome::value(-3), Recorded},
+        {"decoded from a server error", Client::answer(500, fahrenheit68), false, Fahrenheit, Outcome::value(68), Recorded},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
             store->remove(key);
-        fetchNewYork(row.allowUnchanged, row.useFahrenheit);
+        fetchNewYork(row.allowUnchanged, row.unit);
         answerNext(Client::answer(200, goodPoints));
         ASSERT_EQ(lastRequestURL(), newYorkForecastURL);
         answerNext(row.answer);
@@ -161,7 +163,7 @@ TEST_F(WeatherFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
     }
 }
 
-TEST_F(WeatherFetcherNWSTest, TheForecastRequestIsConditionalWhenUnchangedIsAllowed)
+TEST_F(TemperatureFetcherNWSTest, TheForecastRequestIsConditionalWhenUnchangedIsAllowed)
 {
     store->setString(RequestPolicy::key("lm", newYorkForecastURL), "Tue, 22 Dec 2026 09:00:00 GMT");
     fetchNewYork(false);
@@ -172,10 +174,10 @@ TEST_F(WeatherFetcherNWSTest, TheForecastRequestIsConditionalWhenUnchangedIsAllo
     fetchNewYork(true);
     answerNext(Client::answer(200, goodPoints));
     EXPECT_EQ(lastRequestHeader("If-Modified-Since"), "Tue, 22 Dec 2026 09:00:00 GMT");
-    EXPECT_EQ(lastRequestHeader("User-Agent"), WeatherFetcher::userAgent());
+    EXPECT_EQ(lastRequestHeader("User-Agent"), RequestSender::userAgent());
 }
 
-TEST_F(WeatherFetcherNWSTest, AForecastRefusalHoldsBackThePointsRequestOfTheSameHost)
+TEST_F(TemperatureFetcherNWSTest, AForecastRefusalHoldsBackThePointsRequestOfTheSameHost)
 {
     fetchNewYork(true);
     answerNext(Client::answer(200, goodPoints));
@@ -191,7 +193,7 @@ TEST_F(WeatherFetcherNWSTest, AForecastRefusalHoldsBackThePointsRequestOfTheSame
     EXPECT_EQ(client.pendingCount(), 1u);
 }
 
-TEST_F(WeatherFetcherNWSTest, AForecastThatExpiresLaterKeepsThePlaceFreshUntilThen)
+TEST_F(TemperatureFetcherNWSTest, AForecastThatExpiresLaterKeepsThePlaceFreshUntilThen)
 {
     fetchNewYork(true);
     answerNext(Client::answer(200, goodPoints));

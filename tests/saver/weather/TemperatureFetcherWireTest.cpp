@@ -3,7 +3,7 @@
 #include "platform/SqliteSettingsSuite.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/settings/SettingsKeys.h"
-#include "saver/weather/WeatherFetcher.h"
+#include "saver/weather/TemperatureFetcher.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"
@@ -22,28 +22,22 @@ using Headers = test::HttpsTestServer::Headers;
 constexpr const char* metNoPath = "/weatherapi/locationforecast/2.0/compact";
 const std::string oneHour = R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":-3.5}}}}]}})";
 
-// The fetcher on the real client against a local HTTPS server standing for every service.
-class WeatherFetcherWireTest : public testing::Test {
+// The fetcher on the real client against a local HTTPS server standing for both weather services.
+class TemperatureFetcherWireTest : public testing::Test {
 protected:
-    template <typename Result>
-    std::optional<Result> waitFor(std::optional<Result>& result, double seconds = 30)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!result && std::chrono::steady_clock::now() < deadline)
-            queue.waitAndRunDue(0.5);
-        return result;
-    }
-
     std::optional<Outcome> fetch(double latitude, double longitude, bool allowUnchanged)
     {
         std::optional<Outcome> outcome;
-        fetcher.fetchTemperature(latitude, longitude, false, false, allowUnchanged, [&](Outcome o) { outcome = o; });
-        return waitFor(outcome);
+        fetcher.fetchTemperature({.place = {latitude, longitude}, .allowUnchanged = allowUnchanged}, [&](Outcome o) { outcome = o; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!outcome && std::chrono::steady_clock::now() < deadline)
+            queue.waitAndRunDue(0.5);
+        return outcome;
     }
 
     [[nodiscard]] Headers expectedHeaders(Headers more = {}) const
     {
-        Headers headers {{"Host", "127.0.0.1:" + std::to_string(server.port())}, {"User-Agent", WeatherFetcher::userAgent()}};
+        Headers headers {{"Host", "127.0.0.1:" + std::to_string(server.port())}, {"User-Agent", RequestSender::userAgent()}};
         headers.insert(headers.end(), more.begin(), more.end());
         return headers;
     }
@@ -58,16 +52,14 @@ protected:
     test::ScopedEnvironment trust {"SSL_CERT_FILE", server.certificateFile()};
     test::ScopedEnvironment metNorway {"VESK_MET_NORWAY_URL", server.baseURL()};
     test::ScopedEnvironment nws {"VESK_NWS_URL", server.baseURL()};
-    test::ScopedEnvironment nominatim {"VESK_NOMINATIM_URL", server.baseURL()};
-    test::ScopedEnvironment ipLocation {"VESK_IP_LOCATION_URL", server.baseURL()};
     test::SettingsSandbox sandbox;
     std::unique_ptr<SettingsSuite> store = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
     ManualClock clock;
     ManualMainQueue queue {clock};
-    WeatherFetcher fetcher {CurlHttpClient::shared(), queue, *store, clock};
+    TemperatureFetcher fetcher {CurlHttpClient::shared(), queue, *store, clock};
 };
 
-TEST_F(WeatherFetcherWireTest, TheForecastRequestCarriesTheUserAgentAndLaterTheLastModified)
+TEST_F(TemperatureFetcherWireTest, TheForecastRequestCarriesTheUserAgentAndLaterTheLastModified)
 {
     server.answer(metNoPath, {200, {{"Last-Modified", "Tue, 22 Dec 2026 09:00:00 GMT"}}, oneHour});
     EXPECT_EQ(fetch(59.9139, 10.75, true), Outcome::value(-3.5));
@@ -82,7 +74,7 @@ TEST_F(WeatherFetcherWireTest, TheForecastRequestCarriesTheUserAgentAndLaterTheL
     EXPECT_EQ(requests[1].headers, expectedHeaders({{"If-Modified-Since", "Tue, 22 Dec 2026 09:00:00 GMT"}}));
 }
 
-TEST_F(WeatherFetcherWireTest, AFailedForecastInTheUsGoesOnToTheNWS)
+TEST_F(TemperatureFetcherWireTest, AFailedForecastInTheUsGoesOnToTheNWS)
 {
     server.answer(metNoPath, {500, {}, "Internal Server Error"});
     server.answer("/points/40.7128,-74.006",
@@ -94,34 +86,7 @@ TEST_F(WeatherFetcherWireTest, AFailedForecastInTheUsGoesOnToTheNWS)
     EXPECT_EQ(server.received("/gridpoints/OKX/33,35/forecast/hourly").at(0).headers, expectedHeaders());
 }
 
-TEST_F(WeatherFetcherWireTest, TheSearchQueryArrivesPercentEncoded)
-{
-    server.answer("/search", {200, {}, R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
-                                       R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
-    std::optional<std::optional<GeocodeResult>> result;
-    fetcher.geocode("São Paulo", [&](std::optional<GeocodeResult> found) { result = found; });
-    ASSERT_TRUE(waitFor(result));
-    EXPECT_EQ(*result, (GeocodeResult {-23.5506507, -46.6333824, "São Paulo, Região Sudeste"}));
-    const auto requests = server.received("/search");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].target, "/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
-    EXPECT_EQ(requests[0].headers, expectedHeaders());
-}
-
-TEST_F(WeatherFetcherWireTest, TheApproximatePlaceRequestCarriesTheUserAgent)
-{
-    server.answer("/", {200, {}, R"({"latitude":59.9,"longitude":10.7,"city":"Oslo","region":"Oslo"})"});
-    std::optional<std::optional<ApproximatePlace>> result;
-    fetcher.approximatePlace([&](std::optional<ApproximatePlace> place) { result = place; });
-    ASSERT_TRUE(waitFor(result));
-    EXPECT_EQ(*result, (ApproximatePlace {59.9, 10.7, "Oslo", "Oslo"}));
-    const auto requests = server.received("/");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].target, "/?fields=latitude,longitude,city,region");
-    EXPECT_EQ(requests[0].headers, expectedHeaders());
-}
-
-TEST_F(WeatherFetcherWireTest, HostileAnswersFailWithoutTouchingThePolicy)
+TEST_F(TemperatureFetcherWireTest, HostileAnswersFailWithoutTouchingThePolicy)
 {
     struct Row {
         const char* name;
@@ -143,7 +108,7 @@ TEST_F(WeatherFetcherWireTest, HostileAnswersFailWithoutTouchingThePolicy)
     }
 }
 
-TEST_F(WeatherFetcherWireTest, AServerThatNeverAnswersFailsAfterEightSeconds)
+TEST_F(TemperatureFetcherWireTest, AServerThatNeverAnswersFailsAfterEightSeconds)
 {
     server.answer(metNoPath, {200, {}, "", 1, Behaviour::NeverAnswer});
     const auto start = std::chrono::steady_clock::now();

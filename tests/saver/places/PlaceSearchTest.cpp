@@ -1,16 +1,39 @@
-#include "WeatherFetcherFixture.h"
+#include "platform/ManualClock.h"
+#include "platform/ManualMainQueue.h"
+#include "saver/places/PlaceSearch.h"
+#include "support/ManualHttpClient.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vesk {
 namespace {
 
 using Client = test::ManualHttpClient;
 
-class WeatherFetcherPlacesTest : public test::WeatherFetcherFixture {
+// A search on a scripted client and a manual main queue, each place service on a host of its own.
+class PlaceSearchTest : public testing::Test {
 protected:
+    void answerNext(HttpResult result)
+    {
+        ASSERT_GT(client.pendingCount(), 0u);
+        client.answerNext(std::move(result));
+    }
+
+    [[nodiscard]] std::string lastRequestURL() const
+    {
+        const auto sent = client.requests();
+        return sent.empty() ? std::string() : sent.back().url;
+    }
+
     std::optional<GeocodeResult> geocode(const std::string& query, HttpResult answer)
     {
         std::vector<std::optional<GeocodeResult>> results;
-        fetcher->geocode(query, [&](std::optional<GeocodeResult> result) { results.push_back(std::move(result)); });
+        search->geocode(query, [&](std::optional<GeocodeResult> result) { results.push_back(std::move(result)); });
         answerNext(std::move(answer));
         queue.runDue();
         EXPECT_EQ(results.size(), 1u);
@@ -20,24 +43,31 @@ protected:
     std::optional<ApproximatePlace> approximatePlace(HttpResult answer)
     {
         std::vector<std::optional<ApproximatePlace>> results;
-        fetcher->approximatePlace([&](std::optional<ApproximatePlace> place) { results.push_back(std::move(place)); });
+        search->approximatePlace([&](std::optional<ApproximatePlace> place) { results.push_back(std::move(place)); });
         answerNext(std::move(answer));
         queue.runDue();
         EXPECT_EQ(results.size(), 1u);
         return results.empty() ? std::nullopt : results.front();
     }
+
+    test::ScopedEnvironment nominatim {"VESK_NOMINATIM_URL", "https://nominatim.test"};
+    test::ScopedEnvironment ipLocation {"VESK_IP_LOCATION_URL", "https://ip.test"};
+    ManualClock clock;
+    ManualMainQueue queue {clock};
+    Client client;
+    std::optional<PlaceSearch> search {std::in_place, client, queue};
 };
 
-TEST_F(WeatherFetcherPlacesTest, TheSearchSendsTheQueryPercentEncodedWithTheIdentity)
+TEST_F(PlaceSearchTest, TheSearchSendsTheQueryPercentEncodedWithTheIdentity)
 {
-    fetcher->geocode("São Paulo", [](std::optional<GeocodeResult>) { });
+    search->geocode("São Paulo", [](std::optional<GeocodeResult>) { });
     EXPECT_EQ(lastRequestURL(), "https://nominatim.test/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
-    fetcher->geocode("A&B=C+D", [](std::optional<GeocodeResult>) { });
+    search->geocode("A&B=C+D", [](std::optional<GeocodeResult>) { });
     EXPECT_EQ(lastRequestURL(), "https://nominatim.test/search?q=A%26B%3DC%2BD&format=jsonv2&limit=1");
     const HttpRequest sent = client.requests().back();
-    EXPECT_EQ(sent.headers, (HttpHeaders {{"User-Agent", WeatherFetcher::userAgent()}}));
+    EXPECT_EQ(sent.headers, (HttpHeaders {{"User-Agent", RequestSender::userAgent()}}));
     EXPECT_EQ(sent.timeoutSeconds, 8);
-    EXPECT_TRUE(policyKeys().empty());
+    EXPECT_EQ(sent.cachePolicy, HttpRequest::CachePolicy::ReloadIgnoringLocalCacheData);
 }
 
 struct GeocodeRow {
@@ -46,7 +76,7 @@ struct GeocodeRow {
     std::optional<GeocodeResult> expected;
 };
 
-TEST_F(WeatherFetcherPlacesTest, TheBestHitBecomesTheResult)
+TEST_F(PlaceSearchTest, TheBestHitBecomesTheResult)
 {
     const std::string portland = R"([{"place_id":1,"lat":"45.5202471","lon":"-122.674194","name":"Portland",)"
                                  R"("display_name":"Portland, Multnomah County, Oregon, United States"}])";
@@ -83,37 +113,11 @@ TEST_F(WeatherFetcherPlacesTest, TheBestHitBecomesTheResult)
     }
 }
 
-TEST_F(WeatherFetcherPlacesTest, TheShortNameKeepsThePlaceAndItsRegion)
+TEST_F(PlaceSearchTest, TheIpLookupAsksForFourFieldsWithTheIdentity)
 {
-    struct Row {
-        std::optional<std::string> name;
-        std::optional<std::string> displayName;
-        std::optional<std::string> expected;
-    };
-    const Row rows[] = {
-        {"Portland", "Portland, Multnomah County, Oregon, United States", "Portland, Oregon"},
-        {std::nullopt, "Springfield, Sangamon County, Illinois, United States", "Springfield, Illinois"},
-        {"Oslo", "Oslo, Norway", "Oslo, Norway"},
-        {"Paris", "Paris, Île-de-France, France métropolitaine, France", "Paris, France métropolitaine"},
-        {"Monaco", "Monaco, Monaco, Monaco", "Monaco"},
-        {"Tokyo", std::nullopt, "Tokyo"},
-        {"Tokyo", "", "Tokyo"},
-        {std::nullopt, std::nullopt, std::nullopt},
-        {"", "A, B, C", ", B"},
-        {"Berlin", "Mitte, Berlin, 10117, Deutschland", "Berlin, 10117"},
-        {std::nullopt, "A,B, , C", "A,B, "},
-    };
-    for (const auto& row : rows) {
-        const NominatimPlace place {"0", "0", row.name, row.displayName};
-        EXPECT_EQ(WeatherFetcher::shortPlaceName(place), row.expected) << row.displayName.value_or("(absent)");
-    }
-}
-
-TEST_F(WeatherFetcherPlacesTest, TheIpLookupAsksForFourFieldsWithTheIdentity)
-{
-    fetcher->approximatePlace([](std::optional<ApproximatePlace>) { });
+    search->approximatePlace([](std::optional<ApproximatePlace>) { });
     EXPECT_EQ(lastRequestURL(), "https://ip.test/?fields=latitude,longitude,city,region");
-    EXPECT_EQ(client.requests().back().headers, (HttpHeaders {{"User-Agent", WeatherFetcher::userAgent()}}));
+    EXPECT_EQ(client.requests().back().headers, (HttpHeaders {{"User-Agent", RequestSender::userAgent()}}));
 }
 
 struct PlaceRow {
@@ -122,7 +126,7 @@ struct PlaceRow {
     std::optional<ApproximatePlace> expected;
 };
 
-TEST_F(WeatherFetcherPlacesTest, TheIpAnswerIsReadLeniently)
+TEST_F(PlaceSearchTest, TheIpAnswerIsReadLeniently)
 {
     const PlaceRow rows[] = {
         {"full answer", Client::answer(200, R"({"latitude":59.91,"longitude":10.75,"city":"Oslo","region":"Oslo County","ip":"x"})"),
@@ -151,18 +155,39 @@ TEST_F(WeatherFetcherPlacesTest, TheIpAnswerIsReadLeniently)
     }
 }
 
-TEST_F(WeatherFetcherPlacesTest, AnIpEndpointThatIsNoUrlGivesNothingWithoutARequest)
+TEST_F(PlaceSearchTest, AnEndpointThatIsNoUrlGivesNothingWithoutARequestAfterTheCallReturned)
 {
-    const test::ScopedEnvironment broken("VESK_IP_LOCATION_URL", "ip service");
-    int calls = 0;
-    fetcher->approximatePlace([&](std::optional<ApproximatePlace> place) {
+    const test::ScopedEnvironment brokenIp("VESK_IP_LOCATION_URL", "ip service");
+    const test::ScopedEnvironment brokenSearch("VESK_NOMINATIM_URL", "no url");
+    int places = 0;
+    int geocodes = 0;
+    search->approximatePlace([&](std::optional<ApproximatePlace> place) {
         EXPECT_FALSE(place);
-        ++calls;
+        ++places;
     });
-    EXPECT_EQ(calls, 0);
+    search->geocode("Oslo", [&](std::optional<GeocodeResult> result) {
+        EXPECT_FALSE(result);
+        ++geocodes;
+    });
+    EXPECT_EQ(places, 0);
+    EXPECT_EQ(geocodes, 0);
     queue.runDue();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(places, 1);
+    EXPECT_EQ(geocodes, 1);
     EXPECT_TRUE(client.requests().empty());
+}
+
+TEST_F(PlaceSearchTest, AnswersAfterTheSearchEndedAreDropped)
+{
+    int completions = 0;
+    search->geocode("Oslo", [&](std::optional<GeocodeResult>) { ++completions; });
+    search->approximatePlace([&](std::optional<ApproximatePlace>) { ++completions; });
+    client.answerNext(Client::answer(200, R"([{"lat":"59.9","lon":"10.7","name":"Oslo"}])"));
+    search.reset();
+    client.answerNext(Client::answer(200, R"({"latitude":59.9,"longitude":10.7,"city":"Oslo"})"));
+    queue.runDue();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(client.requests().size(), 2u);
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
-#include "WeatherFetcherFixture.h"
+#include "TemperatureFetcherFixture.h"
 
 namespace vesk {
 namespace {
 
 using test::metNoBody;
 using test::osloMetNoURL;
+using test::requestFor;
 using Client = test::ManualHttpClient;
 
-class WeatherFetcherMetNoTest : public test::WeatherFetcherFixture {
+class TemperatureFetcherMetNoTest : public test::TemperatureFetcherFixture {
 protected:
-    void fetchOslo(bool allowUnchanged, bool useFahrenheit = false, bool useFeelsLike = false)
+    void fetchOslo(bool allowUnchanged, TemperatureUnit unit = TemperatureUnit::Celsius, TemperatureKind kind = TemperatureKind::Air)
     {
-        fetcher->fetchFromMetNo(59.9139, 10.75, useFahrenheit, useFeelsLike, allowUnchanged, collectOutcome());
+        fetcher->fetchFromMetNo(requestFor(59.9139, 10.75, allowUnchanged, unit, kind), collectOutcome());
     }
 };
 
@@ -28,7 +29,7 @@ std::string deeplyNested()
     return std::string(100'000, '[') + std::string(100'000, ']');
 }
 
-TEST_F(WeatherFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
+TEST_F(TemperatureFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
 {
     using enum test::Booking;
     const std::string good = metNoBody(R"("air_temperature":12.3,"relative_humidity":81.0,"wind_speed":3.1)");
@@ -87,7 +88,7 @@ TEST_F(WeatherFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
     }
 }
 
-TEST_F(WeatherFetcherMetNoTest, CoordinatesAreSentWithFourDecimals)
+TEST_F(TemperatureFetcherMetNoTest, CoordinatesAreSentWithFourDecimals)
 {
     struct Row {
         double latitude;
@@ -103,33 +104,35 @@ TEST_F(WeatherFetcherMetNoTest, CoordinatesAreSentWithFourDecimals)
         {0.0001, -179.99995, "?lat=0.0001&lon=-180.0"},
     };
     for (const auto& row : rows) {
-        fetcher->fetchFromMetNo(row.latitude, row.longitude, false, false, false, collectOutcome());
+        fetcher->fetchFromMetNo(requestFor(row.latitude, row.longitude, false), collectOutcome());
         EXPECT_EQ(lastRequestURL(), std::string("https://met.test/weatherapi/locationforecast/2.0/compact") + row.query);
     }
 }
 
-TEST_F(WeatherFetcherMetNoTest, DeliversTheApparentTemperatureAndFahrenheitWhenAsked)
+TEST_F(TemperatureFetcherMetNoTest, DeliversTheApparentTemperatureAndFahrenheitWhenAsked)
 {
     struct Row {
         const char* name;
         const char* details;
-        bool useFahrenheit;
-        bool useFeelsLike;
+        TemperatureUnit unit;
+        TemperatureKind kind;
         double expected;
     };
+    using enum TemperatureUnit;
+    using enum TemperatureKind;
     const Row rows[] = {
-        {"air temperature", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", false, false, 20},
-        {"feels like", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", false, true, 16.348},
-        {"feels like in Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", true, true, 61.427},
-        {"Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", true, false, 68},
-        {"feels like, saturated and calm", R"("air_temperature":0,"relative_humidity":100,"wind_speed":0)", false, true, -1.985},
-        {"feels like, cold and windy", R"("air_temperature":-10,"relative_humidity":70,"wind_speed":10)", false, true, -20.339},
-        {"feels like without wind", R"("air_temperature":20,"relative_humidity":50)", false, true, 20},
-        {"feels like with wind null", R"("air_temperature":20,"relative_humidity":50,"wind_speed":null)", true, true, 68},
+        {"air temperature", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Celsius, Air, 20},
+        {"feels like", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Celsius, FeelsLike, 16.348},
+        {"feels like in Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Fahrenheit, FeelsLike, 61.427},
+        {"Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Fahrenheit, Air, 68},
+        {"feels like, saturated and calm", R"("air_temperature":0,"relative_humidity":100,"wind_speed":0)", Celsius, FeelsLike, -1.985},
+        {"feels like, cold and windy", R"("air_temperature":-10,"relative_humidity":70,"wind_speed":10)", Celsius, FeelsLike, -20.339},
+        {"feels like without wind", R"("air_temperature":20,"relative_humidity":50)", Celsius, FeelsLike, 20},
+        {"feels like with wind null", R"("air_temperature":20,"relative_humidity":50,"wind_speed":null)", Fahrenheit, FeelsLike, 68},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        fetchOslo(false, row.useFahrenheit, row.useFeelsLike);
+        fetchOslo(false, row.unit, row.kind);
         answerNext(Client::answer(200, metNoBody(row.details)));
         const auto outcome = deliveredOutcome();
         ASSERT_TRUE(outcome && outcome->temperature());
@@ -137,7 +140,7 @@ TEST_F(WeatherFetcherMetNoTest, DeliversTheApparentTemperatureAndFahrenheitWhenA
     }
 }
 
-TEST_F(WeatherFetcherMetNoTest, AFreshAnswerHoldsBackTheNextRequestOnlyWhenUnchangedIsAllowed)
+TEST_F(TemperatureFetcherMetNoTest, AFreshAnswerHoldsBackTheNextRequestOnlyWhenUnchangedIsAllowed)
 {
     fetchOslo(true);
     answerNext(Client::answer(200, metNoBody(R"("air_temperature":3)")));
@@ -154,7 +157,7 @@ TEST_F(WeatherFetcherMetNoTest, AFreshAnswerHoldsBackTheNextRequestOnlyWhenUncha
     EXPECT_EQ(deliveredOutcome(), Outcome::value(4));
 }
 
-TEST_F(WeatherFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
+TEST_F(TemperatureFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
 {
     fetchOslo(true);
     answerNext(Client::answerWithoutBody(429));
@@ -162,7 +165,7 @@ TEST_F(WeatherFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
     EXPECT_EQ(store->doubleForKey(RequestPolicy::backoffKey("met.test")), clock.now() + 120);
 
     clock.advance(119);
-    fetcher->fetchFromMetNo(1, 2, false, false, true, collectOutcome());
+    fetcher->fetchFromMetNo(requestFor(1, 2, true), collectOutcome());
     EXPECT_EQ(client.pendingCount(), 0u);
     EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
     clock.advance(1);
@@ -170,7 +173,7 @@ TEST_F(WeatherFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
     EXPECT_EQ(client.pendingCount(), 1u);
 }
 
-TEST_F(WeatherFetcherMetNoTest, ConditionalRequestsCarryTheLastModifiedOfTheirUrl)
+TEST_F(TemperatureFetcherMetNoTest, ConditionalRequestsCarryTheLastModifiedOfTheirUrl)
 {
     fetchOslo(true);
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
@@ -186,14 +189,14 @@ TEST_F(WeatherFetcherMetNoTest, ConditionalRequestsCarryTheLastModifiedOfTheirUr
     fetchOslo(false);
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
     clock.advance(600);
-    fetcher->fetchFromMetNo(59.91391, 10.75, false, false, true, collectOutcome());
+    fetcher->fetchFromMetNo(requestFor(59.91391, 10.75, true), collectOutcome());
     EXPECT_EQ(lastRequestURL(), osloMetNoURL);
     EXPECT_TRUE(lastRequestHeader("If-Modified-Since"));
-    fetcher->fetchFromMetNo(59.914, 10.75, false, false, true, collectOutcome());
+    fetcher->fetchFromMetNo(requestFor(59.914, 10.75, true), collectOutcome());
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
 }
 
-TEST_F(WeatherFetcherMetNoTest, AnEndpointThatIsNoUrlFailsWithoutARequest)
+TEST_F(TemperatureFetcherMetNoTest, AnEndpointThatIsNoUrlFailsWithoutARequest)
 {
     const test::ScopedEnvironment broken("VESK_MET_NORWAY_URL", "met norway");
     fetchOslo(false);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Bundle.h"
+#include "platform/MainQueue.h"
+#include "platform/OwnerLifetime.h"
+#include "platform/http/HttpClient.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+// How the saver talks to the web services: every request names the product, and every answer is
+// judged on the HTTP client's worker thread only while the sender lives; the results are queued
+// onto the main queue, so a completion always runs after the call that started it returned, and
+// never once the sender has ended.
+//
+// The client and queue are borrowed and must outlive the sender. An owner declares its sender as
+// its last member, so that no answer reaches an owner that is ending.
+class RequestSender {
+public:
+    using AnswerHandler = std::function<void(const HttpResult&)>;
+
+    static constexpr double requestTimeoutSeconds = 8;
+
+    RequestSender(HttpClient& client, MainQueue& mainQueue);
+
+    // CFBundleShortVersionString of the running program's bundle, or "1"; read once.
+    [[nodiscard]] static const std::string& version();
+    [[nodiscard]] static std::string versionOf(const std::optional<Bundle>& bundle);
+    // "vesk-screensaver/VERSION (CONTACT-URL; SUPPORT-EMAIL)"
+    [[nodiscard]] static const std::string& userAgent();
+
+    // GET with the product's User-Agent, an 8 s time-out and no local cache.
+    [[nodiscard]] static HttpRequest request(const std::string& url);
+    // A body that arrived whole; the status is judged by each caller.
+    [[nodiscard]] static bool hasUsableBody(const HttpResult& result);
+
+    // Sends `request`; `handler` runs on the client's worker thread only while the sender lives.
+    void sendWhileAlive(HttpRequest request, AnswerHandler handler);
+
+    // Queues `completion(value)` onto the main queue; it runs only while the sender lives.
+    template <typename Value>
+    void deliver(const std::function<void(Value)>& completion, Value value) const
+    {
+        m_mainQueue.async([watch = m_lifetime.watch(), completion, value = std::move(value)] {
+            if (watch.alive())
+                completion(value);
+        });
+    }
+
+private:
+    HttpClient& m_client;
+    MainQueue& m_mainQueue;
+    OwnerLifetime m_lifetime;  // last, so it ends first
+};
+
+}  // namespace vesk

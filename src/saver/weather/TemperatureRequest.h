@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Coordinate.h"
+
+namespace vesk {
+
+enum class TemperatureUnit { Celsius, Fahrenheit };
+
+// The apparent temperature needs humidity and wind, which only MET Norway delivers.
+enum class TemperatureKind { Air, FeelsLike };
+
+// What a temperature fetch asks for.
+struct TemperatureRequest {
+    Coordinate place;                               // degrees north and east
+    TemperatureUnit unit = TemperatureUnit::Celsius;  // of the delivered value
+    TemperatureKind kind = TemperatureKind::Air;    // feels-like where it can be computed
+    // The caller already shows a temperature for this place: requests may be held back while
+    // their answer is fresh or the server is in backoff, may be conditional, and a refusal
+    // answers "unchanged".
+    bool allowUnchanged = false;
+};
+
+}  // namespace vesk
