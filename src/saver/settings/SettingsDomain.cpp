@@ -2,7 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/KeyedArchiveColor.h"
-#include "saver/places/PlaceDistance.h"
+#include "platform/PlaceDistance.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 

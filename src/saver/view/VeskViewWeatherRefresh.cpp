@@ -1,6 +1,6 @@
 #include "saver/view/VeskView.h"
 
-#include "saver/places/PlaceDistance.h"
+#include "platform/PlaceDistance.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 

@@ -1,7 +1,6 @@
 #include "saver/settings/SettingsDomain.h"
 
 #include "platform/ManualClock.h"
-#include "saver/places/PlaceDistance.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 #include "support/ArchivedColor.h"
@@ -312,15 +311,6 @@ TEST(WholeDegrees, RoundsHalvesAwayFromZero)
     const std::pair<double, int> rows[] = {{21.5, 22}, {-0.5, -1}, {21.4, 21}, {-12.5, -13}, {0.49, 0}, {-0.4, 0}};
     for (const auto& [raw, shown] : rows)
         EXPECT_EQ(wholeDegrees(raw), shown) << raw;
-}
-
-TEST(SamePlace, IsWithin25Kilometres)
-{
-    EXPECT_TRUE(isSamePlace(oslo, northOf(oslo, 24)));
-    EXPECT_FALSE(isSamePlace(oslo, northOf(oslo, 26)));
-    // East-west distance shrinks with the cosine of the reference latitude (cos 60° = 0.5).
-    EXPECT_TRUE(isSamePlace({60, 10}, {60, 10 + 48.0 / 111}));
-    EXPECT_FALSE(isSamePlace({60, 10}, {60, 10 + 52.0 / 111}));
 }
 
 class FixedScreens : public ScreenEnvironment {

@@ -1,4 +1,4 @@
-#include "saver/places/PlaceDistance.h"
+#include "platform/PlaceDistance.h"
 
 #include <cmath>
 #include <numbers>
