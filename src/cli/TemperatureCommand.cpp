@@ -68,7 +68,7 @@ int runTemperatureCommand(const std::vector<std::string>& arguments, std::ostrea
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());
-    const auto policyStore = openSettingsSuite(SettingsDomain::bundleID());
+    const auto policyStore = openSettingsSuite(SettingsDomain::bundleID(), commandBusyTimeout);
     WeatherFetcher fetcher(CurlHttpClient::shared(), queue, *policyStore, SystemClock::shared());
     std::optional<Outcome> outcome;
     fetcher.fetchTemperature(request->place.latitude, request->place.longitude, request->useFahrenheit,

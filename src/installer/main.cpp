@@ -40,7 +40,7 @@ int main(int argc, char** argv)
 
     vesk::QtApplication application(argc, argv);
     vesk::QtAlertPresenter alerts;
-    const auto prefs = vesk::openSettingsSuite("app.vesk.vesk");
+    const auto prefs = vesk::openSettingsSuite("app.vesk.vesk", vesk::commandBusyTimeout);
     vesk::LocationSetup locationSetup(*prefs, vesk::CurlHttpClient::shared(), alerts);
     return flow.runInteractive(alerts, locationSetup, tools);
 }

@@ -3,10 +3,11 @@
 #include "StoreFixtures.h"
 
 #include "installer/InstallerFlow.h"
-#include "platform/MemorySettingsSuite.h"
+#include "platform/SqliteSettingsSuite.h"
 #include "platform/http/CurlHttpClient.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SettingsSandbox.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,9 @@ protected:
     InstallerFlow flow { installer };
     test::ScriptedAlerts alerts;
     CurlHttpClient http;
-    MemorySettingsSuite prefs;
+    test::SettingsSandbox sandbox;
+    std::unique_ptr<SqliteSettingsSuite> suite = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
+    SettingsSuite& prefs = *suite;
     LocationSetup setup { prefs, http, alerts };
     std::ostringstream out;
     std::ostringstream err;

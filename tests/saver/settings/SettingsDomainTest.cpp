@@ -27,8 +27,8 @@ protected:
     void writeCache(double raw, bool fahrenheit, double age, std::optional<Coordinate> place = std::nullopt)
     {
         if (place) {
-            domain.defaults().setDouble(key::cachedLatitude, place->latitude);
-            domain.defaults().setDouble(key::cachedLongitude, place->longitude);
+            ASSERT_TRUE(domain.defaults().setDouble(key::cachedLatitude, place->latitude));
+            ASSERT_TRUE(domain.defaults().setDouble(key::cachedLongitude, place->longitude));
         }
         clock.set(now - age);
         domain.saveWeatherCache(raw, fahrenheit, false);
@@ -43,7 +43,7 @@ protected:
 TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
 {
     EXPECT_EQ(SettingsDomain::bundleID(), "app.vesk.vesk");
-    domain.defaults().setBool(key::ambientMode, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath("app.vesk.vesk")));
 }
 
@@ -66,24 +66,24 @@ TEST_F(SettingsDomainTest, EmptyDomainGivesTheDefaults)
 
 TEST_F(SettingsDomainTest, ColourTextThatDoesNotParseGivesTheDefault)
 {
-    domain.defaults().setString(key::fontColor, "#F00");
+    ASSERT_TRUE(domain.defaults().setString(key::fontColor, "#F00"));
     EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
-    domain.defaults().setDouble(key::fontColor, 3);
+    ASSERT_TRUE(domain.defaults().setDouble(key::fontColor, 3));
     EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()), Color::white());
-    domain.defaults().setString(key::fontColor, "#80FF0000");
+    ASSERT_TRUE(domain.defaults().setString(key::fontColor, "#80FF0000"));
     EXPECT_EQ(domain.colorPref(key::fontColor, Color::white()).toHex(), "#80FF0000");
 }
 
 TEST_F(SettingsDomainTest, ArchivedColourIsReturnedAndRewrittenAsHex)
 {
-    domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2));
+    ASSERT_TRUE(domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2)));
     EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()).toHex(), "#FFFF0000");
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(std::string("#FFFF0000")));
 }
 
 TEST_F(SettingsDomainTest, DataThatIsNoArchiveGivesTheDefaultAndStays)
 {
-    domain.defaults().setData(key::bgColor, Data {1, 2, 3});
+    ASSERT_TRUE(domain.defaults().setData(key::bgColor, Data {1, 2, 3}));
     EXPECT_EQ(domain.colorPref(key::bgColor, Color::black()), Color::black());
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(Data {1, 2, 3}));
 }
@@ -102,10 +102,12 @@ TEST_P(UnitRule, DecidesTheEffectiveUnit)
 {
     const auto& row = GetParam();
     SettingsDomain local = domainWith(row.system);
-    if (row.autoUnit)
-        local.defaults().setBool(key::autoUnit, *row.autoUnit);
-    if (row.useFahrenheit)
-        local.defaults().setBool(key::useFahrenheit, *row.useFahrenheit);
+    if (row.autoUnit) {
+        ASSERT_TRUE(local.defaults().setBool(key::autoUnit, *row.autoUnit));
+    }
+    if (row.useFahrenheit) {
+        ASSERT_TRUE(local.defaults().setBool(key::useFahrenheit, *row.useFahrenheit));
+    }
     EXPECT_EQ(local.effectiveUseFahrenheit(), row.expected);
 }
 
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnitRule,
 
 TEST_F(SettingsDomainTest, CoordinatesNeedBothKeys)
 {
-    domain.defaults().setDouble(key::manualLatitude, 59.91);
+    ASSERT_TRUE(domain.defaults().setDouble(key::manualLatitude, 59.91));
     EXPECT_FALSE(domain.manualCoordinates());
     domain.setManualCoordinates(oslo);
     EXPECT_EQ(domain.manualCoordinates(), oslo);
@@ -167,7 +169,7 @@ TEST_F(SettingsDomainTest, CacheMustBelongToTheManualPlace)
     } rows[] = {{northOf(oslo, 24), true}, {northOf(oslo, 26), false}, {std::nullopt, false}};
     for (const auto& row : rows) {
         for (const char* cacheKey : weatherCacheKeys)
-            domain.defaults().remove(cacheKey);
+            ASSERT_TRUE(domain.defaults().remove(cacheKey));
         writeCache(5, false, 60, row.cachedPlace);
         WeatherState weather;
         domain.loadCachedWeatherIfAvailable(weather);
@@ -202,12 +204,12 @@ TEST_F(SettingsDomainTest, CacheIsConvertedToTheEffectiveUnitAndRounded)
 TEST_F(SettingsDomainTest, CacheOfTheOtherKindOrWithAHeldValueIsIgnored)
 {
     writeCache(5, false, 60);
-    domain.defaults().setBool(key::showFeelsLike, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::showFeelsLike, true));
     WeatherState weather;
     domain.loadCachedWeatherIfAvailable(weather);
     EXPECT_FALSE(weather.currentTemperature);
 
-    domain.defaults().remove(key::cachedTempIsFeelsLike);
+    ASSERT_TRUE(domain.defaults().remove(key::cachedTempIsFeelsLike));
     domain.loadCachedWeatherIfAvailable(weather);
     EXPECT_EQ(weather.currentTemperature, 5);
 
@@ -227,7 +229,7 @@ TEST_F(SettingsDomainTest, IgnoredCacheIsNotRemoved)
 TEST_F(SettingsDomainTest, ClearWeatherCacheRemovesTheRecordAndTheViewsValue)
 {
     writeCache(5, false, 0, oslo);
-    domain.defaults().setBool(key::ambientMode, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     WeatherState weather {.currentTemperature = 5, .currentTemperatureRaw = 5.1, .weatherReceivedTime = now};
     domain.clearWeatherCache(weather);
     for (const char* cacheKey : weatherCacheKeys)
@@ -287,7 +289,7 @@ TEST_F(SettingsDomainTest, DualMonitorShowsTheClockOffThePrimaryScreen)
     };
     for (const auto& row : rows)
         EXPECT_EQ(domain.dualMonitorShowsClock(row.screens), row.clock) << row.name;
-    domain.defaults().setBool(key::dualMonitorSwap, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::dualMonitorSwap, true));
     for (const auto& row : rows)
         EXPECT_EQ(domain.dualMonitorShowsClock(row.screens), !row.clock) << row.name << " swapped";
 }

@@ -52,7 +52,7 @@ TEST_F(WeatherFetcherNWSTest, OnlyPlacesInsideTheBoxAreAsked)
 
 TEST_F(WeatherFetcherNWSTest, ThePointsRequestNamesTheCellAndIsNeverConditional)
 {
-    store->setString(RequestPolicy::key("lm", newYorkPointsURL), "Tue, 22 Dec 2026 09:00:00 GMT");
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", newYorkPointsURL), "Tue, 22 Dec 2026 09:00:00 GMT"));
     fetchNewYork(true);
     EXPECT_EQ(lastRequestURL(), newYorkPointsURL);
     EXPECT_EQ(lastRequestHeader("User-Agent"), WeatherFetcher::userAgent());
@@ -93,7 +93,7 @@ TEST_F(WeatherFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         const std::size_t before = client.requests().size();
         fetchNewYork(row.allowUnchanged);
         answerNext(row.answer);
@@ -149,7 +149,7 @@ TEST_F(WeatherFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         fetchNewYork(row.allowUnchanged, row.useFahrenheit);
         answerNext(Client::answer(200, goodPoints));
         ASSERT_EQ(lastRequestURL(), newYorkForecastURL);
@@ -163,7 +163,7 @@ TEST_F(WeatherFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
 
 TEST_F(WeatherFetcherNWSTest, TheForecastRequestIsConditionalWhenUnchangedIsAllowed)
 {
-    store->setString(RequestPolicy::key("lm", newYorkForecastURL), "Tue, 22 Dec 2026 09:00:00 GMT");
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", newYorkForecastURL), "Tue, 22 Dec 2026 09:00:00 GMT"));
     fetchNewYork(false);
     answerNext(Client::answer(200, goodPoints));
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));

@@ -47,7 +47,7 @@ TEST_F(WeatherFetcherTest, TheUserAgentNamesProductVersionAndContact)
 
 TEST_F(WeatherFetcherTest, ARequestCarriesTheIdentityAndOnlyWhatItsUrlEarned)
 {
-    store->setString(RequestPolicy::key("lm", osloMetNoURL), "Mon, 21 Dec 2026 10:00:00 GMT");
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", osloMetNoURL), "Mon, 21 Dec 2026 10:00:00 GMT"));
 
     const HttpRequest plain = fetcher->request(osloMetNoURL, false);
     EXPECT_EQ(plain.url, osloMetNoURL);
@@ -87,7 +87,7 @@ TEST_F(WeatherFetcherTest, MetNorwayFirstAndTheNWSOnlyWhenItFailsInsideTheBox)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         const std::size_t before = client.requests().size();
         fetcher->fetchTemperature(row.latitude, row.longitude, false, row.useFeelsLike, row.allowUnchanged, collectOutcome());
         answerNext(row.metNoAnswer);
@@ -106,7 +106,7 @@ TEST_F(WeatherFetcherTest, NoCompletionRunsBeforeTheCallReturned)
 {
     const test::ScopedEnvironment brokenNominatim("VESK_NOMINATIM_URL", "no url");
     fetcher->fetchFromNWS(59.9139, 10.75, false, false, collectOutcome());
-    store->setDouble(RequestPolicy::key("exp", osloMetNoURL), clock.now() + 600);
+    ASSERT_TRUE(store->setDouble(RequestPolicy::key("exp", osloMetNoURL), clock.now() + 600));
     fetcher->fetchTemperature(59.9139, 10.75, false, false, true, collectOutcome());
     int geocodes = 0;
     fetcher->geocode("Oslo", [&](std::optional<GeocodeResult> result) {
