@@ -18,9 +18,11 @@ void readOneSetting(benchmark::State& state)
     const std::string path = benchSuitePath();
     {
         auto suite = vesk::SqliteSettingsSuite::open(path);
-        suite->setBool("burnInDrift", true);
+        bool stored = static_cast<bool>(suite->setBool("burnInDrift", true));
         for (int i = 0; i < 30; ++i)
-            suite->setDouble("other" + std::to_string(i), i);
+            stored = suite->setDouble("other" + std::to_string(i), i) && stored;
+        if (!stored)
+            state.SkipWithError("the settings were not stored");
         for (auto _ : state)
             benchmark::DoNotOptimize(suite->boolForKey("burnInDrift"));
     }
@@ -34,8 +36,12 @@ void writeOneSetting(benchmark::State& state)
     {
         auto suite = vesk::SqliteSettingsSuite::open(path);
         double value = 0;
-        for (auto _ : state)
-            suite->setDouble("cachedTempRaw", value += 0.5);
+        for (auto _ : state) {
+            if (!suite->setDouble("cachedTempRaw", value += 0.5)) {
+                state.SkipWithError("the setting was not stored");
+                break;
+            }
+        }
     }
     std::filesystem::remove(path);
 }

@@ -182,6 +182,18 @@ int usageError(std::ostream& err)
     return 2;
 }
 
+// Running savers reload only after a change that every process can read.
+int reportWrite(const SettingsWrite& write, const std::string& key, std::ostream& err,
+    DistributedNotificationCenter& notifications)
+{
+    if (!write) {
+        err << "vesk: " << key << " was not stored: " << write.reason() << '\n';
+        return 1;
+    }
+    notifications.post(SettingsDomain::settingsChangedNotification);
+    return 0;
+}
+
 }  // namespace
 
 int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -194,29 +206,27 @@ int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& 
     const std::string& verb = words[0];
 
     if (verb == "read" && words.size() <= 2) {
-        const auto suite = openSettingsSuite(invocation->suite);
+        const auto suite = openSettingsSuite(invocation->suite, commandBusyTimeout);
         return words.size() == 1 ? readAll(*suite, out) : readOne(*suite, words[1], out, err);
     }
     if (verb == "write" && words.size() == 4) {
         const auto value = parseValue(words[2], words[3]);
         if (!value || !fitsKey(words[1], *value))
             return usageError(err);
-        const auto suite = openSettingsSuite(invocation->suite);
-        suite->set(words[1], *value);
+        const auto suite = openSettingsSuite(invocation->suite, commandBusyTimeout);
+        const SettingsWrite write = suite->set(words[1], *value);
         suite->synchronize();
-        notifications.post(SettingsDomain::settingsChangedNotification);
-        return 0;
+        return reportWrite(write, words[1], err, notifications);
     }
     if (verb == "delete" && words.size() == 2) {
-        const auto suite = openSettingsSuite(invocation->suite);
+        const auto suite = openSettingsSuite(invocation->suite, commandBusyTimeout);
         if (!suite->hasObject(words[1])) {
             err << "no such key: " << words[1] << '\n';
             return 1;
         }
-        suite->remove(words[1]);
+        const SettingsWrite removal = suite->remove(words[1]);
         suite->synchronize();
-        notifications.post(SettingsDomain::settingsChangedNotification);
-        return 0;
+        return reportWrite(removal, words[1], err, notifications);
     }
     return usageError(err);
 }

@@ -67,7 +67,7 @@ std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std:
         return std::string("cannot open the X display");
     XSetErrorHandler(rememberProtocolError);
     std::unique_ptr<X11Presenter> presenter(new X11Presenter);
-    presenter->m_display = display;
+    presenter->m_display.reset(display);
     presenter->m_window = windowId.value_or(DefaultRootWindow(display));
 
     lastProtocolError = 0;
@@ -79,18 +79,17 @@ std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std:
     presenter->m_root = attributes.root;
     presenter->m_visual = attributes.visual;
     presenter->m_depth = attributes.depth;
-    presenter->m_gc = XCreateGC(display, presenter->m_window, 0, nullptr);
+    presenter->m_gc.emplace(display, presenter->m_window);
     presenter->m_serverSharesMemory = XShmQueryExtension(display);
     return presenter;
 }
 
-X11Presenter::~X11Presenter()
+void X11Presenter::CloseDisplay::operator()(Display* display) const
 {
-    m_shared.reset();
-    if (m_gc)
-        XFreeGC(m_display, static_cast<GC>(m_gc));
-    XCloseDisplay(m_display);
+    XCloseDisplay(display);
 }
+
+X11Presenter::~X11Presenter() = default;
 
 bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll)
 {
@@ -122,8 +121,8 @@ QImage& X11Presenter::strip(int width)
 std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const QSize& size) const
 {
     auto shared = std::make_unique<SharedCanvas>();
-    shared->display = m_display;
-    shared->image = XShmCreateImage(m_display, static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, nullptr,
+    shared->display = m_display.get();
+    shared->image = XShmCreateImage(m_display.get(), static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, nullptr,
         &shared->segment, unsigned(size.width()), unsigned(size.height()));
     if (!shared->image || shared->image->bits_per_pixel != 32)
         return nullptr;
@@ -139,8 +138,8 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     shared->image->data = shared->segment.shmaddr;
     shared->segment.readOnly = True;
     lastProtocolError = 0;
-    shared->attached = XShmAttach(m_display, &shared->segment);
-    XSync(m_display, False);
+    shared->attached = XShmAttach(m_display.get(), &shared->segment);
+    XSync(m_display.get(), False);
     if (!shared->attached || lastProtocolError) {
         shared->attached = false;
         return nullptr;
@@ -151,36 +150,36 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
 void X11Presenter::put(const QImage& strip, const QRect& area)
 {
     if (m_shared && strip.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
-        XShmPutImage(m_display, m_window, static_cast<GC>(m_gc), m_shared->image, area.x(), 0, area.x(), area.y(),
+        XShmPutImage(m_display.get(), m_window, m_gc->get(), m_shared->image, area.x(), 0, area.x(), area.y(),
             unsigned(area.width()), unsigned(area.height()), False);
         // The server reads the segment while it handles the request; the next band waits.
-        XSync(m_display, False);
+        XSync(m_display.get(), False);
         return;
     }
     // 32-bit pixels 0xAARRGGBB in the machine's byte order: the true-colour visual's layout.
     auto* data = reinterpret_cast<char*>(const_cast<uchar*>(strip.constBits()));
-    XImage* ximage = XCreateImage(m_display, static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, 0, data,
+    XImage* ximage = XCreateImage(m_display.get(), static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, 0, data,
         unsigned(strip.width()), unsigned(strip.height()), 32, int(strip.bytesPerLine()));
     if (!ximage)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     // The server clips what lies beyond the window.
-    XPutImage(m_display, m_window, static_cast<GC>(m_gc), ximage, area.x(), 0, area.x(), area.y(),
+    XPutImage(m_display.get(), m_window, m_gc->get(), ximage, area.x(), 0, area.x(), area.y(),
         unsigned(area.width()), unsigned(area.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
-    XFlush(m_display);
+    XFlush(m_display.get());
 }
 
 QRect X11Presenter::geometryInRoot() const
 {
     XWindowAttributes attributes {};
-    if (!XGetWindowAttributes(m_display, m_window, &attributes))
+    if (!XGetWindowAttributes(m_display.get(), m_window, &attributes))
         return {};
     ::Window child = 0;
     int x = 0;
     int y = 0;
-    XTranslateCoordinates(m_display, m_window, m_root, 0, 0, &x, &y, &child);
+    XTranslateCoordinates(m_display.get(), m_window, m_root, 0, 0, &x, &y, &child);
     return {x, y, attributes.width, attributes.height};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/X11GraphicsContext.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -32,13 +34,17 @@ public:
     // `repaintAll`, as after an expose); whether anything was painted.
     bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll);
 
-    [[nodiscard]] _XDisplay* display() const { return m_display; }
+    [[nodiscard]] _XDisplay* display() const { return m_display.get(); }
     [[nodiscard]] unsigned long window() const { return m_window; }
     // The window's size and place in the root window's coordinates, asked of the server.
     [[nodiscard]] QRect geometryInRoot() const;
 
 private:
     struct SharedCanvas;
+    // Closes the connection in the source file, the only one that includes Xlib.
+    struct CloseDisplay {
+        void operator()(_XDisplay* display) const;
+    };
 
     X11Presenter() = default;
     static constexpr int bandRows = 256;
@@ -50,11 +56,12 @@ private:
     // server has the pixels, so the strip may be painted again.
     void put(const QImage& strip, const QRect& area);
 
-    _XDisplay* m_display = nullptr;
+    // Declared first, so everything made over the connection goes before it closes.
+    std::unique_ptr<_XDisplay, CloseDisplay> m_display;
     unsigned long m_window = 0;
     unsigned long m_root = 0;
-    void* m_gc = nullptr;      // GC
-    void* m_visual = nullptr;  // Visual*
+    std::optional<X11GraphicsContext> m_gc;
+    void* m_visual = nullptr;  // Visual*, the server's, not owned
     int m_depth = 0;
     bool m_serverSharesMemory = false;
     std::unique_ptr<SharedCanvas> m_shared;

@@ -45,7 +45,7 @@ Alert doneAlert(const std::optional<std::string>& place)
 
 std::optional<std::string> runLocationSetup(AlertPresenter& alerts, HttpClient& http)
 {
-    const auto prefs = openSettingsSuite(SettingsDomain::bundleID());
+    const auto prefs = openSettingsSuite(SettingsDomain::bundleID(), commandBusyTimeout);
     LocationSetup setup(*prefs, http, alerts);
     return setup.runLocationSetup();
 }

@@ -9,6 +9,7 @@
 #include "saver/places/PlaceName.h"
 #include "saver/settings/SettingsKeys.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <semaphore>
@@ -103,7 +104,8 @@ std::optional<std::string> LocationSetup::runLocationSetup()
         return askForCity("") ? storedPlaceName() : std::nullopt;
     const std::string label = place->region.empty() ? place->city : place->city + ", " + place->region;
     if (m_alerts.runModal(offerAlert(*place, label)).button == 0) {
-        storeLocation(place->latitude, place->longitude, label);
+        if (!storeLocation(place->latitude, place->longitude, label))
+            return std::nullopt;
         return label;
     }
     return askForCity(place->city) ? storedPlaceName() : std::nullopt;
@@ -114,15 +116,17 @@ bool LocationSetup::hasLocationConfigured() const
     return m_prefs.hasObject(key::manualLatitude) || m_prefs.boolForKey(key::useIpLocationFallback);
 }
 
-void LocationSetup::storeLocation(double latitude, double longitude, const std::string& name)
+bool LocationSetup::storeLocation(double latitude, double longitude, const std::string& name)
 {
-    m_prefs.setDouble(key::manualLatitude, latitude);
-    m_prefs.setDouble(key::manualLongitude, longitude);
-    m_prefs.setString(key::manualLocationName, name);
-    m_prefs.setBool(key::locationSetupAsked, true);
+    std::vector<SettingsWrite> writes;
+    writes.push_back(m_prefs.setDouble(key::manualLatitude, latitude));
+    writes.push_back(m_prefs.setDouble(key::manualLongitude, longitude));
+    writes.push_back(m_prefs.setString(key::manualLocationName, name));
+    writes.push_back(m_prefs.setBool(key::locationSetupAsked, true));
     for (const char* cacheKey : weatherCacheKeys)
-        m_prefs.remove(cacheKey);
+        writes.push_back(m_prefs.remove(cacheKey));
     m_prefs.synchronize();
+    return std::all_of(writes.begin(), writes.end(), [](const SettingsWrite& write) { return write.isStored(); });
 }
 
 std::optional<StrictJson::Json> LocationSetup::fetchJSON(const std::string& url, double timeout)
@@ -180,10 +184,8 @@ bool LocationSetup::askForCity(const std::string& prefill)
         const std::string typed = trimmed(answer.text, " \t\n\r\v\f");
         if (typed.empty())
             return false;
-        if (const auto place = geocode(typed)) {
-            storeLocation(place->latitude, place->longitude, place->displayName);
-            return true;
-        }
+        if (const auto place = geocode(typed))
+            return storeLocation(place->latitude, place->longitude, place->displayName);
         if (m_alerts.runModal(notFoundAlert(typed)).button != 0)
             return false;
         current = typed;

@@ -21,14 +21,16 @@ public:
     LocationSetup(SettingsSuite& prefs, HttpClient& http, AlertPresenter& alerts)
         : m_prefs(prefs), m_http(http), m_alerts(alerts) { }
 
-    // The name of the place the saver will show, or none when the user skipped.
+    // The name of the place the saver will show, or none when the user skipped or the place
+    // could not be stored.
     std::optional<std::string> runLocationSetup();
 
     // A manual place is stored, or the IP location may stand in for the device location.
     [[nodiscard]] bool hasLocationConfigured() const;
 
-    // Stores the place, marks the offer as made and removes the cached temperature.
-    void storeLocation(double latitude, double longitude, const std::string& name);
+    // Stores the place, marks the offer as made and removes the cached temperature; whether all
+    // of it was stored.
+    [[nodiscard]] bool storeLocation(double latitude, double longitude, const std::string& name);
 
     // Sends a GET request and waits for its answer, at most `timeout` + 2 seconds: the body as
     // JSON, or none (no answer in time, no body, not JSON).
@@ -41,7 +43,8 @@ public:
     // for typed coordinates, else the hit's name (or the text) with its region.
     [[nodiscard]] std::optional<GeocodeResult> geocode(const std::string& text);
 
-    // Asks for a city until one is found and stored (true) or the user skips (false).
+    // Asks for a city until one is found and stored (true), or the user skips or it cannot be
+    // stored (false).
     bool askForCity(const std::string& prefill);
 
     [[nodiscard]] static std::string installerUserAgent();

@@ -7,7 +7,7 @@
 
 namespace vesk {
 
-int PosixSystemTools::run(const std::string& executable, const std::vector<std::string>& arguments)
+ProcessStatus PosixSystemTools::run(const std::string& executable, const std::vector<std::string>& arguments)
 {
     return Process::run(executable, arguments);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessStatus.h"
+
 #include <string>
 #include <vector>
 
@@ -10,9 +12,8 @@ class SystemTools {
 public:
     virtual ~SystemTools() = default;
 
-    // Runs the program at `executable` and waits for it: its termination status, or -1 when it
-    // could not be started.
-    virtual int run(const std::string& executable, const std::vector<std::string>& arguments) = 0;
+    // Runs the program at `executable` and waits for it: how it ended.
+    virtual ProcessStatus run(const std::string& executable, const std::vector<std::string>& arguments) = 0;
     // Starts a program found on PATH without waiting for it; whether it started.
     virtual bool launch(const std::string& program, const std::vector<std::string>& arguments) = 0;
     virtual void sleep(double seconds) = 0;

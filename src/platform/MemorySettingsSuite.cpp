@@ -2,6 +2,12 @@
 
 namespace vesk {
 
+MemorySettingsSuite::MemorySettingsSuite(std::string whyInMemory)
+    : m_notStoredReason(whyInMemory.empty() ? std::string("it is kept in memory only")
+                                            : "it is kept in memory only, as " + whyInMemory)
+{
+}
+
 std::optional<SettingsValue> MemorySettingsSuite::object(const std::string& key) const
 {
     std::lock_guard lock(m_mutex);
@@ -11,16 +17,18 @@ std::optional<SettingsValue> MemorySettingsSuite::object(const std::string& key)
     return it->second;
 }
 
-void MemorySettingsSuite::set(const std::string& key, const SettingsValue& value)
+SettingsWrite MemorySettingsSuite::set(const std::string& key, const SettingsValue& value)
 {
     std::lock_guard lock(m_mutex);
     m_values.insert_or_assign(key, value);
+    return keptInMemoryOnly();
 }
 
-void MemorySettingsSuite::remove(const std::string& key)
+SettingsWrite MemorySettingsSuite::remove(const std::string& key)
 {
     std::lock_guard lock(m_mutex);
     m_values.erase(key);
+    return keptInMemoryOnly();
 }
 
 std::vector<std::string> MemorySettingsSuite::keys() const

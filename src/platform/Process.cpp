@@ -37,21 +37,19 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
 
 }  // namespace
 
-int Process::run(const std::string& executable, const std::vector<std::string>& arguments)
+ProcessStatus Process::run(const std::string& executable, const std::vector<std::string>& arguments)
 {
     const auto pid = spawn(executable, arguments, false);
     if (!pid)
-        return -1;
+        return ProcessStatus::unknown();
     int status = 0;
     while (waitpid(*pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return -1;
+            return ProcessStatus::unknown();
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
-        return WTERMSIG(status);
-    return -1;
+        return ProcessStatus::signalled(WTERMSIG(status));
+    return ProcessStatus::exited(WEXITSTATUS(status));
 }
 
 bool Process::launch(const std::string& program, const std::vector<std::string>& arguments)

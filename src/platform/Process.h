@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessStatus.h"
+
 #include <string>
 #include <vector>
 
@@ -9,9 +11,8 @@ namespace vesk {
 class Process {
 public:
     // Runs the program at `executable` with `arguments` (argv[1] onwards) and waits until it
-    // ends. Standard input, output and error are inherited. Returns its exit status, the number
-    // of the signal that ended it, or -1 when it could not be started.
-    [[nodiscard]] static int run(const std::string& executable, const std::vector<std::string>& arguments);
+    // ends. Standard input, output and error are inherited.
+    [[nodiscard]] static ProcessStatus run(const std::string& executable, const std::vector<std::string>& arguments);
 
     // Starts `program` (looked up on PATH when it holds no slash) and does not wait for it.
     // Returns whether it started.

@@ -59,16 +59,19 @@ bool isUsableSuiteName(const std::string& name)
 
 }  // namespace
 
-std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName)
+std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName, double busyTimeout)
 {
     const std::string folder = settingsFolder();
+    std::string reason = "the suite name " + suiteName + " cannot name a file";
     if (isUsableSuiteName(suiteName)) {
-        if (auto suite = SqliteSettingsSuite::open(folder + "/" + suiteName + ".sqlite3"))
-            return suite;
+        auto named = SqliteSettingsSuite::openWithReason(folder + "/" + suiteName + ".sqlite3", busyTimeout);
+        if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&named))
+            return std::move(*suite);
+        reason = std::get<std::string>(named);
     }
-    if (auto standard = SqliteSettingsSuite::open(folder + "/" + program_invocation_short_name + ".sqlite3"))
+    if (auto standard = SqliteSettingsSuite::open(folder + "/" + program_invocation_short_name + ".sqlite3", busyTimeout))
         return standard;
-    return std::make_unique<MemorySettingsSuite>();
+    return std::make_unique<MemorySettingsSuite>(reason);
 }
 
 }  // namespace vesk

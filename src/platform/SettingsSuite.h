@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SettingsValue.h"
+#include "platform/SettingsWrite.h"
 
 #include <memory>
 #include <optional>
@@ -16,8 +17,10 @@ public:
     virtual ~SettingsSuite() = default;
 
     [[nodiscard]] virtual std::optional<SettingsValue> object(const std::string& key) const = 0;
-    virtual void set(const std::string& key, const SettingsValue& value) = 0;
-    virtual void remove(const std::string& key) = 0;
+    // Each write and removal says whether it was stored; one that was not leaves the stored
+    // value as it was.
+    [[nodiscard]] virtual SettingsWrite set(const std::string& key, const SettingsValue& value) = 0;
+    [[nodiscard]] virtual SettingsWrite remove(const std::string& key) = 0;
     [[nodiscard]] virtual std::vector<std::string> keys() const = 0;
     // Every write is durable when it returns; this stays for callers that want to say so.
     virtual void synchronize() = 0;
@@ -29,18 +32,25 @@ public:
     [[nodiscard]] std::optional<std::string> stringForKey(const std::string& key) const;
     [[nodiscard]] std::optional<Data> dataForKey(const std::string& key) const;
 
-    void setBool(const std::string& key, bool value) { set(key, SettingsValue(value)); }
-    void setInteger(const std::string& key, std::int64_t value) { set(key, SettingsValue(value)); }
-    void setDouble(const std::string& key, double value) { set(key, SettingsValue(value)); }
-    void setString(const std::string& key, std::string value) { set(key, SettingsValue(std::move(value))); }
-    void setData(const std::string& key, Data value) { set(key, SettingsValue(std::move(value))); }
+    [[nodiscard]] SettingsWrite setBool(const std::string& key, bool value) { return set(key, SettingsValue(value)); }
+    [[nodiscard]] SettingsWrite setInteger(const std::string& key, std::int64_t value) { return set(key, SettingsValue(value)); }
+    [[nodiscard]] SettingsWrite setDouble(const std::string& key, double value) { return set(key, SettingsValue(value)); }
+    [[nodiscard]] SettingsWrite setString(const std::string& key, std::string value) { return set(key, SettingsValue(std::move(value))); }
+    [[nodiscard]] SettingsWrite setData(const std::string& key, Data value) { return set(key, SettingsValue(std::move(value))); }
 };
 
 // The folder that holds every suite: $XDG_CONFIG_HOME/vesk, or ~/.config/vesk.
 [[nodiscard]] std::string settingsFolder();
 
+// How long a write waits for another process's write to end, in seconds. The saver's writes
+// are bookkeeping nobody waits for; vesk and the installer answer a person within 5 s all told,
+// starting the process and opening the database included.
+inline constexpr double saverBusyTimeout = 10;
+inline constexpr double commandBusyTimeout = 4.5;
+
 // The suite of that name; when it cannot be opened, the program's standard store; when neither
-// can be opened, a suite in memory, so callers always have one.
-[[nodiscard]] std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName);
+// can be opened, a suite in memory, so callers always have one (its writes are not stored).
+[[nodiscard]] std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName,
+    double busyTimeout = saverBusyTimeout);
 
 }  // namespace vesk

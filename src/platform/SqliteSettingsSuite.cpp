@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <thread>
@@ -12,7 +13,24 @@ namespace vesk {
 
 namespace {
 
-constexpr int busyTimeoutMilliseconds = 10'000;
+using Deadline = std::chrono::steady_clock::time_point;
+
+Deadline deadlineAfter(double seconds)
+{
+    return std::chrono::steady_clock::now()
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+bool isBusy(int rc)
+{
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// A moment between attempts that found the database busy without waiting for it.
+void pauseBeforeRetry()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 bool execute(sqlite3* db, const char* sql)
 {
@@ -20,18 +38,28 @@ bool execute(sqlite3* db, const char* sql)
 }
 
 // Switching to WAL needs a moment of exclusive access; when several processes open a new
-// suite at once, one of them may have to wait for another.
-bool enableWriteAheadLog(sqlite3* db)
+// suite at once, one of them may have to wait for another, but no longer than a write would.
+bool enableWriteAheadLog(sqlite3* db, double busyTimeout)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const Deadline deadline = deadlineAfter(busyTimeout);
+    for (;;) {
         const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        if (!isBusy(rc) || std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pauseBeforeRetry();
     }
-    return false;
+}
+
+// A file this process may not write is read as it is: neither its journal mode nor its tables
+// can change.
+bool prepareForWriting(sqlite3* db, double busyTimeout)
+{
+    return enableWriteAheadLog(db, busyTimeout)
+        && execute(db, "PRAGMA synchronous=NORMAL")
+        && execute(db, "CREATE TABLE IF NOT EXISTS settings ("
+                       "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
 }
 
 SettingsValue columnValue(sqlite3_stmt* statement)
@@ -80,57 +108,77 @@ void bindKey(sqlite3_stmt* statement, const std::string& key)
 
 }  // namespace
 
-std::unique_ptr<SqliteSettingsSuite> SqliteSettingsSuite::open(const std::string& path)
+void SqliteSettingsSuite::CloseConnection::operator()(sqlite3* db) const
 {
+    sqlite3_close_v2(db);
+}
+
+void SqliteSettingsSuite::FinalizeStatement::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+std::variant<std::unique_ptr<SqliteSettingsSuite>, std::string> SqliteSettingsSuite::openWithReason(
+    const std::string& path, double busyTimeout)
+{
+    const auto folder = std::filesystem::path(path).parent_path();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    sqlite3* db = nullptr;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "the folder " + folder.string() + " cannot be created: " + error.message();
+    sqlite3* opened = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
-    const bool ready = enableWriteAheadLog(db)
-        && execute(db, "PRAGMA synchronous=NORMAL")
-        && execute(db, "CREATE TABLE IF NOT EXISTS settings ("
-                       "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
-    if (!ready) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<SqliteSettingsSuite> suite(new SqliteSettingsSuite(db, path));
-    suite->m_walIndex = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    const int rc = sqlite3_open_v2(path.c_str(), &opened, flags, nullptr);
+    Connection db(opened);
+    const auto cannotOpen = [&] {
+        return path + " cannot be opened: " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    };
+    if (rc != SQLITE_OK)
+        return cannotOpen();
+    sqlite3_busy_timeout(db.get(), static_cast<int>(std::lround(busyTimeout * 1000)));
+    if (sqlite3_db_readonly(db.get(), "main") == 0 && !prepareForWriting(db.get(), busyTimeout))
+        return cannotOpen();
+    std::unique_ptr<SqliteSettingsSuite> suite(new SqliteSettingsSuite(std::move(db), path, busyTimeout));
     if (!suite->prepareStatements())
-        return nullptr;
+        return path + " cannot be opened: " + sqlite3_errmsg(suite->m_db.get());
+    suite->m_walIndex = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
     return suite;
 }
 
-SqliteSettingsSuite::SqliteSettingsSuite(sqlite3* db, std::string path)
-    : m_db(db)
+std::unique_ptr<SqliteSettingsSuite> SqliteSettingsSuite::open(const std::string& path, double busyTimeout)
+{
+    auto opened = openWithReason(path, busyTimeout);
+    if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&opened))
+        return std::move(*suite);
+    return nullptr;
+}
+
+SqliteSettingsSuite::SqliteSettingsSuite(Connection db, std::string path, double busyTimeout)
+    : m_db(std::move(db))
     , m_path(std::move(path))
+    , m_busyTimeout(busyTimeout)
 {
 }
 
 SqliteSettingsSuite::~SqliteSettingsSuite()
 {
-    for (sqlite3_stmt* statement : {m_select, m_upsert, m_delete, m_keys})
-        sqlite3_finalize(statement);
-    sqlite3_close(m_db);
     if (m_walIndex >= 0)
         ::close(m_walIndex);
 }
 
 bool SqliteSettingsSuite::prepareStatements()
 {
-    const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
-        return sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
+    const auto prepare = [this](const char* sql, Statement& statement) {
+        sqlite3_stmt* prepared = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement.reset(prepared);
+        return rc == SQLITE_OK;
     };
-    return prepare("SELECT kind, value FROM settings WHERE key = ?1", &m_select)
+    return prepare("SELECT kind, value FROM settings WHERE key = ?1", m_select)
         && prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value", &m_upsert)
-        && prepare("DELETE FROM settings WHERE key = ?1", &m_delete)
-        && prepare("SELECT key FROM settings ORDER BY key", &m_keys);
+                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value", m_upsert)
+        && prepare("DELETE FROM settings WHERE key = ?1", m_delete)
+        && prepare("SELECT key FROM settings ORDER BY key", m_keys);
 }
 
 // The first 96 bytes of the "-shm" file are the two copies of the WAL-index header, which every
@@ -165,50 +213,62 @@ std::optional<SettingsValue> SqliteSettingsSuite::object(const std::string& key)
 
 std::optional<SettingsValue> SqliteSettingsSuite::readFromDatabase(const std::string& key) const
 {
-    bindKey(m_select, key);
+    sqlite3_stmt* select = m_select.get();
+    bindKey(select, key);
     std::optional<SettingsValue> value;
-    if (sqlite3_step(m_select) == SQLITE_ROW)
-        value = columnValue(m_select);
-    sqlite3_reset(m_select);
+    if (sqlite3_step(select) == SQLITE_ROW)
+        value = columnValue(select);
+    sqlite3_reset(select);
     return value;
 }
 
-void SqliteSettingsSuite::runWrite(sqlite3_stmt* statement)
+SettingsWrite SqliteSettingsSuite::runWrite(sqlite3_stmt* statement)
 {
-    // The busy handler waits for other writers; a write that still finds the database busy is
-    // tried again rather than dropped.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int rc = sqlite3_step(statement);
+    // The busy handler waits for other writers; a write that finds the database busy without
+    // waiting is tried again while the busy time-out lasts, rather than dropped.
+    const Deadline deadline = deadlineAfter(m_busyTimeout);
+    int rc = SQLITE_OK;
+    std::string error;
+    for (;;) {
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE)
+            error = sqlite3_errmsg(m_db.get());
         sqlite3_reset(statement);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        if (!isBusy(rc) || std::chrono::steady_clock::now() >= deadline)
             break;
+        pauseBeforeRetry();
     }
     sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE)
+        return SettingsWrite::stored();
+    return SettingsWrite::notStored(error + " (" + m_path + ")");
 }
 
-void SqliteSettingsSuite::set(const std::string& key, const SettingsValue& value)
+SettingsWrite SqliteSettingsSuite::set(const std::string& key, const SettingsValue& value)
 {
     std::lock_guard lock(m_mutex);
-    bindKey(m_upsert, key);
-    sqlite3_bind_int(m_upsert, 2, static_cast<int>(kindOf(value)));
-    bindValue(m_upsert, 3, value);
-    runWrite(m_upsert);
+    sqlite3_stmt* upsert = m_upsert.get();
+    bindKey(upsert, key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(kindOf(value)));
+    bindValue(upsert, 3, value);
+    return runWrite(upsert);
 }
 
-void SqliteSettingsSuite::remove(const std::string& key)
+SettingsWrite SqliteSettingsSuite::remove(const std::string& key)
 {
     std::lock_guard lock(m_mutex);
-    bindKey(m_delete, key);
-    runWrite(m_delete);
+    bindKey(m_delete.get(), key);
+    return runWrite(m_delete.get());
 }
 
 std::vector<std::string> SqliteSettingsSuite::keys() const
 {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> result;
-    while (sqlite3_step(m_keys) == SQLITE_ROW)
-        result.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(m_keys, 0)));
-    sqlite3_reset(m_keys);
+    sqlite3_stmt* keys = m_keys.get();
+    while (sqlite3_step(keys) == SQLITE_ROW)
+        result.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys, 0)));
+    sqlite3_reset(keys);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,32 +19,53 @@ namespace vesk {
 // write-ahead-log index shows that nothing was committed since they were read.
 class SqliteSettingsSuite final : public SettingsSuite {
 public:
-    // None when the file cannot be created or is not a settings database; such a file is left
-    // exactly as it was.
-    [[nodiscard]] static std::unique_ptr<SqliteSettingsSuite> open(const std::string& path);
-    ~SqliteSettingsSuite() override;
+    // The suite in that file, or why it cannot be opened: the file cannot be created or is not
+    // a settings database; such a file is left exactly as it was. A file this process may only
+    // read opens for reading, and its writes are not stored. A write waits at most
+    // `busyTimeout` seconds for another process's write to end.
+    [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, std::string> openWithReason(
+        const std::string& path, double busyTimeout = saverBusyTimeout);
+    // The same without the reason: none when it cannot be opened.
+    [[nodiscard]] static std::unique_ptr<SqliteSettingsSuite> open(const std::string& path,
+        double busyTimeout = saverBusyTimeout);
 
     [[nodiscard]] std::optional<SettingsValue> object(const std::string& key) const override;
-    void set(const std::string& key, const SettingsValue& value) override;
-    void remove(const std::string& key) override;
+    [[nodiscard]] SettingsWrite set(const std::string& key, const SettingsValue& value) override;
+    [[nodiscard]] SettingsWrite remove(const std::string& key) override;
     [[nodiscard]] std::vector<std::string> keys() const override;
     void synchronize() override { }
 
     [[nodiscard]] const std::string& path() const { return m_path; }
 
+    ~SqliteSettingsSuite() override;
+    SqliteSettingsSuite(const SqliteSettingsSuite&) = delete;
+    SqliteSettingsSuite& operator=(const SqliteSettingsSuite&) = delete;
+
 private:
-    SqliteSettingsSuite(sqlite3* db, std::string path);
-    bool prepareStatements();
-    void runWrite(sqlite3_stmt* statement);
+    // Release the handles in the source file, the only one that includes SQLite.
+    struct CloseConnection {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    SqliteSettingsSuite(Connection db, std::string path, double busyTimeout);
+    [[nodiscard]] bool prepareStatements();
+    [[nodiscard]] SettingsWrite runWrite(sqlite3_stmt* statement);
     bool refreshCache() const;
     [[nodiscard]] std::optional<SettingsValue> readFromDatabase(const std::string& key) const;
 
-    sqlite3* m_db;
+    // Declared first, so the statements are finalized before the connection closes.
+    Connection m_db;
     std::string m_path;
-    sqlite3_stmt* m_select = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;
-    sqlite3_stmt* m_delete = nullptr;
-    sqlite3_stmt* m_keys = nullptr;
+    double m_busyTimeout;  // seconds
+    Statement m_select;
+    Statement m_upsert;
+    Statement m_delete;
+    Statement m_keys;
     int m_walIndex = -1;  // read-only descriptor of the "-shm" file
     mutable std::array<std::uint8_t, 96> m_seenWalIndexHeader {};
     mutable std::unordered_map<std::string, std::optional<SettingsValue>> m_cache;

@@ -21,7 +21,7 @@ protected:
         return result.status;
     }
 
-    void allowIpFallback() const { userSettings()->setBool("useIpLocationFallback", true); }
+    void allowIpFallback() const { ASSERT_TRUE(userSettings()->setBool("useIpLocationFallback", true)); }
 
     test::TemporaryFolder folder;
 };

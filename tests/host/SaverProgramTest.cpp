@@ -22,30 +22,30 @@ void SaverProgramTest::cacheFreshTemperature(double celsius) const
 
 void SaverProgramTest::cacheFreshTemperature(SettingsSuite& suite, double celsius)
 {
-    suite.set(key::manualLatitude, SettingsValue(59.91));
-    suite.set(key::manualLongitude, SettingsValue(10.75));
-    suite.set(key::autoUnit, SettingsValue(false));
-    suite.set(key::useFahrenheit, SettingsValue(false));
-    suite.set(key::cachedLatitude, SettingsValue(59.91));
-    suite.set(key::cachedLongitude, SettingsValue(10.75));
-    suite.set(key::cachedTempRaw, SettingsValue(celsius));
-    suite.set(key::cachedTempIsFahrenheit, SettingsValue(false));
-    suite.set(key::cachedTempIsFeelsLike, SettingsValue(false));
-    suite.set(key::cachedTempTime, SettingsValue(double(std::time(nullptr))));
+    ASSERT_TRUE(suite.set(key::manualLatitude, SettingsValue(59.91)));
+    ASSERT_TRUE(suite.set(key::manualLongitude, SettingsValue(10.75)));
+    ASSERT_TRUE(suite.set(key::autoUnit, SettingsValue(false)));
+    ASSERT_TRUE(suite.set(key::useFahrenheit, SettingsValue(false)));
+    ASSERT_TRUE(suite.set(key::cachedLatitude, SettingsValue(59.91)));
+    ASSERT_TRUE(suite.set(key::cachedLongitude, SettingsValue(10.75)));
+    ASSERT_TRUE(suite.set(key::cachedTempRaw, SettingsValue(celsius)));
+    ASSERT_TRUE(suite.set(key::cachedTempIsFahrenheit, SettingsValue(false)));
+    ASSERT_TRUE(suite.set(key::cachedTempIsFeelsLike, SettingsValue(false)));
+    ASSERT_TRUE(suite.set(key::cachedTempTime, SettingsValue(double(std::time(nullptr)))));
     suite.synchronize();
 }
 
 void SaverProgramTest::setText(const char* key, const std::string& value) const
 {
     auto suite = settings();
-    suite->set(key, SettingsValue(value));
+    ASSERT_TRUE(suite->set(key, SettingsValue(value)));
     suite->synchronize();
 }
 
 void SaverProgramTest::setBool(const char* key, bool value) const
 {
     auto suite = settings();
-    suite->set(key, SettingsValue(value));
+    ASSERT_TRUE(suite->set(key, SettingsValue(value)));
     suite->synchronize();
 }
 

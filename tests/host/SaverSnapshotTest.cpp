@@ -162,8 +162,8 @@ TEST_P(HostileColourSnapshotTest, DrawsWithTheDefaultColoursAndKeepsTheStoredDat
     const Data archive = GetParam().archive();
     {
         auto suite = settings();
-        suite->setData(key::bgColor, archive);
-        suite->setData(key::fontColor, archive);
+        ASSERT_TRUE(suite->setData(key::bgColor, archive));
+        ASSERT_TRUE(suite->setData(key::fontColor, archive));
         suite->synchronize();
     }
 
@@ -208,8 +208,8 @@ TEST_F(SaverSnapshotTest, WithNothingKnownTheClockShowsWithTheHintToSetACity)
 
     // With a manual place the other, shorter text shows: the first one asked for a city.
     auto suite = settings();
-    suite->set(key::manualLatitude, SettingsValue(59.91));
-    suite->set(key::manualLongitude, SettingsValue(10.75));
+    ASSERT_TRUE(suite->set(key::manualLatitude, SettingsValue(59.91)));
+    ASSERT_TRUE(suite->set(key::manualLongitude, SettingsValue(10.75)));
     suite->synchronize();
     const QImage withPlace = snapshot("1280x720", "12");
     const auto otherWords = Ink(withPlace, black, 40, 140).columnRuns(hintRows);

@@ -87,9 +87,9 @@ protected:
     void writeSaverSettings() const
     {
         auto suite = SqliteSettingsSuite::open(home() + "/config/vesk/app.vesk.vesk.sqlite3");
-        suite->set(key::bgColor, SettingsValue(std::string("#FF1E3C78")));
-        suite->set(key::fontColor, SettingsValue(std::string("#FFFFD700")));
-        suite->set(key::burnInDrift, SettingsValue(false));
+        ASSERT_TRUE(suite->set(key::bgColor, SettingsValue(std::string("#FF1E3C78"))));
+        ASSERT_TRUE(suite->set(key::fontColor, SettingsValue(std::string("#FFFFD700"))));
+        ASSERT_TRUE(suite->set(key::burnInDrift, SettingsValue(false)));
         cacheFreshTemperature(*suite, 21.6);
     }
 

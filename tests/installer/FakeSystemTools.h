@@ -20,7 +20,7 @@ public:
 
     explicit FakeSystemTools(ManualClock& clock) : m_clock(clock) { }
 
-    int run(const std::string& executable, const std::vector<std::string>& arguments) override
+    ProcessStatus run(const std::string& executable, const std::vector<std::string>& arguments) override
     {
         runs.push_back({ executable, arguments });
         if (onRun)
@@ -40,8 +40,8 @@ public:
         m_clock.advance(seconds);
     }
 
-    // What every run returns; -1 stands for a program that could not be started.
-    int runStatus = -1;
+    // What every run returns; unknown stands for a program that could not be started.
+    ProcessStatus runStatus = ProcessStatus::unknown();
     // Called after a run is recorded, e.g. to act as the wallpaper agent.
     std::function<void(const Call&)> onRun;
     std::vector<Call> runs;

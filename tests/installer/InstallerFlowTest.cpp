@@ -6,6 +6,7 @@
 #include "platform/http/CurlHttpClient.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SettingsSandbox.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

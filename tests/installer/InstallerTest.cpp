@@ -124,7 +124,7 @@ TEST_F(InstallerTest, TheClassicPreferenceGetsTheDestinationAsOneArgument)
 
 TEST_F(InstallerTest, ToolsThatCannotStartAreIgnored)
 {
-    tools.runStatus = -1;
+    tools.runStatus = ProcessStatus::unknown();
     writeStore(test::StoreFixtures::sevenSlotStore());
 
     EXPECT_EQ(installer.applyEverything(), 7);

@@ -2,10 +2,12 @@
 
 #include "installer/LocationSetup.h"
 #include "platform/MemorySettingsSuite.h"
+#include "platform/SqliteSettingsSuite.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SettingsSandbox.h"
 #include "support/ManualHttpClient.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ protected:
     void cacheSomeWeather()
     {
         for (const char* key : weatherCacheKeys)
-            prefs.setDouble(key, 1);
+            ASSERT_TRUE(prefs.setDouble(key, 1));
     }
 
     void expectPlaceStored(double latitude, double longitude, const std::string& name)
@@ -44,14 +46,16 @@ protected:
     test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", server.baseURL() };
     test::ScopedEnvironment searchEndpoint { "VESK_NOMINATIM_URL", server.baseURL() };
     CurlHttpClient http;
-    MemorySettingsSuite prefs;
+    test::SettingsSandbox sandbox;
+    std::unique_ptr<SqliteSettingsSuite> suite = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
+    SettingsSuite& prefs = *suite;
     test::ScriptedAlerts alerts;
     LocationSetup setup { prefs, http, alerts };
 };
 
 TEST_F(LocationSetupTest, WithTheIpFallbackOnNothingIsAsked)
 {
-    prefs.setBool(key::useIpLocationFallback, true);
+    ASSERT_TRUE(prefs.setBool(key::useIpLocationFallback, true));
 
     EXPECT_EQ(setup.runLocationSetup(), std::nullopt);
 
@@ -61,8 +65,8 @@ TEST_F(LocationSetupTest, WithTheIpFallbackOnNothingIsAsked)
 
 TEST_F(LocationSetupTest, AStoredPlaceIsReturnedWithoutAQuestion)
 {
-    prefs.setDouble(key::manualLatitude, 45.5);
-    prefs.setString(key::manualLocationName, "Portland, Oregon");
+    ASSERT_TRUE(prefs.setDouble(key::manualLatitude, 45.5));
+    ASSERT_TRUE(prefs.setString(key::manualLocationName, "Portland, Oregon"));
 
     EXPECT_EQ(setup.runLocationSetup(), "Portland, Oregon");
 
@@ -89,6 +93,21 @@ TEST_F(LocationSetupTest, TheOfferedPlaceIsStoredWhenAccepted)
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].target, "/?fields=latitude,longitude,city,region");
     EXPECT_EQ(received[0].header("User-Agent"), LocationSetup::installerUserAgent());
+}
+
+// A suite in memory is what a program gets when no settings file opens: nothing it keeps
+// reaches the saver, so neither the offer nor a typed place counts as chosen.
+TEST_F(LocationSetupTest, APlaceThatIsNotStoredIsNotReportedAsChosen)
+{
+    MemorySettingsSuite inMemoryOnly;
+    LocationSetup unstored { inMemoryOnly, http, alerts };
+    answerIpLookup(R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo"})");
+    alerts.answer(0).answer(0, "59.91, 10.75");
+
+    EXPECT_EQ(unstored.runLocationSetup(), std::nullopt);
+    EXPECT_FALSE(unstored.askForCity(""));
+
+    EXPECT_TRUE(alerts.scriptUsedUp());
 }
 
 TEST_F(LocationSetupTest, DecliningTheOfferAsksForACityWithTheOfferedOneTypedIn)

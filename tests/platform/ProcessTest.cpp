@@ -11,15 +11,32 @@
 namespace vesk {
 namespace {
 
-TEST(ProcessTest, ReturnsTheExitStatus)
+TEST(ProcessTest, TellsAnExitStatusFromASignal)
 {
-    EXPECT_EQ(Process::run("/bin/sh", { "-c", "exit 3" }), 3);
-    EXPECT_EQ(Process::run("/bin/sh", { "-c", "exit 0" }), 0);
+    const struct {
+        const char* name;
+        const char* script;
+        ProcessStatus expected;
+    } rows[] = {
+        {"success", "exit 0", ProcessStatus::exited(0)},
+        {"failure", "exit 3", ProcessStatus::exited(3)},
+        {"exit status 15", "exit 15", ProcessStatus::exited(15)},
+        {"SIGTERM", "kill -TERM $$", ProcessStatus::signalled(15)},
+        {"SIGKILL", "kill -KILL $$", ProcessStatus::signalled(9)},
+    };
+    for (const auto& row : rows) {
+        const ProcessStatus status = Process::run("/bin/sh", {"-c", row.script});
+        EXPECT_EQ(status, row.expected) << row.name;
+        EXPECT_EQ(status.succeeded(), row.expected == ProcessStatus::exited(0)) << row.name;
+    }
 }
 
-TEST(ProcessTest, AProgramThatCannotStartGivesMinusOne)
+TEST(ProcessTest, AProgramThatCannotStartEndsUnknown)
 {
-    EXPECT_EQ(Process::run("/nonexistent/defaults", { "write" }), -1);
+    const ProcessStatus status = Process::run("/nonexistent/defaults", { "write" });
+    EXPECT_EQ(status, ProcessStatus::unknown());
+    EXPECT_EQ(status.exitStatus(), std::nullopt);
+    EXPECT_EQ(status.signal(), std::nullopt);
     EXPECT_FALSE(Process::launch("vesk-no-such-program", {}));
 }
 
@@ -29,18 +46,13 @@ TEST(ProcessTest, EachArgumentArrivesWholeWithoutAShell)
     const std::string out = folder.file("arguments");
     const std::string tricky = "/Users/a b/Screen Savers/$(touch pwned); 'x'";
 
-    EXPECT_EQ(Process::run("/bin/sh", { "-c", "printf '%s\\n' \"$@\" > \"$0\"", out, tricky, "two" }), 0);
+    EXPECT_EQ(Process::run("/bin/sh", { "-c", "printf '%s\\n' \"$@\" > \"$0\"", out, tricky, "two" }), ProcessStatus::exited(0));
 
     std::ifstream file(out);
     std::stringstream contents;
     contents << file.rdbuf();
     EXPECT_EQ(contents.str(), tricky + "\ntwo\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
-}
-
-TEST(ProcessTest, ASignalEndingTheProgramIsReportedAsItsNumber)
-{
-    EXPECT_EQ(Process::run("/bin/sh", { "-c", "kill -TERM $$" }), 15);
 }
 
 }  // namespace

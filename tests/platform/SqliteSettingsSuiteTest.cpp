@@ -1,6 +1,7 @@
 #include "platform/SqliteSettingsSuite.h"
 
 #include "support/SettingsSandbox.h"
+#include "support/SqliteWriteLock.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,11 @@ TEST_F(SqliteSettingsSuiteTest, ValuesKeepTheirKind)
 {
     auto suite = SqliteSettingsSuite::open(sandbox.suitePath("kinds"));
     ASSERT_TRUE(suite);
-    suite->setBool("flag", true);
-    suite->setInteger("count", 7);
-    suite->setDouble("ratio", 20.0);
-    suite->setString("name", "Oslo");
-    suite->setData("blob", Data {0, 1, 255});
+    ASSERT_TRUE(suite->setBool("flag", true));
+    ASSERT_TRUE(suite->setInteger("count", 7));
+    ASSERT_TRUE(suite->setDouble("ratio", 20.0));
+    ASSERT_TRUE(suite->setString("name", "Oslo"));
+    ASSERT_TRUE(suite->setData("blob", Data {0, 1, 255}));
 
     auto reopened = SqliteSettingsSuite::open(sandbox.suitePath("kinds"));
     EXPECT_EQ(reopened->object("flag"), SettingsValue(true));
@@ -63,12 +64,12 @@ TEST_F(SqliteSettingsSuiteTest, ValuesKeepTheirKind)
 TEST_F(SqliteSettingsSuiteTest, OverwriteChangesKindAndRemoveMakesAbsent)
 {
     auto suite = SqliteSettingsSuite::open(sandbox.suitePath("overwrite"));
-    suite->setDouble("key", 1.5);
-    suite->setString("key", "text");
+    ASSERT_TRUE(suite->setDouble("key", 1.5));
+    ASSERT_TRUE(suite->setString("key", "text"));
     EXPECT_EQ(suite->object("key"), SettingsValue(std::string("text")));
-    suite->remove("key");
+    ASSERT_TRUE(suite->remove("key"));
     EXPECT_FALSE(suite->hasObject("key"));
-    suite->remove("never-there");
+    ASSERT_TRUE(suite->remove("never-there"));
     EXPECT_TRUE(suite->keys().empty());
 }
 
@@ -82,7 +83,7 @@ TEST_F(SqliteSettingsSuiteTest, GarbageFileIsNotOpenedAndStaysUntouched)
     EXPECT_FALSE(SqliteSettingsSuite::open(path));
 
     auto fallback = openSettingsSuite("app.vesk.vesk");
-    fallback->setBool("stillWorks", true);
+    ASSERT_TRUE(fallback->setBool("stillWorks", true));
     EXPECT_TRUE(fallback->boolForKey("stillWorks"));
     EXPECT_EQ(fileBytes(path), garbage);
     EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath(program_invocation_short_name)));
@@ -92,14 +93,61 @@ TEST_F(SqliteSettingsSuiteTest, UnusableFolderFallsBackToMemory)
 {
     test::ScopedEnvironment config("XDG_CONFIG_HOME", "/proc/vesk-cannot-create-this");
     auto suite = openSettingsSuite("app.vesk.vesk");
-    suite->setString("k", "v");
+    const SettingsWrite write = suite->setString("k", "v");
     EXPECT_EQ(suite->stringForKey("k"), "v");
+    EXPECT_FALSE(write.isStored());
+    EXPECT_NE(write.reason().find("kept in memory only"), std::string::npos) << write.reason();
+    EXPECT_NE(write.reason().find("/proc/vesk-cannot-create-this/vesk"), std::string::npos) << write.reason();
+}
+
+// The lock holder stands for another process in the middle of a write that outlasts the busy
+// time-out; a suite that gives up must say so and leave the stored value as it was.
+TEST_F(SqliteSettingsSuiteTest, AWriteThatFindsTheDatabaseLockedIsNotStored)
+{
+    const std::string path = sandbox.suitePath("locked");
+    constexpr double shortBusyTimeout = 0.05;  // seconds
+    auto suite = SqliteSettingsSuite::open(path, shortBusyTimeout);
+    ASSERT_TRUE(suite);
+    ASSERT_TRUE(suite->setString("displayMode", "temperature"));
+    {
+        test::SqliteWriteLock otherWriter(path);
+        const SettingsWrite write = suite->setString("displayMode", "clock");
+        const SettingsWrite removal = suite->remove("displayMode");
+        EXPECT_FALSE(write.isStored());
+        EXPECT_FALSE(removal.isStored());
+        EXPECT_NE(write.reason().find("database is locked"), std::string::npos) << write.reason();
+        EXPECT_NE(removal.reason().find("database is locked"), std::string::npos) << removal.reason();
+        EXPECT_EQ(suite->stringForKey("displayMode"), "temperature");
+    }
+    EXPECT_TRUE(suite->setString("displayMode", "clock"));
+    EXPECT_EQ(SqliteSettingsSuite::open(path)->stringForKey("displayMode"), "clock");
+}
+
+TEST_F(SqliteSettingsSuiteTest, AFileThatCannotBeASuiteSaysWhy)
+{
+    std::filesystem::create_directories(sandbox.folder().file("vesk"));
+    std::ofstream(sandbox.suitePath("garbage"), std::ios::binary) << "not a database, only some bytes of text";
+    std::ofstream(sandbox.folder().file("plain-file")) << "x";
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } rows[] = {
+        {"not a database", sandbox.suitePath("garbage"), "file is not a database"},
+        {"folder under a file", sandbox.folder().file("plain-file") + "/vesk/s.sqlite3", "cannot be created"},
+    };
+    for (const auto& row : rows) {
+        const auto opened = SqliteSettingsSuite::openWithReason(row.path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << row.name;
+        EXPECT_NE(std::get<std::string>(opened).find(row.reason), std::string::npos)
+            << row.name << ": " << std::get<std::string>(opened);
+    }
 }
 
 TEST_F(SqliteSettingsSuiteTest, SuiteNameCannotLeaveTheSettingsFolder)
 {
     auto suite = openSettingsSuite("../escape");
-    suite->setBool("k", true);
+    ASSERT_TRUE(suite->setBool("k", true));
     EXPECT_FALSE(std::filesystem::exists(sandbox.folder().file("escape.sqlite3")));
 }
 
@@ -115,7 +163,8 @@ TEST_F(SqliteSettingsSuiteTest, ConcurrentWritersInEightProcessesLoseNothing)
             if (!suite)
                 return 3;
             for (int k = 0; k < keysEach; ++k)
-                suite->setInteger("p" + std::to_string(p) + ".k" + std::to_string(k), p * 1000 + k);
+                if (!suite->setInteger("p" + std::to_string(p) + ".k" + std::to_string(k), p * 1000 + k))
+                    return 4;
             return 0;
         }));
     }
@@ -134,13 +183,12 @@ TEST_F(SqliteSettingsSuiteTest, WriteInAnotherProcessIsSeenAtOnce)
 {
     const std::string path = sandbox.suitePath("shared");
     auto reader = SqliteSettingsSuite::open(path);
-    reader->setString("displayMode", "temperature");
+    ASSERT_TRUE(reader->setString("displayMode", "temperature"));
     EXPECT_EQ(reader->stringForKey("displayMode"), "temperature");
 
     const pid_t writer = spawnChild([&] {
         auto suite = SqliteSettingsSuite::open(path);
-        suite->setString("displayMode", "clock");
-        return 0;
+        return suite && suite->setString("displayMode", "clock") ? 0 : 4;
     });
     ASSERT_EQ(waitForExit(writer), 0);
     EXPECT_EQ(reader->stringForKey("displayMode"), "clock");
@@ -150,12 +198,12 @@ TEST_F(SqliteSettingsSuiteTest, RemovalThroughAnotherConnectionIsSeenAtOnce)
 {
     auto first = SqliteSettingsSuite::open(sandbox.suitePath("two"));
     auto second = SqliteSettingsSuite::open(sandbox.suitePath("two"));
-    first->setDouble("cachedTempRaw", 21.6);
+    ASSERT_TRUE(first->setDouble("cachedTempRaw", 21.6));
     EXPECT_EQ(second->doubleForKey("cachedTempRaw"), 21.6);
     EXPECT_EQ(second->doubleForKey("cachedTempRaw"), 21.6);
-    first->remove("cachedTempRaw");
+    ASSERT_TRUE(first->remove("cachedTempRaw"));
     EXPECT_FALSE(second->hasObject("cachedTempRaw"));
-    first->setDouble("cachedTempRaw", -4);
+    ASSERT_TRUE(first->setDouble("cachedTempRaw", -4));
     EXPECT_EQ(second->doubleForKey("cachedTempRaw"), -4);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 
+#include "platform/UniqueHandle.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -43,23 +45,31 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+using HeaderList = UniqueHandle<curl_slist, curl_slist_free_all>;
+
+// curl_slist_append returns the list's head, a new one for an empty list, or none when it fails
+// (the list is then unchanged).
+void appendHeader(HeaderList& list, const std::string& line)
+{
+    curl_slist* head = curl_slist_append(list.get(), line.c_str());
+    if (head && head != list.get()) {
+        static_cast<void>(list.release());
+        list.reset(head);
+    }
+}
+
 struct Transfer {
     Transfer(HttpRequest request, HttpClient::Completion completion, std::optional<std::string> trustStore)
         : request(std::move(request)), completion(std::move(completion)), trustStore(std::move(trustStore)) { }
-    ~Transfer()
-    {
-        if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
-    }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
     HttpRequest request;
     HttpClient::Completion completion;
     std::optional<std::string> trustStore;  // CA file from $SSL_CERT_FILE, read when sent
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
+    // The list outlives the handle that points at it: members are destroyed in reverse order.
+    HeaderList headerList;
+    UniqueHandle<CURL, curl_easy_cleanup> easy;
     std::string body;
     HttpHeaders responseHeaders;
     bool bodyTooLarge = false;
@@ -110,7 +120,7 @@ double timeoutMilliseconds(double seconds)
 
 bool configure(Transfer& transfer)
 {
-    transfer.easy = curl_easy_init();
+    transfer.easy.reset(curl_easy_init());
     if (!transfer.easy)
         return false;
     for (const auto& [name, value] : transfer.request.headers) {
@@ -118,12 +128,12 @@ bool configure(Transfer& transfer)
             continue;
         // "Name;" is libcurl's way to send a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        appendHeader(transfer.headerList, line);
     }
     // Without this libcurl adds "Accept: */*"; only the request's own headers are sent.
-    transfer.headerList = curl_slist_append(transfer.headerList, "Accept:");
+    appendHeader(transfer.headerList, "Accept:");
 
-    CURL* easy = transfer.easy;
+    CURL* easy = transfer.easy.get();
     const auto timeout = static_cast<long>(timeoutMilliseconds(transfer.request.timeoutSeconds));
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, transfer.request.url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
@@ -139,7 +149,7 @@ bool configure(Transfer& transfer)
     ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList) == CURLE_OK;
+    ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get()) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                    static_cast<curl_off_t>(CurlHttpClient::maximumBodyBytes)) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK;
@@ -160,7 +170,7 @@ HttpResult resultOf(Transfer& transfer, CURLcode code)
         return {std::nullopt, std::nullopt, detail};
     }
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     return {std::move(transfer.body), HttpResponse {static_cast<int>(status), std::move(transfer.responseHeaders)}, std::nullopt};
 }
 
@@ -178,11 +188,9 @@ struct CurlHttpClient::Worker {
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
     bool stopping = false;                             // guarded by mutex
-    CURLM* multi = curl_multi_init();
+    UniqueHandle<CURLM, curl_multi_cleanup> multi {curl_multi_init()};
     std::map<CURL*, std::unique_ptr<Transfer>> running;  // worker thread only
     std::thread thread;
-
-    ~Worker() { curl_multi_cleanup(multi); }
 
     void run();
     bool admitIncoming();
@@ -200,11 +208,11 @@ bool CurlHttpClient::Worker::admitIncoming()
         admitted.swap(incoming);
     }
     for (auto& transfer : admitted) {
-        if (!configure(*transfer) || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+        if (!configure(*transfer) || curl_multi_add_handle(multi.get(), transfer->easy.get()) != CURLM_OK) {
             transfer->fail("the transfer could not be set up");
             continue;
         }
-        CURL* easy = transfer->easy;
+        CURL* easy = transfer->easy.get();
         running.emplace(easy, std::move(transfer));
     }
     return true;
@@ -213,7 +221,7 @@ bool CurlHttpClient::Worker::admitIncoming()
 void CurlHttpClient::Worker::finishDone()
 {
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         const auto found = running.find(message->easy_handle);
@@ -222,7 +230,7 @@ void CurlHttpClient::Worker::finishDone()
         std::unique_ptr<Transfer> transfer = std::move(found->second);
         running.erase(found);
         const CURLcode code = message->data.result;
-        curl_multi_remove_handle(multi, transfer->easy);
+        curl_multi_remove_handle(multi.get(), transfer->easy.get());
         transfer->complete(resultOf(*transfer, code));
     }
 }
@@ -230,7 +238,7 @@ void CurlHttpClient::Worker::finishDone()
 void CurlHttpClient::Worker::shutDown()
 {
     for (auto& [easy, transfer] : running) {
-        curl_multi_remove_handle(multi, easy);
+        curl_multi_remove_handle(multi.get(), easy);
         transfer->fail(shutDownError);
     }
     running.clear();
@@ -252,9 +260,9 @@ void CurlHttpClient::Worker::run()
 {
     while (admitIncoming()) {
         int active = 0;
-        curl_multi_perform(multi, &active);
+        curl_multi_perform(multi.get(), &active);
         finishDone();
-        curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
     }
     shutDown();
 }
@@ -278,7 +286,7 @@ CurlHttpClient::~CurlHttpClient()
         std::lock_guard lock(m_worker->mutex);
         m_worker->stopping = true;
     }
-    curl_multi_wakeup(m_worker->multi);
+    curl_multi_wakeup(m_worker->multi.get());
     m_worker->thread.join();
 }
 
@@ -289,7 +297,7 @@ void CurlHttpClient::send(HttpRequest request, Completion completion)
         std::lock_guard lock(m_worker->mutex);
         m_worker->incoming.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(m_worker->multi);
+    curl_multi_wakeup(m_worker->multi.get());
 }
 
 }  // namespace vesk

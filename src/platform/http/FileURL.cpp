@@ -1,21 +1,8 @@
 #include "platform/http/FileURL.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "platform/http/PercentEncoded.h"
 
 namespace vesk {
-
-namespace {
-
-std::string escaped(const std::string& segment)
-{
-    const std::unique_ptr<char, decltype(&curl_free)> result(
-        curl_easy_escape(nullptr, segment.data(), static_cast<int>(segment.size())), &curl_free);
-    return result ? result.get() : std::string();
-}
-
-}  // namespace
 
 std::string fileURL(const std::string& absolutePath)
 {
@@ -24,7 +11,7 @@ std::string fileURL(const std::string& absolutePath)
     while (start < absolutePath.size()) {
         const std::size_t slash = absolutePath.find('/', start);
         const std::size_t end = slash == std::string::npos ? absolutePath.size() : slash;
-        url += escaped(absolutePath.substr(start, end - start));
+        url += percentEncoded(absolutePath.substr(start, end - start)).value_or("");
         if (slash == std::string::npos)
             break;
         url += '/';

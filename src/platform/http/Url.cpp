@@ -1,29 +1,22 @@
 #include "platform/http/Url.h"
 
-#include <curl/curl.h>
+#include "platform/UniqueHandle.h"
+#include "platform/http/PercentEncoded.h"
 
-#include <memory>
+#include <curl/curl.h>
 
 namespace vesk {
 
 namespace {
 
-struct CurlUrlDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-using CurlUrlHandle = std::unique_ptr<CURLU, CurlUrlDeleter>;
-
-struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
-};
-using CurlText = std::unique_ptr<char, CurlTextDeleter>;
+using CurlUrlHandle = UniqueHandle<CURLU, curl_url_cleanup>;
 
 std::optional<std::string> part(CURLU* handle, CURLUPart which)
 {
     char* raw = nullptr;
     if (curl_url_get(handle, which, &raw, 0) != CURLUE_OK)
         return std::nullopt;
-    const CurlText text(raw);
+    const UniqueHandle<char, curl_free> text(raw);
     return std::string(text.get());
 }
 
@@ -34,14 +27,6 @@ CurlUrlHandle parsedHandle(const std::string& text)
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
         return nullptr;
     return handle;
-}
-
-std::optional<std::string> escaped(const std::string& text)
-{
-    const CurlText result(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
-    if (!result)
-        return std::nullopt;
-    return std::string(result.get());
 }
 
 }  // namespace
@@ -66,8 +51,8 @@ std::optional<Url> Url::withQuery(const std::string& text, const UrlQuery& query
     // into lower case, and the services are sent the upper-case form RFC 3986 recommends.
     std::string encoded;
     for (const auto& [name, value] : query) {
-        const auto encodedName = escaped(name);
-        const auto encodedValue = escaped(value);
+        const auto encodedName = percentEncoded(name);
+        const auto encodedValue = percentEncoded(value);
         if (!encodedName || !encodedValue)
             return std::nullopt;
         encoded += (encoded.empty() ? "" : "&") + *encodedName + "=" + *encodedValue;

@@ -67,7 +67,9 @@ Color SettingsDomain::colorPref(const std::string& key)
     }
     if (const auto* archive = value ? std::get_if<Data>(&*value) : nullptr) {
         if (const auto color = colorFromKeyedArchive(*archive)) {
-            defaults().setString(key, color->toHex());
+            // The saver runs on what it can read: here and in every write below, a value that
+            // is not stored is dropped on purpose (this migration is tried again on the next read).
+            static_cast<void>(defaults().setString(key, color->toHex()));
             defaults().synchronize();
             return *color;
         }
@@ -126,11 +128,11 @@ std::optional<Coordinate> SettingsDomain::manualCoordinates()
 void SettingsDomain::setManualCoordinates(const std::optional<Coordinate>& coordinate)
 {
     if (coordinate) {
-        defaults().setDouble(key::manualLatitude, coordinate->latitude);
-        defaults().setDouble(key::manualLongitude, coordinate->longitude);
+        static_cast<void>(defaults().setDouble(key::manualLatitude, coordinate->latitude));
+        static_cast<void>(defaults().setDouble(key::manualLongitude, coordinate->longitude));
     } else {
-        defaults().remove(key::manualLatitude);
-        defaults().remove(key::manualLongitude);
+        static_cast<void>(defaults().remove(key::manualLatitude));
+        static_cast<void>(defaults().remove(key::manualLongitude));
     }
     defaults().synchronize();
 }
@@ -142,17 +144,17 @@ std::optional<Coordinate> SettingsDomain::cachedCoordinates()
 
 void SettingsDomain::saveWeatherCache(double raw, bool fahrenheit, bool feelsLike)
 {
-    defaults().setDouble(key::cachedTempRaw, raw);
-    defaults().setBool(key::cachedTempIsFahrenheit, fahrenheit);
-    defaults().setBool(key::cachedTempIsFeelsLike, feelsLike);
-    defaults().setDouble(key::cachedTempTime, m_clock.now());
+    static_cast<void>(defaults().setDouble(key::cachedTempRaw, raw));
+    static_cast<void>(defaults().setBool(key::cachedTempIsFahrenheit, fahrenheit));
+    static_cast<void>(defaults().setBool(key::cachedTempIsFeelsLike, feelsLike));
+    static_cast<void>(defaults().setDouble(key::cachedTempTime, m_clock.now()));
     defaults().synchronize();
 }
 
 void SettingsDomain::clearWeatherCache(WeatherState& weather)
 {
     for (const char* cacheKey : weatherCacheKeys)
-        defaults().remove(cacheKey);
+        static_cast<void>(defaults().remove(cacheKey));
     defaults().synchronize();
     weather = {};
 }

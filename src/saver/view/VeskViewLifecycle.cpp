@@ -338,9 +338,10 @@ void VeskView::switchToCelsius()
 // Only this view refetches: nothing is announced, and the value changes when the new one arrives.
 void VeskView::switchUnit(bool fahrenheit)
 {
-    m_defaults.defaults().setBool(key::autoUnit, false);
+    // A unit that is not stored still holds for this fetch; the saver runs on what it can read.
+    static_cast<void>(m_defaults.defaults().setBool(key::autoUnit, false));
     m_defaults.defaults().synchronize();
-    m_defaults.defaults().setBool(key::useFahrenheit, fahrenheit);
+    static_cast<void>(m_defaults.defaults().setBool(key::useFahrenheit, fahrenheit));
     m_defaults.defaults().synchronize();
     fetchWeather();
 }

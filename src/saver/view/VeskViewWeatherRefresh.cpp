@@ -71,8 +71,9 @@ void VeskView::applyOutcome(const Outcome& outcome, const Coordinate& requested)
 void VeskView::showTemperatureValue(double raw, const Coordinate& requested)
 {
     SettingsSuite& suite = m_defaults.defaults();
-    suite.setDouble(key::cachedLatitude, requested.latitude);
-    suite.setDouble(key::cachedLongitude, requested.longitude);
+    // The saver runs on what it can read: a place that is not stored only costs the next start its cache.
+    static_cast<void>(suite.setDouble(key::cachedLatitude, requested.latitude));
+    static_cast<void>(suite.setDouble(key::cachedLongitude, requested.longitude));
     suite.synchronize();
     m_defaults.saveWeatherCache(raw, m_defaults.effectiveUseFahrenheit(), m_defaults.boolPref(key::showFeelsLike));
 

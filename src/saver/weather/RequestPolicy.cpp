@@ -55,14 +55,16 @@ bool mayRequest(const SettingsSuite& store, const std::string& url, double now)
 
 void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double now)
 {
+    // Bookkeeping that is not stored makes the next request unconditional and early; the
+    // services allow that, so the client goes on without it.
     if (const auto modified = response.header("Last-Modified"))
-        store.setString(key("lm", url), *modified);
+        static_cast<void>(store.setString(key("lm", url), *modified));
     double expiry = now + minimumFreshness;
     if (const auto expires = response.header("Expires")) {
         if (const auto date = httpDate(*expires); date && *date > expiry)
             expiry = *date;
     }
-    store.setDouble(key("exp", url), expiry);
+    static_cast<void>(store.setDouble(key("exp", url), expiry));
     clearBackoff(store, url);
     store.synchronize();
 }
@@ -73,9 +75,9 @@ void backOff(SettingsSuite& store, const std::string& url, double now)
     if (!host)
         return;
     const std::int64_t step = nextStep(storedNumber(store, backoffStepKey(*host)));
-    store.setInteger(backoffStepKey(*host), step);
+    static_cast<void>(store.setInteger(backoffStepKey(*host), step));
     const double delay = std::min(maximumBackoff, 60.0 * static_cast<double>(step));
-    store.setDouble(backoffKey(*host), now + delay);
+    static_cast<void>(store.setDouble(backoffKey(*host), now + delay));
     store.synchronize();
 }
 
@@ -84,8 +86,8 @@ void clearBackoff(SettingsSuite& store, const std::string& url)
     const auto host = hostOf(url);
     if (!host)
         return;
-    store.remove(backoffKey(*host));
-    store.remove(backoffStepKey(*host));
+    static_cast<void>(store.remove(backoffKey(*host)));
+    static_cast<void>(store.remove(backoffStepKey(*host)));
 }
 
 std::optional<std::string> lastModified(const SettingsSuite& store, const std::string& url)

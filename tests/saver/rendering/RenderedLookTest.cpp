@@ -49,7 +49,7 @@ protected:
         if (bundled && !test::bundledFontsWereBuilt())
             GTEST_SKIP() << test::noBundledFontsMessage;
         ASSERT_EQ(FontResolver::resolveName(fonts, family), family) << "the picture would show another font";
-        domain.defaults().setString(key::fontName, family);
+        ASSERT_TRUE(domain.defaults().setString(key::fontName, family));
     }
 
     VeskView& makeView(const Rect& frame, bool isPreview = false)
@@ -188,7 +188,7 @@ TEST_F(RenderedLook, EveryOfferedFamilyKeepsAThreeDigitLineInsideTheFrame)
     const auto& families = FontResolver::availableFamilies(fonts);
     EXPECT_GE(families.size(), 25u) << "the bundled families that can draw the display";
     for (const std::string& family : families) {
-        domain.defaults().setString(key::fontName, family);
+        ASSERT_TRUE(domain.defaults().setString(key::fontName, family));
         makeView({0, 0, 1280, 400});
         show(-104);
         const auto ink = render("-104 in " + family).box();
@@ -201,7 +201,7 @@ TEST_F(RenderedLook, EveryOfferedFamilyKeepsAThreeDigitLineInsideTheFrame)
 TEST_F(RenderedLook, ThePreviewShowsSeventyTwoWithItsRingInTheColourOfSeventyTwoFahrenheit)
 {
     makeView({0, 0, 1920, 1080}, true);
-    domain.defaults().setBool(key::colorByTemperature, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::colorByTemperature, true));
     const Color expected = temperatureColor(72.0);
     const QImage picture = drawOffscreenImage(VeskView::previewSize, static_cast<const QtFontBackend&>(fonts.backend),
         [&](Painter& painter) { view->drawPreview(painter); });

@@ -26,8 +26,8 @@ protected:
     void writeCache(double raw, bool fahrenheit, double age, std::optional<Coordinate> place = std::nullopt)
     {
         if (place) {
-            domain.defaults().setDouble(key::cachedLatitude, place->latitude);
-            domain.defaults().setDouble(key::cachedLongitude, place->longitude);
+            ASSERT_TRUE(domain.defaults().setDouble(key::cachedLatitude, place->latitude));
+            ASSERT_TRUE(domain.defaults().setDouble(key::cachedLongitude, place->longitude));
         }
         clock.set(now - age);
         domain.saveWeatherCache(raw, fahrenheit, false);
@@ -42,7 +42,7 @@ protected:
 TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
 {
     EXPECT_EQ(SettingsDomain::bundleID(), "app.vesk.vesk");
-    domain.defaults().setBool(key::ambientMode, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath("app.vesk.vesk")));
 }
 
@@ -86,10 +86,10 @@ TEST_F(SettingsDomainTest, ReadersOfAnEmptyDomainGiveTheTableDefaultOfEveryKey)
 
 TEST_F(SettingsDomainTest, StoredValuesWinOverTheDefaults)
 {
-    domain.defaults().setBool(key::burnInDrift, false);
-    domain.defaults().setString(key::use24HourClock, "YES");
-    domain.defaults().setString(key::fontName, "Roboto");
-    domain.defaults().setString(key::bgColor, "#FF0A1628");
+    ASSERT_TRUE(domain.defaults().setBool(key::burnInDrift, false));
+    ASSERT_TRUE(domain.defaults().setString(key::use24HourClock, "YES"));
+    ASSERT_TRUE(domain.defaults().setString(key::fontName, "Roboto"));
+    ASSERT_TRUE(domain.defaults().setString(key::bgColor, "#FF0A1628"));
     EXPECT_FALSE(domain.boolPref(key::burnInDrift));
     EXPECT_TRUE(domain.boolPref(key::use24HourClock));
     EXPECT_EQ(domain.textPref(key::fontName), "Roboto");
@@ -106,10 +106,10 @@ TEST_F(SettingsDomainTest, DisplayModeIsReadFromItsText)
         {"weather", DisplayMode::Temperature},
     };
     for (const auto& [text, mode] : rows) {
-        domain.defaults().setString(key::displayMode, text);
+        ASSERT_TRUE(domain.defaults().setString(key::displayMode, text));
         EXPECT_EQ(domain.displayMode(), mode) << text;
     }
-    domain.defaults().setBool(key::displayMode, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::displayMode, true));
     EXPECT_EQ(domain.displayMode(), DisplayMode::Temperature);
 }
 
@@ -117,34 +117,34 @@ TEST_F(SettingsDomainTest, StoredReadersTellAbsenceApart)
 {
     EXPECT_EQ(domain.storedBool(key::useFahrenheit), std::nullopt);
     EXPECT_EQ(domain.storedDouble(key::cachedTempRaw), std::nullopt);
-    domain.defaults().setBool(key::useFahrenheit, false);
-    domain.defaults().setDouble(key::cachedTempRaw, 0);
+    ASSERT_TRUE(domain.defaults().setBool(key::useFahrenheit, false));
+    ASSERT_TRUE(domain.defaults().setDouble(key::cachedTempRaw, 0));
     EXPECT_EQ(domain.storedBool(key::useFahrenheit), false);
     EXPECT_EQ(domain.storedDouble(key::cachedTempRaw), 0.0);
-    domain.defaults().setInteger(key::cachedTempTime, 1'700'000'000);
+    ASSERT_TRUE(domain.defaults().setInteger(key::cachedTempTime, 1'700'000'000));
     EXPECT_EQ(domain.storedDouble(key::cachedTempTime), 1'700'000'000.0);
 }
 
 TEST_F(SettingsDomainTest, ColourTextThatDoesNotParseGivesTheDefault)
 {
-    domain.defaults().setString(key::fontColor, "#F00");
+    ASSERT_TRUE(domain.defaults().setString(key::fontColor, "#F00"));
     EXPECT_EQ(domain.colorPref(key::fontColor), Color::white());
-    domain.defaults().setDouble(key::fontColor, 3);
+    ASSERT_TRUE(domain.defaults().setDouble(key::fontColor, 3));
     EXPECT_EQ(domain.colorPref(key::fontColor), Color::white());
-    domain.defaults().setString(key::fontColor, "#80FF0000");
+    ASSERT_TRUE(domain.defaults().setString(key::fontColor, "#80FF0000"));
     EXPECT_EQ(domain.colorPref(key::fontColor).toHex(), "#80FF0000");
 }
 
 TEST_F(SettingsDomainTest, ArchivedColourIsReturnedAndRewrittenAsHex)
 {
-    domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2));
+    ASSERT_TRUE(domain.defaults().setData(key::bgColor, test::archivedColor("NSRGB", "1 0 0 1", 2)));
     EXPECT_EQ(domain.colorPref(key::bgColor).toHex(), "#FFFF0000");
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(std::string("#FFFF0000")));
 }
 
 TEST_F(SettingsDomainTest, DataThatIsNoArchiveGivesTheDefaultAndStays)
 {
-    domain.defaults().setData(key::bgColor, Data {1, 2, 3});
+    ASSERT_TRUE(domain.defaults().setData(key::bgColor, Data {1, 2, 3}));
     EXPECT_EQ(domain.colorPref(key::bgColor), Color::black());
     EXPECT_EQ(domain.defaults().object(key::bgColor), SettingsValue(Data {1, 2, 3}));
 }
@@ -163,10 +163,12 @@ TEST_P(UnitRule, DecidesTheEffectiveUnit)
 {
     const auto& row = GetParam();
     SettingsDomain local = domainWith(row.system);
-    if (row.autoUnit)
-        local.defaults().setBool(key::autoUnit, *row.autoUnit);
-    if (row.useFahrenheit)
-        local.defaults().setBool(key::useFahrenheit, *row.useFahrenheit);
+    if (row.autoUnit) {
+        ASSERT_TRUE(local.defaults().setBool(key::autoUnit, *row.autoUnit));
+    }
+    if (row.useFahrenheit) {
+        ASSERT_TRUE(local.defaults().setBool(key::useFahrenheit, *row.useFahrenheit));
+    }
     EXPECT_EQ(local.effectiveUseFahrenheit(), row.expected);
 }
 
@@ -184,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnitRule,
 
 TEST_F(SettingsDomainTest, CoordinatesNeedBothKeys)
 {
-    domain.defaults().setDouble(key::manualLatitude, 59.91);
+    ASSERT_TRUE(domain.defaults().setDouble(key::manualLatitude, 59.91));
     EXPECT_FALSE(domain.manualCoordinates());
     domain.setManualCoordinates(oslo);
     EXPECT_EQ(domain.manualCoordinates(), oslo);
@@ -228,7 +230,7 @@ TEST_F(SettingsDomainTest, CacheMustBelongToTheManualPlace)
     } rows[] = {{northOf(oslo, 24), true}, {northOf(oslo, 26), false}, {std::nullopt, false}};
     for (const auto& row : rows) {
         for (const char* cacheKey : weatherCacheKeys)
-            domain.defaults().remove(cacheKey);
+            ASSERT_TRUE(domain.defaults().remove(cacheKey));
         writeCache(5, false, 60, row.cachedPlace);
         WeatherState weather;
         domain.loadCachedWeatherIfAvailable(weather);
@@ -263,12 +265,12 @@ TEST_F(SettingsDomainTest, CacheIsConvertedToTheEffectiveUnitAndRounded)
 TEST_F(SettingsDomainTest, CacheOfTheOtherKindOrWithAHeldValueIsIgnored)
 {
     writeCache(5, false, 60);
-    domain.defaults().setBool(key::showFeelsLike, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::showFeelsLike, true));
     WeatherState weather;
     domain.loadCachedWeatherIfAvailable(weather);
     EXPECT_FALSE(weather.currentTemperature);
 
-    domain.defaults().remove(key::cachedTempIsFeelsLike);
+    ASSERT_TRUE(domain.defaults().remove(key::cachedTempIsFeelsLike));
     domain.loadCachedWeatherIfAvailable(weather);
     EXPECT_EQ(weather.currentTemperature, 5);
 
@@ -288,7 +290,7 @@ TEST_F(SettingsDomainTest, IgnoredCacheIsNotRemoved)
 TEST_F(SettingsDomainTest, ClearWeatherCacheRemovesTheRecordAndTheViewsValue)
 {
     writeCache(5, false, 0, oslo);
-    domain.defaults().setBool(key::ambientMode, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     WeatherState weather {.currentTemperature = 5, .currentTemperatureRaw = 5.1, .weatherReceivedTime = now};
     domain.clearWeatherCache(weather);
     for (const char* cacheKey : weatherCacheKeys)
@@ -339,7 +341,7 @@ TEST_F(SettingsDomainTest, DualMonitorShowsTheClockOffThePrimaryScreen)
     };
     for (const auto& row : rows)
         EXPECT_EQ(domain.dualMonitorShowsClock(row.screens), row.clock) << row.name;
-    domain.defaults().setBool(key::dualMonitorSwap, true);
+    ASSERT_TRUE(domain.defaults().setBool(key::dualMonitorSwap, true));
     for (const auto& row : rows)
         EXPECT_EQ(domain.dualMonitorShowsClock(row.screens), !row.clock) << row.name << " swapped";
 }

@@ -44,19 +44,19 @@ protected:
 
     void setManualPlace(const Coordinate& place)
     {
-        store().setDouble(key::manualLatitude, place.latitude);
-        store().setDouble(key::manualLongitude, place.longitude);
+        ASSERT_TRUE(store().setDouble(key::manualLatitude, place.latitude));
+        ASSERT_TRUE(store().setDouble(key::manualLongitude, place.longitude));
     }
 
     // A weather cache written `ageSeconds` ago for `place`, in Celsius.
     void cacheTemperature(double celsius, const Coordinate& place, double ageSeconds = 60)
     {
-        store().setDouble(key::cachedTempRaw, celsius);
-        store().setBool(key::cachedTempIsFahrenheit, false);
-        store().setBool(key::cachedTempIsFeelsLike, false);
-        store().setDouble(key::cachedTempTime, clock.now() - ageSeconds);
-        store().setDouble(key::cachedLatitude, place.latitude);
-        store().setDouble(key::cachedLongitude, place.longitude);
+        ASSERT_TRUE(store().setDouble(key::cachedTempRaw, celsius));
+        ASSERT_TRUE(store().setBool(key::cachedTempIsFahrenheit, false));
+        ASSERT_TRUE(store().setBool(key::cachedTempIsFeelsLike, false));
+        ASSERT_TRUE(store().setDouble(key::cachedTempTime, clock.now() - ageSeconds));
+        ASSERT_TRUE(store().setDouble(key::cachedLatitude, place.latitude));
+        ASSERT_TRUE(store().setDouble(key::cachedLongitude, place.longitude));
     }
 
     VeskView& makeView(bool isPreview = false, const Rect& frame = screenFrame)

@@ -43,7 +43,7 @@ TEST_P(ClockSizeTest, StartsAtEightyTwoPercentOfTheHeightAndShrinksUntilTimeAndT
 {
     const ClockSizeCase& c = GetParam();
     makeView({0, 0, c.width, 1080});
-    settings().setBool(key::use24HourClock, c.use24Hour);
+    ASSERT_TRUE(settings().setBool(key::use24HourClock, c.use24Hour));
     setTimeOfDay(0, 5);
     view->setupClockViews();
     EXPECT_NEAR(fontSize(), c.expectedSize, 1e-9);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ClockSizeTest,
 TEST_F(ClockLayoutTest, CellsAreCentredWithANarrowerColonAndAGapAfterEach)
 {
     makeView({0, 0, 1920, 1080});
-    settings().setBool(key::use24HourClock, true);
+    ASSERT_TRUE(settings().setBool(key::use24HourClock, true));
     setTimeOfDay(23, 59);
     view->displayClock();
     EXPECT_EQ(shownTime(), "23:59");
@@ -119,7 +119,7 @@ TEST_F(ClockLayoutTest, OnlyAChangeOfTheCharacterCountRebuilds)
     EXPECT_EQ(shownTime(), "12:00");
     EXPECT_EQ(view->clockPeriodLabel()->text(), "pm");
 
-    settings().setBool(key::use24HourClock, true);
+    ASSERT_TRUE(settings().setBool(key::use24HourClock, true));
     view->setupClockViews();
     EXPECT_FALSE(rebuiltAcross(9, 59)) << "09:59 -> 10:00";
     EXPECT_FALSE(rebuiltAcross(23, 59)) << "23:59 -> 00:00";

@@ -19,9 +19,9 @@ TEST_F(ColorsTest, AppliesTheStoredColoursAndFontToEveryViewOnScreen)
     makeView({0, 0, 1920, 1080});
     showTemperature(-12);
     backend.addFamily("Roboto");
-    settings().setString(key::bgColor, "#FF0A1628");
-    settings().setString(key::fontColor, amber.toHex());
-    settings().setString(key::fontName, "Gotham");
+    ASSERT_TRUE(settings().setString(key::bgColor, "#FF0A1628"));
+    ASSERT_TRUE(settings().setString(key::fontColor, amber.toHex()));
+    ASSERT_TRUE(settings().setString(key::fontName, "Gotham"));
     view->updateColors();
 
     for (const DigitView* cell : view->digitViews()) {
@@ -38,9 +38,9 @@ TEST_F(ColorsTest, AppliesTheStoredColoursAndFontToEveryViewOnScreen)
 TEST_F(ColorsTest, ColourByTemperatureFollowsTheRawValueInFahrenheit)
 {
     makeView({0, 0, 1920, 1080});
-    settings().setBool(key::colorByTemperature, true);
-    settings().setBool(key::autoUnit, false);
-    settings().setBool(key::useFahrenheit, false);
+    ASSERT_TRUE(settings().setBool(key::colorByTemperature, true));
+    ASSERT_TRUE(settings().setBool(key::autoUnit, false));
+    ASSERT_TRUE(settings().setBool(key::useFahrenheit, false));
     showTemperature(25, 25.0);
     view->updateColors();
     // 25 °C is 77 °F.
@@ -54,8 +54,8 @@ TEST_F(ColorsTest, ColourByTemperatureFollowsTheRawValueInFahrenheit)
 TEST_F(ColorsTest, WithoutARawValueTheFontColourStands)
 {
     makeView({0, 0, 1920, 1080});
-    settings().setBool(key::colorByTemperature, true);
-    settings().setString(key::fontColor, amber.toHex());
+    ASSERT_TRUE(settings().setBool(key::colorByTemperature, true));
+    ASSERT_TRUE(settings().setString(key::fontColor, amber.toHex()));
     view->setupDigitViews(2);
     view->updateColors();
     EXPECT_EQ(view->digitViews()[0]->fontColor().toHex(), amber.toHex());
@@ -66,7 +66,7 @@ TEST_F(ColorsTest, TheClocksCellsAndPeriodLabelAreColouredToo)
     makeView({0, 0, 1920, 1080});
     setTimeOfDay(9, 30);
     view->displayClock();
-    settings().setString(key::fontColor, amber.toHex());
+    ASSERT_TRUE(settings().setString(key::fontColor, amber.toHex()));
     view->updateColors();
     for (const DigitView* cell : view->digitViews())
         EXPECT_EQ(cell->fontColor().toHex(), amber.toHex());

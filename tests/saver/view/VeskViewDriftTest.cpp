@@ -85,7 +85,7 @@ TEST_F(DriftTest, SwitchedOffReturnsHomeWithinFiveSecondsAndStays)
     view->animateOneFrame();
     ASSERT_EQ(view->contentHost().frame().origin.x, 38);
 
-    store().setBool(key::burnInDrift, false);
+    ASSERT_TRUE(store().setBool(key::burnInDrift, false));
     for (int frame = 0; frame <= 5 * 30; ++frame) {
         clock.advance(1.0 / 30);
         view->animateOneFrame();

@@ -9,7 +9,7 @@ const Color configuredBackground = *Color::fromHex("#FF204080");
 
 class FrameLoopTest : public test::SaverViewHarness {
 protected:
-    FrameLoopTest() { store().setString(key::bgColor, configuredBackground.toHex()); }
+    FrameLoopTest() { EXPECT_TRUE(store().setString(key::bgColor, configuredBackground.toHex())); }
 
     // A view with a temperature from the cache, started at 0 s.
     VeskView& startWithCachedTemperature(bool isPreview = false)
@@ -140,7 +140,7 @@ class SteadyRedraw : public FrameLoopTest, public testing::WithParamInterface<Re
 
 TEST_P(SteadyRedraw, NothingIsRedrawnOnceTheBackgroundSettledOutsidePreviewAndAmbient)
 {
-    store().setBool(key::ambientMode, GetParam().ambient);
+    ASSERT_TRUE(store().setBool(key::ambientMode, GetParam().ambient));
     startWithCachedTemperature(GetParam().isPreview);
     runFramesUntil(3);
     const int drawsBefore = drawCount;
@@ -248,7 +248,7 @@ class Breathing : public FrameLoopTest, public testing::WithParamInterface<Breat
 
 TEST_P(Breathing, BreathesOnATwelveSecondCycleOnceFadedIn)
 {
-    store().setBool(key::ambientMode, true);
+    ASSERT_TRUE(store().setBool(key::ambientMode, true));
     startWithCachedTemperature();
     runFramesUntil(2);
     runFramesUntil(2 + GetParam().secondsIntoBreath);
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Times, Breathing,
 
 TEST_F(FrameLoopTest, TheClockIsRedrawnOnlyWhenTheMinuteChanges)
 {
-    store().setString(key::displayMode, "clock");
+    ASSERT_TRUE(store().setString(key::displayMode, "clock"));
     clock.set(startTime + 20);  // 22:13:40 UTC
     makeView();
     view->startAnimation();
@@ -287,7 +287,7 @@ TEST_F(FrameLoopTest, TheClockIsRedrawnOnlyWhenTheMinuteChanges)
 
 TEST_F(FrameLoopTest, ADualMonitorClockScreenFadesInWithoutWeather)
 {
-    store().setString(key::displayMode, "dualmonitor");
+    ASSERT_TRUE(store().setString(key::displayMode, "dualmonitor"));
     makeView();
     showInWindow(test::screenFrame, {{"primary", {0, 0, 1920, 1080}}, {"second", test::screenFrame}}, 1);
     view->startAnimation();

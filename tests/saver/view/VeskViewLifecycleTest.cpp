@@ -85,8 +85,8 @@ protected:
 
 TEST_F(SettledView, AThemeOnlyChangeDoesNotFetchButFadesInAgain)
 {
-    store().setString(key::selectedTheme, "Ocean");
-    store().setString(key::bgColor, "#FF001020");
+    ASSERT_TRUE(store().setString(key::selectedTheme, "Ocean"));
+    ASSERT_TRUE(store().setString(key::bgColor, "#FF001020"));
     fakes.notifications.post(SettingsDomain::settingsChangedNotification);
 
     EXPECT_EQ(requestCount(), 1u);
@@ -137,7 +137,7 @@ TEST_F(LifecycleTest, NotifySettingsChangedReachesThisProcessAndEveryOther)
     auto other = std::make_unique<VeskView>(test::screenFrame, false, services);
     int localReceipts = 0;
     fakes.notifications.addObserver(SettingsDomain::settingsChangedNotification, this, [&] { ++localReceipts; });
-    store().setString(key::displayMode, "clock");
+    ASSERT_TRUE(store().setString(key::displayMode, "clock"));
 
     view->notifySettingsChanged();
     EXPECT_EQ(localReceipts, 1);
@@ -148,7 +148,7 @@ TEST_F(LifecycleTest, NotifySettingsChangedReachesThisProcessAndEveryOther)
 
     // A view that is gone no longer listens on either centre.
     other.reset();
-    store().setString(key::displayMode, "temperature");
+    ASSERT_TRUE(store().setString(key::displayMode, "temperature"));
     fakes.distributedNotifications.deliver(SettingsDomain::settingsChangedNotification);
     fakes.notifications.post(SettingsDomain::settingsChangedNotification);
     EXPECT_FALSE(view->isClockMode());
@@ -168,8 +168,8 @@ class DualMonitor : public LifecycleTest, public testing::WithParamInterface<Dua
 TEST_P(DualMonitor, ThePrimaryScreenShowsTheTemperatureUnlessSwapped)
 {
     const auto& row = GetParam();
-    store().setString(key::displayMode, "dualmonitor");
-    store().setBool(key::dualMonitorSwap, row.swap);
+    ASSERT_TRUE(store().setString(key::displayMode, "dualmonitor"));
+    ASSERT_TRUE(store().setBool(key::dualMonitorSwap, row.swap));
     std::vector<ScreenInfo> screens {{"primary", test::screenFrame}, {"second", {2560, 0, 2560, 1440}}};
     screens.resize(row.screenCount);
     makeView();
@@ -200,7 +200,7 @@ class DisplayModes : public LifecycleTest, public testing::WithParamInterface<Mo
 
 TEST_P(DisplayModes, DecideTheSideOfEveryView)
 {
-    store().setString(key::displayMode, GetParam().displayMode);
+    ASSERT_TRUE(store().setString(key::displayMode, GetParam().displayMode));
     makeView();
     EXPECT_EQ(view->shouldShowClockForCurrentMode(), GetParam().showsClock);
     EXPECT_EQ(view->isClockMode(), GetParam().showsClock);

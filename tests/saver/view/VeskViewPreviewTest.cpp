@@ -57,7 +57,7 @@ TEST_F(PreviewTest, WithoutAValueItShowsSeventyTwoWithItsRing)
 TEST_F(PreviewTest, ColourByTemperatureWithoutARawValueUsesSeventyTwoFahrenheit)
 {
     makeView({0, 0, 1920, 1080}, true);
-    settings().setBool(key::colorByTemperature, true);
+    ASSERT_TRUE(settings().setBool(key::colorByTemperature, true));
     const auto painter = drawPreview();
     const Color expected = temperatureColor(72.0);
     EXPECT_NEAR(expected.green, 0.728, 1e-9);
@@ -69,7 +69,7 @@ TEST_F(PreviewTest, ANegativeValueHasABarInItsSlot)
 {
     makeView({0, 0, 1920, 1080}, true);
     view->weather().currentTemperature = -5;
-    settings().setString(key::fontColor, "#FFFFA600");
+    ASSERT_TRUE(settings().setString(key::fontColor, "#FFFFA600"));
     const auto painter = drawPreview();
     EXPECT_EQ(drawnText(painter), "5");
     ASSERT_EQ(painter.fills.size(), 2u);
@@ -96,7 +96,7 @@ TEST_P(PreviewSizeTest, ShrinksInSixPercentStepsNeverPastTheFirstSizeAtTwelve)
     backend.addFamily("Roboto");
     backend.widthFactors["Roboto"] = GetParam().widthFactor;
     makeView({0, 0, 1920, 1080}, true);
-    settings().setString(key::fontName, "Roboto");
+    ASSERT_TRUE(settings().setString(key::fontName, "Roboto"));
     const auto painter = drawPreview();
     ASSERT_FALSE(painter.texts.empty());
     EXPECT_NEAR(painter.texts[0].font.pixelSize, GetParam().expectedSize, 1e-9);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, PreviewSizeTest,
 TEST_F(PreviewTest, TheClockModeStillShowsTheTemperature)
 {
     makeView({0, 0, 1920, 1080}, true);
-    settings().setString(key::displayMode, "clock");
+    ASSERT_TRUE(settings().setString(key::displayMode, "clock"));
     view->weather().currentTemperature = 104;
     EXPECT_EQ(drawnText(drawPreview()), "104");
 }

@@ -110,7 +110,7 @@ TEST_P(TemperatureShrinkTest, ShrinksInFivePercentStepsUntilTheLineAndTheRingFit
     backend.addFamily(c.family);
     backend.widthFactors[c.family] = c.widthFactor;
     makeView({0, 0, c.width, c.height});
-    settings().setString(key::fontName, c.family);
+    ASSERT_TRUE(settings().setString(key::fontName, c.family));
     showTemperature(c.value);
     EXPECT_NEAR(fontSize(), c.expectedSize, 1e-9);
     const std::string family = view->digitViews().back()->fontName().value_or("");

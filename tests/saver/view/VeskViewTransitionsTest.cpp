@@ -9,12 +9,12 @@ namespace {
 
 class TransitionsTest : public test::SaverViewHarness {
 protected:
-    TransitionsTest() { store().setString(key::displayMode, "alternating"); }
+    TransitionsTest() { EXPECT_TRUE(store().setString(key::displayMode, "alternating")); }
 
     // "alternating" with a cached temperature, started at 0 s: the temperature's hold starts then.
     void startAlternating(bool ambient)
     {
-        store().setBool(key::ambientMode, ambient);
+        ASSERT_TRUE(store().setBool(key::ambientMode, ambient));
         setManualPlace(test::oslo);
         cacheTemperature(21.6, test::oslo);
         makeView();

@@ -26,8 +26,8 @@ TEST_F(WeatherRefreshTest, WithoutAnyPlaceItLocatesAndSendsNothing)
 
 TEST_F(WeatherRefreshTest, WithOnlyACachedPlaceItFetchesThereWhileLocating)
 {
-    store().setDouble(key::cachedLatitude, 48.85);
-    store().setDouble(key::cachedLongitude, 2.35);
+    ASSERT_TRUE(store().setDouble(key::cachedLatitude, 48.85));
+    ASSERT_TRUE(store().setDouble(key::cachedLongitude, 2.35));
     makeView();
 
     ASSERT_EQ(requestCount(), 1u);
@@ -124,7 +124,7 @@ TEST_F(WeatherRefreshTest, AValueIsShownInWholeDegreesAndCachedWithItsPlace)
 
 TEST_F(WeatherRefreshTest, AValueInClockModeRedrawsTheClockAndShowsNoDigits)
 {
-    store().setString(key::displayMode, "clock");
+    ASSERT_TRUE(store().setString(key::displayMode, "clock"));
     setManualPlace(test::oslo);
     makeView();
     answerTemperature(3);
@@ -172,7 +172,7 @@ TEST_F(WeatherRefreshTest, AnAnswerForAViewThatIsGoneIsDropped)
 
 TEST_F(WeatherRefreshTest, TheFirstValueStartsTheTemperaturesHoldInAlternating)
 {
-    store().setString(key::displayMode, "alternating");
+    ASSERT_TRUE(store().setString(key::displayMode, "alternating"));
     setManualPlace(test::oslo);
     makeView();
     view->startAnimation();
@@ -197,7 +197,7 @@ TEST_P(HintText, AsksForACityOnlyWhenNoPlaceCanBeHad)
     const auto& row = GetParam();
     if (row.manualPlace)
         setManualPlace(test::oslo);
-    store().setBool(key::useIpLocationFallback, row.ipFallback);
+    ASSERT_TRUE(store().setBool(key::useIpLocationFallback, row.ipFallback));
     makeView();
     if (row.devicePosition)
         locationService().delegate().locationManagerDidUpdateLocations({{48.85, 2.35}});
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, HintSize,
 
 TEST_F(WeatherRefreshTest, TheHintTakesTheTemperatureColourWhenAsked)
 {
-    store().setBool(key::colorByTemperature, true);
+    ASSERT_TRUE(store().setBool(key::colorByTemperature, true));
     setManualPlace(test::oslo);
     cacheTemperature(30, test::oslo);
     makeView();

@@ -79,10 +79,10 @@ TEST_F(RequestPolicyTest, AUsableAnswerEndsTheBackoffAndTheLadderStartsAgain)
 
 TEST_F(RequestPolicyTest, AMistypedStepCountsAsAbsent)
 {
-    store->setString(RequestPolicy::backoffStepKey("api.met.no"), "many");
+    ASSERT_TRUE(store->setString(RequestPolicy::backoffStepKey("api.met.no"), "many"));
     RequestPolicy::backOff(*store, forecastURL, now);
     EXPECT_EQ(backoffStep(), 2);
-    store->setInteger(RequestPolicy::backoffStepKey("api.met.no"), std::int64_t {1} << 62);
+    ASSERT_TRUE(store->setInteger(RequestPolicy::backoffStepKey("api.met.no"), std::int64_t {1} << 62));
     RequestPolicy::backOff(*store, forecastURL, now);
     EXPECT_EQ(backoffStep(), 64);
 }
@@ -123,17 +123,17 @@ TEST_F(RequestPolicyTest, AnAnswerIsFreshForTenMinutesOrUntilALaterExpires)
 
 TEST_F(RequestPolicyTest, ADeadlineOrExpiryEqualToNowAllowsTheRequest)
 {
-    store->setDouble(RequestPolicy::backoffKey("api.met.no"), now);
-    store->setDouble(RequestPolicy::key("exp", forecastURL), now);
+    ASSERT_TRUE(store->setDouble(RequestPolicy::backoffKey("api.met.no"), now));
+    ASSERT_TRUE(store->setDouble(RequestPolicy::key("exp", forecastURL), now));
     EXPECT_TRUE(RequestPolicy::mayRequest(*store, forecastURL, now));
 }
 
 TEST_F(RequestPolicyTest, EntriesThatAreNoNumbersCountAsAbsent)
 {
-    store->setString(RequestPolicy::backoffKey("api.met.no"), "9999999999");
-    store->setString(RequestPolicy::key("exp", forecastURL), "9999999999");
+    ASSERT_TRUE(store->setString(RequestPolicy::backoffKey("api.met.no"), "9999999999"));
+    ASSERT_TRUE(store->setString(RequestPolicy::key("exp", forecastURL), "9999999999"));
     EXPECT_TRUE(RequestPolicy::mayRequest(*store, forecastURL, now));
-    store->setInteger(RequestPolicy::key("exp", forecastURL), static_cast<std::int64_t>(now + 5));
+    ASSERT_TRUE(store->setInteger(RequestPolicy::key("exp", forecastURL), static_cast<std::int64_t>(now + 5)));
     EXPECT_FALSE(RequestPolicy::mayRequest(*store, forecastURL, now));
 }
 
@@ -143,7 +143,7 @@ TEST_F(RequestPolicyTest, LastModifiedIsKeptVerbatimUntilAnotherArrives)
     RequestPolicy::record(*store, HttpResponse {304, {}}, forecastURL, now);
     EXPECT_EQ(RequestPolicy::lastModified(*store, forecastURL), "not even a date");
     EXPECT_FALSE(RequestPolicy::lastModified(*store, otherURLOnTheHost));
-    store->setDouble(RequestPolicy::key("lm", otherURLOnTheHost), 5);
+    ASSERT_TRUE(store->setDouble(RequestPolicy::key("lm", otherURLOnTheHost), 5));
     EXPECT_FALSE(RequestPolicy::lastModified(*store, otherURLOnTheHost));
 }
 

@@ -75,7 +75,7 @@ TEST_F(TemperatureFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         fetchOslo(row.allowUnchanged);
         ASSERT_EQ(client.pendingCount(), 1u);
         answerNext(row.answer);

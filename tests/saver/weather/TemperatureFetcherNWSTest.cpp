@@ -53,7 +53,7 @@ TEST_F(TemperatureFetcherNWSTest, OnlyPlacesInsideTheBoxAreAsked)
 
 TEST_F(TemperatureFetcherNWSTest, ThePointsRequestNamesTheCellAndIsNeverConditional)
 {
-    store->setString(RequestPolicy::key("lm", newYorkPointsURL), "Tue, 22 Dec 2026 09:00:00 GMT");
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", newYorkPointsURL), "Tue, 22 Dec 2026 09:00:00 GMT"));
     fetchNewYork(true);
     EXPECT_EQ(lastRequestURL(), newYorkPointsURL);
     EXPECT_EQ(lastRequestHeader("User-Agent"), RequestSender::userAgent());
@@ -94,7 +94,7 @@ TEST_F(TemperatureFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         const std::size_t before = client.requests().size();
         fetchNewYork(row.allowUnchanged);
         answerNext(row.answer);
@@ -151,7 +151,7 @@ TEST_F(TemperatureFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         fetchNewYork(row.allowUnchanged, row.unit);
         answerNext(Client::answer(200, goodPoints));
         ASSERT_EQ(lastRequestURL(), newYorkForecastURL);
@@ -165,7 +165,7 @@ TEST_F(TemperatureFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
 
 TEST_F(TemperatureFetcherNWSTest, TheForecastRequestIsConditionalWhenUnchangedIsAllowed)
 {
-    store->setString(RequestPolicy::key("lm", newYorkForecastURL), "Tue, 22 Dec 2026 09:00:00 GMT");
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", newYorkForecastURL), "Tue, 22 Dec 2026 09:00:00 GMT"));
     fetchNewYork(false);
     answerNext(Client::answer(200, goodPoints));
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));

@@ -15,7 +15,7 @@ using TemperatureFetcherTest = test::TemperatureFetcherFixture;
 
 TEST_F(TemperatureFetcherTest, ARequestCarriesTheIdentityAndOnlyWhatItsUrlEarned)
 {
-    store->setString(RequestPolicy::key("lm", osloMetNoURL), "Mon, 21 Dec 2026 10:00:00 GMT");
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", osloMetNoURL), "Mon, 21 Dec 2026 10:00:00 GMT"));
 
     const HttpRequest plain = fetcher->request(osloMetNoURL, false);
     EXPECT_EQ(plain.url, osloMetNoURL);
@@ -56,7 +56,7 @@ TEST_F(TemperatureFetcherTest, MetNorwayFirstAndTheNWSOnlyWhenItFailsInsideTheBo
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
-            store->remove(key);
+            ASSERT_TRUE(store->remove(key));
         const std::size_t before = client.requests().size();
         fetcher->fetchTemperature(
             requestFor(row.latitude, row.longitude, row.allowUnchanged, TemperatureUnit::Celsius, row.kind), collectOutcome());
@@ -75,7 +75,7 @@ TEST_F(TemperatureFetcherTest, MetNorwayFirstAndTheNWSOnlyWhenItFailsInsideTheBo
 TEST_F(TemperatureFetcherTest, NoCompletionRunsBeforeTheCallReturned)
 {
     fetcher->fetchFromNWS(requestFor(59.9139, 10.75, false), collectOutcome());
-    store->setDouble(RequestPolicy::key("exp", osloMetNoURL), clock.now() + 600);
+    ASSERT_TRUE(store->setDouble(RequestPolicy::key("exp", osloMetNoURL), clock.now() + 600));
     fetcher->fetchTemperature(requestFor(59.9139, 10.75, true), collectOutcome());
     EXPECT_TRUE(outcomes.empty());
     EXPECT_EQ(client.pendingCount(), 0u);
