@@ -31,8 +31,7 @@ function(vesk_test_suite name)
     VESK_TEST_OUTPUT_DIR="${VESK_TEST_OUTPUT_DIR}"
     VESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VESK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(environment ${ARG_ENVIRONMENT} ${VESK_SANITIZER_ENVIRONMENT})
-  set(properties ENVIRONMENT "${environment}")
+  set(properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
