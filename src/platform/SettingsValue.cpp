@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <strings.h>
 
 namespace vesk {
@@ -19,6 +20,19 @@ std::string numberText(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
+}
+
+// Towards zero; numbers beyond the 64-bit range saturate, as a cast of them is undefined.
+std::int64_t integerOf(double number)
+{
+    constexpr double limit = 0x1p63;  // 2^63, one past the largest int64_t
+    if (!std::isfinite(number))
+        return 0;
+    if (number >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (number < -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(number);
 }
 
 }  // namespace
@@ -54,8 +68,7 @@ std::int64_t integerReading(const SettingsValue& value)
 {
     if (const auto* integer = std::get_if<std::int64_t>(&value))
         return *integer;
-    const double number = doubleReading(value);
-    return std::isfinite(number) ? static_cast<std::int64_t>(number) : 0;
+    return integerOf(doubleReading(value));
 }
 
 double doubleReading(const SettingsValue& value)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vesk {
 namespace {
 
@@ -40,6 +42,35 @@ TEST(NumberReading, ConvertsBetweenKinds)
     EXPECT_EQ(textReading(std::int64_t {42}), "42");
     EXPECT_FALSE(textReading(Data {1, 2}).has_value());
 }
+
+struct IntegerCase {
+    const char* name;
+    SettingsValue value;
+    std::int64_t expected;
+};
+
+class IntegerReading : public testing::TestWithParam<IntegerCase> { };
+
+TEST_P(IntegerReading, TruncatesAndSaturatesAtTheIntegerRange)
+{
+    EXPECT_EQ(integerReading(GetParam().value), GetParam().expected);
+}
+
+constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Values, IntegerReading,
+    testing::Values(
+        IntegerCase {"NegativeFraction", -2.9, -2},
+        IntegerCase {"Huge", 1e300, largest},
+        IntegerCase {"HugeNegative", -1e300, smallest},
+        IntegerCase {"JustPastTheLargest", 0x1p63, largest},
+        IntegerCase {"TheSmallestExactly", -0x1p63, smallest},
+        IntegerCase {"HugeText", std::string("1e300 km"), largest},
+        IntegerCase {"InfiniteText", std::string("-1e400"), 0},
+        IntegerCase {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0},
+        IntegerCase {"Infinity", std::numeric_limits<double>::infinity(), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk
