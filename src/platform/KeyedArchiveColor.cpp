@@ -103,9 +103,11 @@ std::optional<Color> colorFromKeyedArchive(const Data& archive)
     const PlistNode top = root.member("$top");
     if (root.member("$archiver").stringValue() != "NSKeyedArchiver" || objects.type() != PlistNode::Type::Array)
         return std::nullopt;
+    if (top.type() != PlistNode::Type::Dict)
+        return std::nullopt;
     PlistNode rootReference = top.member("root");
-    if (rootReference.isNull() && top.size() > 0)
-        rootReference = top.member(top.memberKeys().front());
+    if (const auto keys = top.memberKeys(); rootReference.isNull() && !keys.empty())
+        rootReference = top.member(keys.front());
     const PlistNode color = object(objects, rootReference);
     if (color.type() != PlistNode::Type::Dict || !isColorClass(object(objects, color.member("$class"))))
         return std::nullopt;
