@@ -3,7 +3,6 @@
 #include "installer/XScreenSaverPreferences.h"
 #include "platform/PropertyList.h"
 #include "support/ChildProcess.h"
-#include "support/HostilePlists.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -122,13 +121,7 @@ TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBa
     EXPECT_EQ(backups()[0].rfind("wallpaper-store-backup-", 0), 0u);
 }
 
-struct HostileStore {
-    const char* name;
-    std::function<std::string()> bytes;
-    std::string error;  // the error line, after "error: "; a store path in it is "STORE"
-};
-
-class InstallerHostileStoreTest : public InstallerExecutableTest, public testing::WithParamInterface<HostileStore> { };
+class InstallerHostileStoreTest : public InstallerExecutableTest, public testing::WithParamInterface<test::StoreFixtures::HostileStore> { };
 
 TEST_P(InstallerHostileStoreTest, IsOneErrorLineAndTheStoreIsLeftAsItWas)
 {
@@ -138,31 +131,13 @@ TEST_P(InstallerHostileStoreTest, IsOneErrorLineAndTheStoreIsLeftAsItWas)
 
     const auto outcome = run({ "--apply" });
 
-    std::string error = GetParam().error;
-    if (const auto at = error.find("STORE"); at != std::string::npos)
-        error.replace(at, 5, storePath);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.errors, "error: " + error + "\n");
+    EXPECT_EQ(outcome.errors, "error: " + GetParam().errorFor(storePath) + "\n");
     EXPECT_EQ(readFile(storePath), bytes);
 }
 
-std::string text(const Data& bytes)
-{
-    return { bytes.begin(), bytes.end() };
-}
-
-const std::string notAPropertyList = "The data couldn't be read because it isn't in the correct format.";
-const std::string doesNotReadBack = "Couldn't write STORE: its text cannot be written in binary form without changing it.";
-
-INSTANTIATE_TEST_SUITE_P(Stores, InstallerHostileStoreTest,
-    testing::Values(
-        HostileStore { "KeyHoldingNul", [] { return text(test::HostilePlists::storeWithNulKey()); }, notAPropertyList },
-        HostileStore { "SharedReferencesExpandingToBillions", [] { return text(test::HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList },
-        HostileStore { "BinaryNested100000Deep", [] { return text(test::HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList },
-        HostileStore { "XmlNested100000Deep", [] { return test::HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList },
-        HostileStore { "KeyThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
-        HostileStore { "TextThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack }),
+INSTANTIATE_TEST_SUITE_P(Stores, InstallerHostileStoreTest, testing::ValuesIn(test::StoreFixtures::hostileStores()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)

@@ -1,6 +1,7 @@
 #include "StoreFixtures.h"
 
 #include "platform/MutablePlistNode.h"
+#include "support/HostilePlists.h"
 
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,29 @@ std::string readFile(const std::string& path)
     std::stringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+std::string HostileStore::errorFor(const std::string& storePath) const
+{
+    std::string text = error;
+    if (const auto at = text.find("STORE"); at != std::string::npos)
+        text.replace(at, 5, storePath);
+    return text;
+}
+
+std::vector<HostileStore> hostileStores()
+{
+    const auto bytes = [](const Data& data) { return std::string(data.begin(), data.end()); };
+    const std::string notAPropertyList = "The data couldn't be read because it isn't in the correct format.";
+    const std::string doesNotReadBack = "Couldn't write STORE: its text cannot be written in binary form without changing it.";
+    return {
+        { "KeyHoldingNul", [=] { return bytes(HostilePlists::storeWithNulKey()); }, notAPropertyList },
+        { "SharedReferencesExpandingToBillions", [=] { return bytes(HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList },
+        { "BinaryNested100000Deep", [=] { return bytes(HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList },
+        { "XmlNested100000Deep", [] { return HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList },
+        { "KeyThatIsNotUtf8", [] { return HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
+        { "TextThatIsNotUtf8", [] { return HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack },
+    };
 }
 
 }  // namespace vesk::test::StoreFixtures

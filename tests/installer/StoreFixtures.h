@@ -2,7 +2,9 @@
 
 #include "platform/PropertyList.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vesk::test {
 
@@ -21,6 +23,19 @@ namespace StoreFixtures {
 
 // The store with an extra space that is no dictionary and a display entry that is a number.
 [[nodiscard]] PropertyList storeWithStrayEntries();
+
+// A store the installer must refuse, leaving it as it was.
+struct HostileStore {
+    const char* name;
+    std::function<std::string()> bytes;
+    std::string error;  // the installer's error; a store path in it is "STORE"
+
+    // The error for the store at `storePath`.
+    [[nodiscard]] std::string errorFor(const std::string& storePath) const;
+};
+
+// Stores that libplist cannot read safely, and stores that would not read back once rewritten.
+[[nodiscard]] std::vector<HostileStore> hostileStores();
 
 void writeFile(const std::string& path, const std::string& bytes);
 [[nodiscard]] std::string readFile(const std::string& path);

@@ -4,7 +4,6 @@
 #include "installer/WallpaperStore.h"
 #include "platform/ManualClock.h"
 #include "platform/MutablePlistNode.h"
-#include "support/HostilePlists.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -209,21 +208,7 @@ TEST_F(WallpaperStoreTest, ABackupNeverOverwritesAnEarlierOneOfTheSameSecond)
                          }));
 }
 
-struct HostileStore {
-    const char* name;
-    std::function<std::string()> bytes;
-    const char* errorEnd;  // how the error's text ends
-};
-
-constexpr const char* notAPropertyList = "The data couldn't be read because it isn't in the correct format.";
-constexpr const char* doesNotReadBack = ": its text cannot be written in binary form without changing it.";
-
-std::string text(const Data& bytes)
-{
-    return { bytes.begin(), bytes.end() };
-}
-
-class HostileStoreTest : public WallpaperStoreTest, public testing::WithParamInterface<HostileStore> { };
+class HostileStoreTest : public WallpaperStoreTest, public testing::WithParamInterface<test::StoreFixtures::HostileStore> { };
 
 TEST_P(HostileStoreTest, IsRefusedAfterItsBackupAndLeftAsItWas)
 {
@@ -234,7 +219,7 @@ TEST_P(HostileStoreTest, IsRefusedAfterItsBackupAndLeftAsItWas)
         store.rewriteWallpaperStore();
         FAIL() << "no error";
     } catch (const InstallerError& error) {
-        EXPECT_TRUE(std::string_view(error.what()).ends_with(GetParam().errorEnd)) << error.what();
+        EXPECT_EQ(error.what(), GetParam().errorFor(paths.storePath));
         EXPECT_EQ(error.code(), InstallerError::other);
     }
     EXPECT_EQ(readFile(paths.storePath), bytes);
@@ -243,14 +228,7 @@ TEST_P(HostileStoreTest, IsRefusedAfterItsBackupAndLeftAsItWas)
     EXPECT_EQ(store.veskSlotCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, HostileStoreTest,
-    testing::Values(
-        HostileStore { "KeyHoldingNul", [] { return text(test::HostilePlists::storeWithNulKey()); }, notAPropertyList },
-        HostileStore { "SharedReferencesExpandingToBillions", [] { return text(test::HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList },
-        HostileStore { "BinaryNested100000Deep", [] { return text(test::HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList },
-        HostileStore { "XmlNested100000Deep", [] { return test::HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList },
-        HostileStore { "KeyThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
-        HostileStore { "TextThatIsNotUtf8", [] { return test::HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack }),
+INSTANTIATE_TEST_SUITE_P(Stores, HostileStoreTest, testing::ValuesIn(test::StoreFixtures::hostileStores()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperStoreTest, AStoreLargerThanAnyPropertyListIsRefusedUnread)
@@ -260,7 +238,7 @@ TEST_F(WallpaperStoreTest, AStoreLargerThanAnyPropertyListIsRefusedUnread)
 
     EXPECT_THROW(
         try { store.rewriteWallpaperStore(); } catch (const InstallerError& error) {
-            EXPECT_STREQ(error.what(), notAPropertyList);
+            EXPECT_STREQ(error.what(), "The data couldn't be read because it isn't in the correct format.");
             throw;
         },
         InstallerError);
