@@ -6,6 +6,7 @@
 
 #include <string>
 
+// What the temperature line on the screen and its preview picture place alike.
 namespace vesk::TemperatureRow {
 
 // The solid bar that stands for the minus sign: the ink of a "-" on `baseline`, made at least
