@@ -4,6 +4,10 @@
 #include "platform/view/Font.h"
 #include "platform/view/Label.h"
 #include "platform/view/ScreenSaverView.h"
+#include "saver/look/ClockLayout.h"
+#include "saver/look/FontMeasure.h"
+#include "saver/look/PreviewLayout.h"
+#include "saver/look/TemperatureLayout.h"
 #include "saver/view/AlternationState.h"
 #include "saver/view/DegreeView.h"
 #include "saver/view/DigitView.h"
@@ -28,46 +32,6 @@ class Painter;
 // degree ring, or the clock, in views beneath `contentHost`.
 class VeskView : public ScreenSaverView, public LocationManagerDelegate {
 public:
-    // What the temperature layout measures for one font size; view units.
-    struct TemperatureMetrics {
-        double digitW = 0;        // width of every digit cell
-        double gap = 0;           // between adjacent digit cells; always 0
-        double degCellW = 0;      // width reserved for the ring: ringFrameSize + ringPadding
-        double degCellH = 0;      // height of the ring's frame
-        double totalW = 0;        // digits, sign slot and ring cell
-        double cellH = 0;         // height of every digit cell
-        Size sampleSize;          // advance box of "8"
-        Font font;
-        Font degFont;
-        double ringDiameter = 0;  // of the ring's centre line
-        double ringPadding = 0;   // between the last digit's ink and the ring's frame
-        double ringFrameSize = 0; // side of the ring view's square frame
-    };
-
-    // What the clock layout measures for one font size; view units.
-    struct ClockMetrics {
-        Font font;
-        double digitW = 0;       // width of each digit cell
-        double colonW = 0;       // width of the colon cell
-        double gap = 0;          // after each cell
-        double totalW = 0;       // the time text without the period label
-        double cellH = 0;        // height of every cell
-        double periodExtra = 0;  // the period label with its leading gap; 0 in 24-hour mode
-    };
-
-    // What the preview picture measures for one font size; view units.
-    struct PreviewMetrics {
-        Font font;
-        double digitW = 0;
-        double opticalPad = 0;     // side margin of a digit cell and of the sign slot
-        double cellH = 0;
-        double ringDiameter = 0;
-        double ringPadding = 0;
-        double ringFrameSize = 0;
-        double minusExtraW = 0;    // the sign slot; 0 for a value that is not negative
-        double totalW = 0;
-    };
-
     static constexpr double fetchInterval = 600;              // seconds
     static constexpr double alternatingHoldDuration = 60;     // seconds
     static constexpr double ambientBreathCycleDuration = 12;  // seconds
@@ -78,7 +42,7 @@ public:
     static constexpr double altFadeOutDuration = 6;           // seconds
     static constexpr double altFadeInDuration = 6;            // seconds
     static constexpr double burnInDriftPeriod = 1200;         // seconds
-    static constexpr Size previewSize {180, 100};
+    static constexpr Size previewSize = PreviewLayout::pictureSize;
 
     VeskView(const Rect& frame, bool isPreview, SaverServices& services);
     ~VeskView() override;
@@ -122,13 +86,15 @@ private:
     // the font colour setting.
     [[nodiscard]] Color glyphColor();
     [[nodiscard]] double rawFahrenheit(double raw);
-    void placeSignBar(double x, double slotW, double yBase, const TemperatureMetrics& metrics, double fontSize,
+    void placeSignBar(const Rect& signCell, const Rect& minusBar, double fontSize, const Color& bg, const Color& glyph);
+    // One visible cell of the temperature or the clock, appended to digitViews.
+    void addDigitCell(const Rect& frame, double fontSize, const std::string& character, const std::string& resolvedName,
         const Color& bg, const Color& glyph);
-    void placeDegreeRing(double x, const std::string& digits, double yBase, const TemperatureMetrics& metrics,
-        const Color& bg, const Color& glyph);
-    void placeClockPeriodLabel(double x, double yBase, const ClockMetrics& metrics, double fontSize,
-        const std::string& resolvedName, const std::string& periodText, const Color& glyph);
+    void placeDegreeRing(const Rect& frame, double ringDiameter, const Color& bg, const Color& glyph);
+    void placeClockPeriodLabel(const Point& origin, const Font& font, const std::string& periodText, const Color& glyph);
     [[nodiscard]] FontBackend& fontBackend() const { return m_services.fonts.backend; }
+    // The layouts' measure of the resolved family.
+    [[nodiscard]] FontMeasure fontMeasure(const std::string& resolvedName) const;
 
     SaverServices& m_services;
 

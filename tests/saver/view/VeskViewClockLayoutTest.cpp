@@ -1,7 +1,5 @@
 #include "VeskViewHarness.h"
 
-#include <cmath>
-
 namespace vesk {
 namespace {
 
@@ -29,44 +27,6 @@ protected:
         return first.expired();
     }
 };
-
-struct ClockSizeCase {
-    const char* name;
-    double width;
-    bool use24Hour;
-    double expectedSize;
-};
-
-class ClockSizeTest : public ClockLayoutTest, public testing::WithParamInterface<ClockSizeCase> { };
-
-TEST_P(ClockSizeTest, StartsAtEightyTwoPercentOfTheHeightAndShrinksUntilTimeAndTwoPeriodsFit)
-{
-    const ClockSizeCase& c = GetParam();
-    makeView({0, 0, c.width, 1080});
-    ASSERT_TRUE(settings().setBool(key::use24HourClock, c.use24Hour));
-    setTimeOfDay(0, 5);
-    view->setupClockViews();
-    EXPECT_NEAR(fontSize(), c.expectedSize, 1e-9);
-
-    const std::string period = c.use24Hour ? "" : "am";
-    const auto fitsAt = [&](double s) {
-        const auto metrics = view->clockLayout(s, "SF Mono", 5, period);
-        EXPECT_EQ(metrics.periodExtra > 0, !c.use24Hour);
-        return metrics.totalW + 2 * metrics.periodExtra <= c.width * 0.95;
-    };
-    EXPECT_TRUE(fitsAt(fontSize()));
-    if (fontSize() < 0.82 * 1080) {
-        EXPECT_FALSE(fitsAt(fontSize() / 0.95));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Frames, ClockSizeTest,
-    testing::Values(
-        // 3.4 s for the time and 2 × 0.164 s for the label must fit in 1824.
-        ClockSizeCase {"TwelveHourOnFullHd", 1920, false, 885.6 * std::pow(0.95, 12)},
-        ClockSizeCase {"TwentyFourHourReservesNothing", 1920, true, 885.6 * std::pow(0.95, 10)},
-        ClockSizeCase {"WideFrameKeepsTheStartingSize", 4000, true, 885.6}),
-    [](const testing::TestParamInfo<ClockSizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClockLayoutTest, CellsAreCentredWithANarrowerColonAndAGapAfterEach)
 {

@@ -3,8 +3,6 @@
 #include "saver/look/TemperatureColor.h"
 #include "support/RecordingPainter.h"
 
-#include <cmath>
-
 namespace vesk {
 namespace {
 
@@ -82,32 +80,6 @@ TEST_F(PreviewTest, ANegativeValueHasABarInItsSlot)
     EXPECT_NEAR(bar.height(), 0.04 * s, 1e-9);
     EXPECT_EQ(painter.fills[1].color.toHex(), "#FFFFA600");
 }
-
-struct PreviewSizeCase {
-    const char* name;
-    double widthFactor;
-    double expectedSize;
-};
-
-class PreviewSizeTest : public PreviewTest, public testing::WithParamInterface<PreviewSizeCase> { };
-
-TEST_P(PreviewSizeTest, ShrinksInSixPercentStepsNeverPastTheFirstSizeAtTwelve)
-{
-    backend.addFamily("Roboto");
-    backend.widthFactors["Roboto"] = GetParam().widthFactor;
-    makeView({0, 0, 1920, 1080}, true);
-    ASSERT_TRUE(settings().setString(key::fontName, "Roboto"));
-    const auto painter = drawPreview();
-    ASSERT_FALSE(painter.texts.empty());
-    EXPECT_NEAR(painter.texts[0].font.pixelSize, GetParam().expectedSize, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fonts, PreviewSizeTest,
-    testing::Values(PreviewSizeCase {"FitsAtOnce", 1, 56},
-        // 72 in a font three times as wide needs 4.03 s ≤ 171.
-        PreviewSizeCase {"ThreeTimesAsWide", 3, 56 * std::pow(0.94, 5)},
-        PreviewSizeCase {"NeverFits", 40, 56 * std::pow(0.94, 25)}),
-    [](const testing::TestParamInfo<PreviewSizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewTest, TheClockModeStillShowsTheTemperature)
 {

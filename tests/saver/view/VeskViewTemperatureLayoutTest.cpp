@@ -1,7 +1,7 @@
 #include "saver/look/SignedDigits.h"
 #include "VeskViewHarness.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace vesk {
 namespace {
@@ -11,15 +11,6 @@ namespace {
 class TemperatureLayoutTest : public test::VeskViewHarness {
 protected:
     double fontSize() const { return view->digitViews().back()->fontSize(); }
-
-    // Whether a layout at size s fits the frame as the size search demands.
-    bool fitsAt(double s)
-    {
-        const auto metrics = view->layoutMetrics(s, "SF Mono");
-        const double width = view->bounds().width();
-        const double ringCellEnd = width * 0.5 + (metrics.totalW - metrics.degCellW) * 0.5 + metrics.degCellW;
-        return metrics.totalW <= width * 0.95 && ringCellEnd <= width * 0.99;
-    }
 
     std::vector<std::weak_ptr<const void>> cellLifetimes() const
     {
@@ -91,52 +82,6 @@ TEST_F(TemperatureLayoutTest, ASmallFrameStartsAtSixty)
     showTemperature(23);
     EXPECT_DOUBLE_EQ(fontSize(), 60);
 }
-
-struct ShrinkCase {
-    const char* name;
-    double width;
-    double height;
-    std::int64_t value;
-    const char* family;
-    double widthFactor;
-    double expectedSize;
-};
-
-class TemperatureShrinkTest : public TemperatureLayoutTest, public testing::WithParamInterface<ShrinkCase> { };
-
-TEST_P(TemperatureShrinkTest, ShrinksInFivePercentStepsUntilTheLineAndTheRingFit)
-{
-    const ShrinkCase& c = GetParam();
-    backend.addFamily(c.family);
-    backend.widthFactors[c.family] = c.widthFactor;
-    makeView({0, 0, c.width, c.height});
-    ASSERT_TRUE(settings().setString(key::fontName, c.family));
-    showTemperature(c.value);
-    EXPECT_NEAR(fontSize(), c.expectedSize, 1e-9);
-    const std::string family = view->digitViews().back()->fontName().value_or("");
-    const double s = fontSize();
-    if (s > 40) {
-        const auto metrics = view->layoutMetrics(s, family);
-        EXPECT_LE(metrics.totalW, c.width * 0.95);
-        EXPECT_LE(c.width * 0.5 + (metrics.totalW - metrics.degCellW) * 0.5 + metrics.degCellW, c.width * 0.99);
-    }
-    if (s < std::max(60.0, c.height * 0.85)) {
-        const auto previous = view->layoutMetrics(s / 0.95, family);
-        const bool previousFits = previous.totalW <= c.width * 0.95
-            && c.width * 0.5 + (previous.totalW - previous.degCellW) * 0.5 + previous.degCellW <= c.width * 0.99;
-        EXPECT_FALSE(previousFits) << "the step before must not have fitted";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Frames, TemperatureShrinkTest,
-    testing::Values(
-        // At 828.5 the line (1812 wide) is inside 1824 but the ring would end at 1926.9 > 1900.8.
-        ShrinkCase {"ThreeDigitsOnFullHd", 1920, 1080, 104, "SF Mono", 1, 918 * std::pow(0.95, 3)},
-        ShrinkCase {"NegativeTwoDigitsOnFullHd", 1920, 1080, -12, "SF Mono", 1, 918 * std::pow(0.95, 3)},
-        ShrinkCase {"WideFontThreeDigits", 1920, 1080, 104, "Roboto", 3, 918 * std::pow(0.95, 21)},
-        // Nothing fits: the search stops at the first size at or below 40.
-        ShrinkCase {"TooSmallForForty", 30, 60, 104, "SF Mono", 1, 60 * std::pow(0.95, 8)}),
-    [](const testing::TestParamInfo<ShrinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TemperatureLayoutTest, ANegativeValueHasAnUnseenSignCellAndABar)
 {
