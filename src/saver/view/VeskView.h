@@ -92,6 +92,10 @@ private:
         const Color& bg, const Color& glyph);
     void placeDegreeRing(const Rect& frame, double ringDiameter, const Color& bg, const Color& glyph);
     void placeClockPeriodLabel(const Point& origin, const Font& font, const std::string& periodText, const Color& glyph);
+    // Moves the views of an unchanged layout to where a fresh layout of `text` puts them; lays
+    // out afresh when the font size would change.
+    void placeTemperatureViews(const SignedDigits& text);
+    void placeClockViews(const ClockText& text);
     [[nodiscard]] FontBackend& fontBackend() const { return m_services.fonts.backend; }
     // The layouts' measure of the resolved family.
     [[nodiscard]] FontMeasure fontMeasure(const std::string& resolvedName) const;

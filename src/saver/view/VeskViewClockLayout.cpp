@@ -39,14 +39,31 @@ void VeskView::placeClockPeriodLabel(const Point& origin, const Font& font, cons
 
 void VeskView::displayClock()
 {
-    const bool use24Hour = m_defaults.boolPref(key::use24HourClock);
-    const ClockText text = ClockText::forMoment(m_services.clock.now(), use24Hour);
-    if (text.time.size() != m_digitViews.size() || !m_isClockMode)
+    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.boolPref(key::use24HourClock));
+    if (text.time.size() != m_digitViews.size() || !m_isClockMode || text.period.empty() != !m_clockPeriodLabel)
         setupClockViews();
+    else
+        placeClockViews(text);
     for (std::size_t i = 0; i < m_digitViews.size() && i < text.time.size(); ++i)
         m_digitViews[i]->setCharacter(text.time.substr(i, 1));
-    if (!use24Hour && m_clockPeriodLabel)
+}
+
+void VeskView::placeClockViews(const ClockText& text)
+{
+    // "pm" is not as wide as "am": the cells and the label move to where a fresh layout of this
+    // time puts them.
+    const ClockLayout layout = ClockLayout::fit(fontMeasure(resolvedFontName()), bounds().size, text);
+    if (layout.fontSize != m_digitViews.front()->fontSize()) {
+        setupClockViews();
+        return;
+    }
+    for (std::size_t i = 0; i < m_digitViews.size(); ++i)
+        m_digitViews[i]->setFrame(layout.cells[i]);
+    if (m_clockPeriodLabel && layout.periodOrigin) {
         m_clockPeriodLabel->setText(text.period);
+        m_clockPeriodLabel->sizeToFit();
+        m_clockPeriodLabel->setFrameOrigin(*layout.periodOrigin);
+    }
 }
 
 }  // namespace vesk

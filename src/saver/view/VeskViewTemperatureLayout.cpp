@@ -101,10 +101,11 @@ void VeskView::displayTemperature(std::int64_t value)
     // laid out has no cells to fill.
     const bool laidOutNegative = !m_extraContentViews.empty();
     if (text.cellCount() != m_displayedDigitCount || m_isClockMode || text.negative != laidOutNegative
-        || m_digitViews.empty())
+        || m_digitViews.empty() || !m_degreeView)
         setupDigitViews(text.cellCount());
-    if (m_degreeView)
-        m_degreeView->setHidden(false);
+    else
+        placeTemperatureViews(text);
+    m_degreeView->setHidden(false);
 
     std::size_t offset = 0;
     if (text.negative && !m_digitViews.empty()) {
@@ -113,6 +114,25 @@ void VeskView::displayTemperature(std::int64_t value)
     }
     for (std::size_t j = 0; j < text.digits.size() && offset + j < m_digitViews.size(); ++j)
         m_digitViews[offset + j]->setCharacter(text.digits.substr(j, 1));
+}
+
+void VeskView::placeTemperatureViews(const SignedDigits& text)
+{
+    // The ring hangs on the last digit's ink, so another value of as many cells moves it; the
+    // views move to where a fresh layout of this value puts them.
+    const TemperatureLayout layout = TemperatureLayout::fit(fontMeasure(resolvedFontName()), bounds().size, text);
+    if (layout.fontSize != m_digitViews.back()->fontSize()) {
+        setupDigitViews(text.cellCount());
+        return;
+    }
+    std::size_t cell = 0;
+    if (layout.signCell && layout.minusBar) {
+        m_digitViews[cell++]->setFrame(*layout.signCell);
+        m_extraContentViews.front()->setFrame(*layout.minusBar);
+    }
+    for (const Rect& frame : layout.digitCells)
+        m_digitViews[cell++]->setFrame(frame);
+    m_degreeView->setFrame(layout.ringFrame);
 }
 
 void VeskView::showLoadingState()

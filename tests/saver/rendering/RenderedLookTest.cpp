@@ -71,6 +71,23 @@ protected:
         view->displayTemperature(value);
     }
 
+    // A new value for a view that is laid out already, as a live answer after a cached one.
+    void change(std::int64_t value)
+    {
+        view->weather().currentTemperature = static_cast<int>(value);
+        view->weather().currentTemperatureRaw = static_cast<double>(value);
+        view->displayTemperature(value);
+    }
+
+    void showClockAt(double secondsIntoTheDay)
+    {
+        const test::ScopedEnvironment utc("TZ", "UTC");
+        tzset();
+        clock.set(1'699'920'000.0 + secondsIntoTheDay);
+        view->displayClock();
+        tzset();
+    }
+
     // Renders the screen, keeps the picture under test-output/look, and reads its ink.
     test::PictureInk render(const std::string& name, const Color& ink = Color::white())
     {
@@ -180,6 +197,68 @@ TEST_P(RenderedLookInFont, TheClocksPeriodLabelStandsOnTheBottomOfTheDigits)
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderedLookInFont, testing::Values("SF Mono", "Roboto", "Lobster", "Audiowide"),
     [](const testing::TestParamInfo<const char*>& info) { return pictureName(info.param); });
+
+struct ValueChange {
+    const char* name;
+    const char* family;
+    std::int64_t first;
+    std::int64_t second;
+};
+
+class RenderedValueChange : public RenderedLook, public testing::WithParamInterface<ValueChange> { };
+
+// The ring hangs on the last digit's ink: a value of as many cells must put it where a fresh
+// layout of that value does, not where the previous digits left it.
+TEST_P(RenderedValueChange, LooksLikeAFreshLayoutOfTheNewValue)
+{
+    useFont(GetParam().family);
+    makeView({0, 0, 1920, 1080});
+    show(GetParam().first);
+    change(GetParam().second);
+    const std::string name = std::to_string(GetParam().first) + " then " + std::to_string(GetParam().second) + " in " + GetParam().family;
+    const auto changed = render(name);
+    const Rect changedRing = view->degreeView()->frame();
+
+    makeView({0, 0, 1920, 1080});
+    show(GetParam().second);
+    const auto fresh = render(std::to_string(GetParam().second) + " in " + GetParam().family);
+    const auto ringAfterChange = changed.boxIn(changedRing);
+    const auto freshRing = fresh.boxIn(view->degreeView()->frame());
+    ASSERT_TRUE(ringAfterChange && freshRing);
+    EXPECT_NEAR(ringAfterChange->minX(), freshRing->minX(), 1);
+    EXPECT_NEAR(ringAfterChange->minY(), freshRing->minY(), 1);
+    const auto changedInk = changed.box();
+    const auto freshInk = fresh.box();
+    ASSERT_TRUE(changedInk && freshInk);
+    EXPECT_NEAR(changedInk->minX(), freshInk->minX(), 1);
+    EXPECT_NEAR(changedInk->maxX(), freshInk->maxX(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RenderedValueChange,
+    testing::Values(ValueChange {"Roboto21To28", "Roboto", 21, 28}, ValueChange {"Lobster11To18", "Lobster", 11, 18},
+        ValueChange {"GreatVibes71To78", "Great Vibes", 71, 78}, ValueChange {"RobotoMinus12ToMinus17", "Roboto", -12, -17}),
+    [](const testing::TestParamInfo<ValueChange>& info) { return std::string(info.param.name); });
+
+// At noon "am" becomes "pm", which has ink of another width and depth: the label stands where a
+// fresh layout of 12:00 puts it.
+TEST_F(RenderedLook, ThePeriodLabelMovesWithTheTimeItShows)
+{
+    useFont("Roboto");
+    makeView({0, 0, 1920, 1080});
+    showClockAt(11 * 3600 + 59 * 60);
+    showClockAt(12 * 3600);
+    const auto changed = render("11.59 then 12.00 in Roboto");
+    const auto labelAfterChange = changed.boxIn(view->clockPeriodLabel()->frame());
+
+    makeView({0, 0, 1920, 1080});
+    showClockAt(12 * 3600);
+    const auto fresh = render("12.00 in Roboto");
+    const auto freshLabel = fresh.boxIn(view->clockPeriodLabel()->frame());
+    ASSERT_TRUE(labelAfterChange && freshLabel);
+    EXPECT_NEAR(labelAfterChange->minX(), freshLabel->minX(), 1);
+    EXPECT_NEAR(labelAfterChange->minY(), freshLabel->minY(), 1);
+    EXPECT_NEAR(labelAfterChange->maxX(), freshLabel->maxX(), 1);
+}
 
 TEST_F(RenderedLook, EveryOfferedFamilyKeepsAThreeDigitLineInsideTheFrame)
 {
