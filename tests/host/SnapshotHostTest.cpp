@@ -1,6 +1,7 @@
 #include "SaverProgramTest.h"
 
 #include "saver/settings/SettingsKeys.h"
+#include "saver/weather/RequestPolicy.h"
 #include "support/ChildProcess.h"
 #include "support/HttpsTestServer.h"
 
@@ -54,6 +55,10 @@ TEST_F(SnapshotHostTest, AgainstALocalServerItAsksAtTheStartAndAfterTenMinutes)
         EXPECT_TRUE(request.header("User-Agent").value_or("").starts_with("vesk-screensaver/" VESK_PROJECT_VERSION " ("));
     EXPECT_EQ(test::columnRunsOf(picture, qRgb(255, 255, 255), 40).size(), 2u) << "the 7 and its ring";
     EXPECT_EQ(settings()->doubleForKey(key::cachedTempRaw), 7);
+    // The second answer came in the frame after the one that asked for it.
+    const std::string url = server.baseURL() + metNoPath + "?lat=59.9139&lon=10.75";
+    const double askedAt = settings()->doubleForKey(RequestPolicy::key("exp", url)) - RequestPolicy::minimumFreshness;
+    EXPECT_NEAR(settings()->doubleForKey(key::cachedTempTime) - askedAt, 1.0 / 30, 0.01);
 }
 
 TEST_F(SnapshotHostTest, AFileThatCannotBeWrittenEndsWithStatus1)
