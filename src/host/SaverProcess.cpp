@@ -1,7 +1,6 @@
 #include "host/SaverProcess.h"
 
 #include "platform/Bundle.h"
-#include "platform/http/CurlHttpClient.h"
 #include "platform/qt/QtLocationService.h"
 
 namespace vesk {
@@ -23,7 +22,7 @@ SaverProcess::SaverProcess(const Clock& clock, MainQueue& mainQueue)
           .clock = clock,
           .mainQueue = mainQueue,
           .fonts = m_fonts,
-          .http = CurlHttpClient::shared(),
+          .http = m_http,
           .makeLocationService = [] { return std::make_unique<QtLocationService>(SettingsDomain::bundleID()); },
           .notifications = m_notifications,
           .distributedNotifications = m_distributedNotifications,

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/qt/DBusNotificationCenter.h"
 #include "platform/qt/QtFontBackend.h"
 #include "saver/look/ProcessFonts.h"
@@ -21,12 +22,14 @@ public:
 
     [[nodiscard]] SaverServices& services() { return m_services; }
     [[nodiscard]] const QtFontBackend& fontBackend() const { return m_fontBackend; }
+    [[nodiscard]] CurlHttpClient& httpClient() { return m_http; }
 
 private:
     QtFontBackend m_fontBackend;
     ProcessFonts m_fonts;
     NotificationCenter m_notifications;
     DBusNotificationCenter m_distributedNotifications;
+    CurlHttpClient& m_http = CurlHttpClient::shared();
     SaverServices m_services;
 };
 

@@ -31,6 +31,8 @@ int runSnapshotHost(const HostOptions& options, std::ostream& err)
     driver.start(false);
     const auto frames = std::lround(options.snapshotTime / frameInterval);
     for (long frame = 1; frame <= frames; ++frame) {
+        // A real request takes no virtual time: its answer comes before the clock moves on.
+        static_cast<void>(process.httpClient().waitUntilIdle());
         clock.set(startTime + double(frame) * frameInterval);
         mainQueue.runDue();
         driver.runFrame();

@@ -2,6 +2,10 @@
 
 #include "CommandFixture.h"
 
+#include "cli/GeocodeCommand.h"
+#include "platform/Bundle.h"
+#include "platform/http/ServiceEndpoints.h"
+
 namespace vesk {
 namespace {
 
@@ -36,6 +40,24 @@ TEST_F(TemperatureCommandTest, PrintsTheValueWithThreeDecimals)
         EXPECT_EQ(out, row.expected) << testing::PrintToString(row.arguments);
     }
     EXPECT_EQ(server.received(metNoPath).back().target, std::string(metNoPath) + "?lat=-33.8688&lon=151.2093");
+}
+
+// The companion names itself as the saver does: with the version its bundle carries.
+TEST_F(TemperatureCommandTest, BothCommandsSendTheSaversIdentity)
+{
+    const auto saverVersion = Bundle(VESK_SAVER_BUNDLE).infoString("CFBundleShortVersionString");
+    ASSERT_TRUE(saverVersion);
+    const std::string saverIdentity = "vesk-screensaver/" + *saverVersion + " (" + ServiceEndpoints::contactURL() + "; "
+        + ServiceEndpoints::supportEmail() + ")";
+    answerMetNo(R"("air_temperature":20)");
+    server.answer("/search", {200, {}, "[]"});
+
+    EXPECT_EQ(temperature({"59.9139,10.75"}), 0);
+    EXPECT_EQ(run(runGeocodeCommand, {"Oslo"}), 1);
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 2u);
+    for (const auto& request : received)
+        EXPECT_EQ(request.header("User-Agent"), saverIdentity) << request.target;
 }
 
 TEST_F(TemperatureCommandTest, AllowUnchangedConsultsTheUsersRequestPolicy)

@@ -5,10 +5,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -20,6 +23,60 @@ namespace {
 constexpr const char* shutDownError = "the HTTP client was shut down";
 constexpr const char* bodyTooLargeError = "the body is larger than 4 MiB";
 constexpr int pollMilliseconds = 1000;
+// Past its time-out a transfer still needs its completion to run: waiting for it ends this
+// much later.
+constexpr std::chrono::seconds completionGrace {1};
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// The requests in flight, each by the moment its wait ends; from `send` until its completion
+// has returned.
+class FlightLog {
+public:
+    SteadyTime take(double timeoutMilliseconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double, std::milli>(timeoutMilliseconds))
+            + completionGrace;
+        std::lock_guard lock(m_mutex);
+        m_deadlines.insert(deadline);
+        return deadline;
+    }
+
+    void land(SteadyTime deadline)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (const auto found = m_deadlines.find(deadline); found != m_deadlines.end())
+                m_deadlines.erase(found);
+        }
+        m_landed.notify_all();
+    }
+
+    [[nodiscard]] std::size_t count() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_deadlines.size();
+    }
+
+    bool waitUntilEmpty()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_deadlines.empty()) {
+            const SteadyTime latest = *m_deadlines.rbegin();
+            if (std::chrono::steady_clock::now() >= latest)
+                return false;
+            m_landed.wait_until(lock, latest);
+        }
+        return true;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_landed;
+    std::multiset<SteadyTime> m_deadlines;
+};
 
 void initialiseCurlOnce()
 {
@@ -45,6 +102,14 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+// At least a millisecond, at most a day; a time-out that is no number counts as the least.
+double timeoutMilliseconds(double seconds)
+{
+    constexpr double day = 86'400'000;
+    const double milliseconds = std::ceil(seconds * 1000);
+    return milliseconds >= 1 ? std::min(milliseconds, day) : 1;
+}
+
 using HeaderList = UniqueHandle<curl_slist, curl_slist_free_all>;
 
 // curl_slist_append returns the list's head, a new one for an empty list, or none when it fails
@@ -59,14 +124,23 @@ void appendHeader(HeaderList& list, const std::string& line)
 }
 
 struct Transfer {
-    Transfer(HttpRequest request, HttpClient::Completion completion, std::optional<std::string> trustStore)
-        : request(std::move(request)), completion(std::move(completion)), trustStore(std::move(trustStore)) { }
+    Transfer(HttpRequest request, HttpClient::Completion completion, std::optional<std::string> trustStore,
+        FlightLog& flights)
+        : request(std::move(request))
+        , completion(std::move(completion))
+        , trustStore(std::move(trustStore))
+        , flights(flights)
+        , waitDeadline(flights.take(timeoutMilliseconds(this->request.timeoutSeconds)))
+    {
+    }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
     HttpRequest request;
     HttpClient::Completion completion;
     std::optional<std::string> trustStore;  // CA file from $SSL_CERT_FILE, read when sent
+    FlightLog& flights;
+    SteadyTime waitDeadline;
     // The list outlives the handle that points at it: members are destroyed in reverse order.
     HeaderList headerList;
     UniqueHandle<CURL, curl_easy_cleanup> easy;
@@ -75,10 +149,13 @@ struct Transfer {
     bool bodyTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
+    // The transfer lands only once its completion has returned: whatever the completion sent
+    // or queued is then under way.
     void complete(HttpResult result)
     {
         auto handler = std::move(completion);
         handler(std::move(result));
+        flights.land(waitDeadline);
     }
 
     void fail(const std::string& error) { complete({std::nullopt, std::nullopt, error}); }
@@ -108,14 +185,6 @@ size_t receiveHeader(char* data, size_t size, size_t count, void* context)
         transfer.responseHeaders.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
     }
     return size * count;
-}
-
-// At least a millisecond, at most a day; a time-out that is no number counts as the least.
-double timeoutMilliseconds(double seconds)
-{
-    constexpr double day = 86'400'000;
-    const double milliseconds = std::ceil(seconds * 1000);
-    return milliseconds >= 1 ? std::min(milliseconds, day) : 1;
 }
 
 bool configure(Transfer& transfer)
@@ -185,6 +254,7 @@ std::optional<std::string> trustStoreFromEnvironment()
 }  // namespace
 
 struct CurlHttpClient::Worker {
+    FlightLog flights;  // first, so that it outlives every transfer
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
     bool stopping = false;                             // guarded by mutex
@@ -292,12 +362,23 @@ CurlHttpClient::~CurlHttpClient()
 
 void CurlHttpClient::send(HttpRequest request, Completion completion)
 {
-    auto transfer = std::make_unique<Transfer>(std::move(request), std::move(completion), trustStoreFromEnvironment());
+    auto transfer = std::make_unique<Transfer>(
+        std::move(request), std::move(completion), trustStoreFromEnvironment(), m_worker->flights);
     {
         std::lock_guard lock(m_worker->mutex);
         m_worker->incoming.push_back(std::move(transfer));
     }
     curl_multi_wakeup(m_worker->multi.get());
+}
+
+std::size_t CurlHttpClient::inFlightCount() const
+{
+    return m_worker->flights.count();
+}
+
+bool CurlHttpClient::waitUntilIdle()
+{
+    return m_worker->flights.waitUntilEmpty();
 }
 
 }  // namespace vesk

@@ -28,6 +28,14 @@ public:
 
     void send(HttpRequest request, Completion completion) override;
 
+    // Requests sent whose completion has not yet returned.
+    [[nodiscard]] std::size_t inFlightCount() const;
+    // Blocks until no request is in flight, also none that a completion sent in turn, or until
+    // the last of their time-outs has passed (with a second's grace); true when none is left.
+    // A host on a virtual clock waits so, and its answers arrive at the moment they were
+    // asked for.
+    bool waitUntilIdle();
+
 private:
     struct Worker;
     std::unique_ptr<Worker> m_worker;

@@ -126,6 +126,7 @@ private:
     AlternationState m_alternation;
     SettingsDomain m_defaults;
     std::optional<double> m_lastDriftUpdate;
+    std::vector<TemperatureRequest> m_fetchesInFlight;  // sent, their completion not yet run
 
     // ======== The view's life, frame loop, weather refresh, transitions and drift ========
 public:
@@ -224,8 +225,11 @@ private:
     [[nodiscard]] static double breathOpacity(double secondsIntoBreath);
 
     // ---- Weather refresh ----
-    void applyOutcome(const Outcome& outcome, const Coordinate& requested);
-    void showTemperatureValue(double raw, const Coordinate& requested);
+    // Each answer is read in the unit and kind its own request asked for.
+    void applyOutcome(const Outcome& outcome, const TemperatureRequest& asked);
+    void showTemperatureValue(double raw, const TemperatureRequest& asked);
+    [[nodiscard]] bool isInFlight(const TemperatureRequest& wanted) const;
+    void landFetch(const TemperatureRequest& asked);
     [[nodiscard]] std::string noWeatherHintText();
 
     // ---- Device location and the network client; they borrow the services and the settings ----

@@ -46,15 +46,31 @@ void VeskView::fetchWeather()
         .kind = m_defaults.boolPref(key::showFeelsLike) ? TemperatureKind::FeelsLike : TemperatureKind::Air,
         .allowUnchanged = allowUnchanged,
     };
-    m_temperatureFetcher.fetchTemperature(wanted,
-        [this, alive = lifetime(), requested = *place](Outcome outcome) {
-            if (alive.expired())
-                return;
-            applyOutcome(outcome, requested);
-        });
+    // The answer on its way is this refresh: the same request is never out twice.
+    if (isInFlight(wanted))
+        return;
+    m_fetchesInFlight.push_back(wanted);
+    m_temperatureFetcher.fetchTemperature(wanted, [this, alive = lifetime(), wanted](Outcome outcome) {
+        if (alive.expired())
+            return;
+        landFetch(wanted);
+        applyOutcome(outcome, wanted);
+    });
 }
 
-void VeskView::applyOutcome(const Outcome& outcome, const Coordinate& requested)
+bool VeskView::isInFlight(const TemperatureRequest& wanted) const
+{
+    return std::find(m_fetchesInFlight.begin(), m_fetchesInFlight.end(), wanted) != m_fetchesInFlight.end();
+}
+
+void VeskView::landFetch(const TemperatureRequest& asked)
+{
+    if (const auto found = std::find(m_fetchesInFlight.begin(), m_fetchesInFlight.end(), asked);
+        found != m_fetchesInFlight.end())
+        m_fetchesInFlight.erase(found);
+}
+
+void VeskView::applyOutcome(const Outcome& outcome, const TemperatureRequest& asked)
 {
     switch (outcome.kind()) {
     case Outcome::Kind::Failed:
@@ -63,19 +79,29 @@ void VeskView::applyOutcome(const Outcome& outcome, const Coordinate& requested)
         noteLiveWeatherArrived();
         return;
     case Outcome::Kind::Value:
-        showTemperatureValue(*outcome.temperature(), requested);
+        showTemperatureValue(*outcome.temperature(), asked);
         return;
     }
 }
 
-void VeskView::showTemperatureValue(double raw, const Coordinate& requested)
+void VeskView::showTemperatureValue(double raw, const TemperatureRequest& asked)
 {
     SettingsSuite& suite = m_defaults.defaults();
     // The saver runs on what it can read: a place that is not stored only costs the next start its cache.
-    static_cast<void>(suite.setDouble(key::cachedLatitude, requested.latitude));
-    static_cast<void>(suite.setDouble(key::cachedLongitude, requested.longitude));
+    static_cast<void>(suite.setDouble(key::cachedLatitude, asked.place.latitude));
+    static_cast<void>(suite.setDouble(key::cachedLongitude, asked.place.longitude));
     suite.synchronize();
-    m_defaults.saveWeatherCache(raw, m_defaults.effectiveUseFahrenheit(), m_defaults.boolPref(key::showFeelsLike));
+    const bool askedFahrenheit = asked.unit == TemperatureUnit::Fahrenheit;
+    m_defaults.saveWeatherCache(raw, askedFahrenheit, asked.kind == TemperatureKind::FeelsLike);
+
+    // An answer of the kind no longer chosen is only cached: the fetch for the new choice is
+    // on its way. One of the other unit is shown converted.
+    const bool wantsFeelsLike = m_defaults.boolPref(key::showFeelsLike);
+    if ((asked.kind == TemperatureKind::FeelsLike) != wantsFeelsLike)
+        return;
+    const bool wantsFahrenheit = m_defaults.effectiveUseFahrenheit();
+    if (askedFahrenheit != wantsFahrenheit)
+        raw = wantsFahrenheit ? celsiusToFahrenheit(raw) : fahrenheitToCelsius(raw);
 
     m_weather.currentTemperatureRaw = raw;
     m_weather.currentTemperature = wholeDegrees(raw);

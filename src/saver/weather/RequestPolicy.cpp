@@ -53,13 +53,13 @@ bool mayRequest(const SettingsSuite& store, const std::string& url, double now)
     return true;
 }
 
-void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double now)
+void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double sentAt)
 {
     // Bookkeeping that is not stored makes the next request unconditional and early; the
     // services allow that, so the client goes on without it.
     if (const auto modified = response.header("Last-Modified"))
         static_cast<void>(store.setString(key("lm", url), *modified));
-    double expiry = now + minimumFreshness;
+    double expiry = sentAt + minimumFreshness;
     if (const auto expires = response.header("Expires")) {
         if (const auto date = httpDate(*expires); date && *date > expiry)
             expiry = *date;

@@ -18,8 +18,14 @@ const std::string& RequestSender::version()
 
 std::string RequestSender::versionOf(const std::optional<Bundle>& bundle)
 {
-    const auto shortVersion = bundle ? bundle->infoString("CFBundleShortVersionString") : std::nullopt;
-    return shortVersion.value_or("1");
+    if (!bundle)
+        return buildVersion();
+    return bundle->infoString("CFBundleShortVersionString").value_or("1");
+}
+
+std::string RequestSender::buildVersion()
+{
+    return VESK_PROJECT_VERSION;
 }
 
 const std::string& RequestSender::userAgent()

@@ -26,9 +26,12 @@ public:
 
     RequestSender(HttpClient& client, MainQueue& mainQueue);
 
-    // CFBundleShortVersionString of the running program's bundle, or "1"; read once.
+    // CFBundleShortVersionString of the running program's bundle, or "1" when its bundle does
+    // not say; outside a bundle, the build's own version. Read once.
     [[nodiscard]] static const std::string& version();
     [[nodiscard]] static std::string versionOf(const std::optional<Bundle>& bundle);
+    // The version the build writes into the bundles' Info.plist.
+    [[nodiscard]] static std::string buildVersion();
     // "vesk-screensaver/VERSION (CONTACT-URL; SUPPORT-EMAIL)"
     [[nodiscard]] static const std::string& userAgent();
 

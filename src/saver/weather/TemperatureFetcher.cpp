@@ -73,10 +73,10 @@ bool TemperatureFetcher::isInsideNWSArea(const Coordinate& place)
     return place.latitude >= 17.0 && place.latitude <= 72.0 && place.longitude >= -180.0 && place.longitude <= -65.0;
 }
 
-void TemperatureFetcher::recordAnswer(const HttpResult& result, const std::string& url)
+void TemperatureFetcher::recordAnswer(const HttpResult& result, const std::string& url, double sentAt)
 {
     if (result.response)
-        RequestPolicy::record(m_policyStore, *result.response, url, m_clock.now());
+        RequestPolicy::record(m_policyStore, *result.response, url, sentAt);
 }
 
 std::optional<Outcome> TemperatureFetcher::judgeRefusal(const HttpResult& result, const std::string& url, bool allowUnchanged)
@@ -112,15 +112,16 @@ void TemperatureFetcher::fetchFromMetNo(const TemperatureRequest& wanted, Outcom
         return;
     }
     m_sender.sendWhileAlive(request(url->text(), wanted.allowUnchanged),
-        [this, url = url->text(), wanted, completion](const HttpResult& result) {
-            m_sender.deliver(completion, judgeMetNoAnswer(result, url, wanted));
+        [this, url = url->text(), sentAt = m_clock.now(), wanted, completion](const HttpResult& result) {
+            m_sender.deliver(completion, judgeMetNoAnswer(result, url, sentAt, wanted));
         });
 }
 
-Outcome TemperatureFetcher::judgeMetNoAnswer(const HttpResult& result, const std::string& url, const TemperatureRequest& wanted)
+Outcome TemperatureFetcher::judgeMetNoAnswer(const HttpResult& result, const std::string& url, double sentAt,
+    const TemperatureRequest& wanted)
 {
     if (statusOf(result) == 304) {
-        RequestPolicy::record(m_policyStore, *result.response, url, m_clock.now());
+        RequestPolicy::record(m_policyStore, *result.response, url, sentAt);
         return Outcome::unchanged();
     }
     if (const auto refused = judgeRefusal(result, url, wanted.allowUnchanged))
@@ -130,7 +131,7 @@ Outcome TemperatureFetcher::judgeMetNoAnswer(const HttpResult& result, const std
     const auto forecast = MetNoForecast::decode(*result.body);
     if (!forecast || forecast->timeseries.empty() || !forecast->timeseries.front().airTemperature)
         return Outcome::failed();
-    recordAnswer(result, url);
+    recordAnswer(result, url, sentAt);
 
     const auto& currentHour = forecast->timeseries.front();
     double value = *currentHour.airTemperature;
@@ -158,13 +159,12 @@ void TemperatureFetcher::fetchFromNWS(const TemperatureRequest& wanted, OutcomeC
         return;
     }
     m_sender.sendWhileAlive(request(pointsURL->text(), false),
-        [this, points = pointsURL->text(), host = pointsURL->host(), wanted, completion](const HttpResult& result) {
-            handlePointsAnswer(result, points, host, wanted, completion);
-        });
+        [this, points = pointsURL->text(), host = pointsURL->host(), sentAt = m_clock.now(), wanted, completion](
+            const HttpResult& result) { handlePointsAnswer(result, points, sentAt, host, wanted, completion); });
 }
 
 void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std::string& pointsURL,
-    const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion)
+    double pointsSentAt, const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion)
 {
     if (const auto refused = judgeRefusal(result, pointsURL, wanted.allowUnchanged)) {
         m_sender.deliver(completion, *refused);
@@ -178,18 +178,21 @@ void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std:
         return;
     }
     m_sender.sendWhileAlive(request(forecastURL->text(), wanted.allowUnchanged),
-        [this, forecast = forecastURL->text(), pointsURL, wanted, completion](const HttpResult& answer) {
-            m_sender.deliver(completion, judgeNWSForecastAnswer(answer, forecast, pointsURL, wanted));
+        [this, forecast = forecastURL->text(), sentAt = m_clock.now(), pointsURL, pointsSentAt, wanted, completion](
+            const HttpResult& answer) {
+            m_sender.deliver(completion,
+                judgeNWSForecastAnswer(answer, forecast, sentAt, pointsURL, pointsSentAt, wanted));
         });
 }
 
 Outcome TemperatureFetcher::judgeNWSForecastAnswer(const HttpResult& result, const std::string& forecastURL,
-    const std::string& pointsURL, const TemperatureRequest& wanted)
+    double forecastSentAt, const std::string& pointsURL, double pointsSentAt, const TemperatureRequest& wanted)
 {
-    // The points URL shares the forecast's freshness, so a fresh forecast holds back both.
+    // The points URL shares the forecast's freshness, so a fresh forecast holds back both; it
+    // counts from the points request, the one the next refresh asks about.
     if (statusOf(result) == 304) {
-        RequestPolicy::record(m_policyStore, *result.response, forecastURL, m_clock.now());
-        RequestPolicy::record(m_policyStore, *result.response, pointsURL, m_clock.now());
+        RequestPolicy::record(m_policyStore, *result.response, forecastURL, forecastSentAt);
+        RequestPolicy::record(m_policyStore, *result.response, pointsURL, pointsSentAt);
         return Outcome::unchanged();
     }
     if (const auto refused = judgeRefusal(result, forecastURL, wanted.allowUnchanged))
@@ -197,8 +200,8 @@ Outcome TemperatureFetcher::judgeNWSForecastAnswer(const HttpResult& result, con
     const auto forecast = RequestSender::hasUsableBody(result) ? NWSForecast::decode(*result.body) : std::nullopt;
     if (!forecast || forecast->periods.empty())
         return Outcome::failed();
-    recordAnswer(result, forecastURL);
-    recordAnswer(result, pointsURL);
+    recordAnswer(result, forecastURL, forecastSentAt);
+    recordAnswer(result, pointsURL, pointsSentAt);
 
     const auto& period = forecast->periods.front();
     const bool fahrenheit = upperCase(period.temperatureUnit) == "F";

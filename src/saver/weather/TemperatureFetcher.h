@@ -41,13 +41,16 @@ public:
     [[nodiscard]] static bool isInsideNWSArea(const Coordinate& place);
 
 private:
-    [[nodiscard]] Outcome judgeMetNoAnswer(const HttpResult& result, const std::string& url, const TemperatureRequest& wanted);
-    void handlePointsAnswer(const HttpResult& result, const std::string& pointsURL, const std::string& nwsHost,
-        const TemperatureRequest& wanted, const OutcomeCompletion& completion);
+    // Each `sentAt` is when that request went out (seconds since 1970): an answer's freshness
+    // counts from there.
+    [[nodiscard]] Outcome judgeMetNoAnswer(const HttpResult& result, const std::string& url, double sentAt,
+        const TemperatureRequest& wanted);
+    void handlePointsAnswer(const HttpResult& result, const std::string& pointsURL, double pointsSentAt,
+        const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion);
     [[nodiscard]] Outcome judgeNWSForecastAnswer(const HttpResult& result, const std::string& forecastURL,
-        const std::string& pointsURL, const TemperatureRequest& wanted);
+        double forecastSentAt, const std::string& pointsURL, double pointsSentAt, const TemperatureRequest& wanted);
     [[nodiscard]] std::optional<Outcome> judgeRefusal(const HttpResult& result, const std::string& url, bool allowUnchanged);
-    void recordAnswer(const HttpResult& result, const std::string& url);
+    void recordAnswer(const HttpResult& result, const std::string& url, double sentAt);
 
     SettingsSuite& m_policyStore;
     const Clock& m_clock;

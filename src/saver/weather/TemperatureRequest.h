@@ -18,6 +18,8 @@ struct TemperatureRequest {
     // their answer is fresh or the server is in backoff, may be conditional, and a refusal
     // answers "unchanged".
     bool allowUnchanged = false;
+
+    friend bool operator==(const TemperatureRequest&, const TemperatureRequest&) = default;
 };
 
 }  // namespace vesk

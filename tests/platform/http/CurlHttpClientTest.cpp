@@ -9,6 +9,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -223,6 +224,45 @@ TEST_F(CurlHttpClientTest, AClientThatEndsCompletesWhatIsStillUnderWay)
     auto result = arrived.get_future();
     ASSERT_EQ(result.wait_for(0s), std::future_status::ready);
     EXPECT_TRUE(result.get().transportError);
+}
+
+// The NWS fetch sends its second request from the first one's completion: waiting covers both.
+TEST_F(CurlHttpClientTest, WaitingUntilIdleCoversCompletionsAndTheRequestsTheySend)
+{
+    server.answer("/points", {200, {}, "one"});
+    server.answer("/forecast", {200, {}, "two"});
+    CurlHttpClient client;
+    std::vector<std::string> bodies;  // written on the worker; the wait orders the reads after
+    client.send(requestFor(server.baseURL() + "/points"), [&](HttpResult first) {
+        bodies.push_back(first.body.value_or("none"));
+        client.send(requestFor(server.baseURL() + "/forecast"),
+            [&](HttpResult second) { bodies.push_back(second.body.value_or("none")); });
+    });
+
+    EXPECT_TRUE(client.waitUntilIdle());
+    EXPECT_EQ(client.inFlightCount(), 0u);
+    EXPECT_EQ(bodies, (std::vector<std::string> {"one", "two"}));
+    EXPECT_TRUE(client.waitUntilIdle());
+}
+
+// A completion that never returns holds the wait only until the time-out and a second more.
+TEST_F(CurlHttpClientTest, WaitingUntilIdleEndsAfterTheLastTimeOut)
+{
+    server.answer("/silent", {200, {}, "", 1, Behaviour::NeverAnswer});
+    CurlHttpClient client;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> timedOut = false;
+    client.send(requestFor(server.baseURL() + "/silent", {}, 0.2), [&timedOut, released](HttpResult result) {
+        timedOut = result.transportError.has_value();
+        released.wait();
+    });
+    EXPECT_EQ(client.inFlightCount(), 1u);
+
+    EXPECT_FALSE(client.waitUntilIdle());
+    EXPECT_EQ(client.inFlightCount(), 1u);
+    EXPECT_TRUE(timedOut);
+    release.set_value();
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST_F(LifecycleTest, TheUnitMenuSwitchesThisViewOnlyAndRefetches)
 {
     setManualPlace(test::oslo);
     makeView(true);
+    // The first fetch has failed: a request of the same unit is out no more.
+    failWeather();
     const std::size_t before = requestCount();
 
     view->contextMenu()[0].action();
@@ -127,6 +129,7 @@ TEST_F(LifecycleTest, WithoutATemperatureEverySettingsChangeFetches)
 {
     setManualPlace(test::oslo);
     makeView();
+    failWeather();
     fakes.notifications.post(SettingsDomain::settingsChangedNotification);
     EXPECT_EQ(requestCount(), 2u);
 }

@@ -161,6 +161,84 @@ TEST_F(WeatherRefreshTest, AFailureChangesNothing)
     EXPECT_EQ(view->lastFetchTime(), startTime);
 }
 
+// The answer on its way is the refresh: the frame loop and a settings change that ask for
+// the same again send nothing while it is out.
+TEST_F(WeatherRefreshTest, TheSameRequestIsNeverOutTwice)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    view->startAnimation();
+    ASSERT_EQ(requestCount(), 1u);
+    runFramesUntil(31);
+    view->settingsDidChange();
+    EXPECT_EQ(requestCount(), 1u);
+    EXPECT_EQ(fakes.http.pendingCount(), 1u);
+
+    failWeather();
+    view->fetchWeather();
+    EXPECT_EQ(requestCount(), 2u);
+}
+
+// A switch of unit while a request is out sends one for the new unit; the answer of the old
+// one is cached in its own unit and shown converted.
+TEST_F(WeatherRefreshTest, EachAnswerKeepsTheUnitOfItsOwnRequest)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    view->startAnimation();
+    view->switchToFahrenheit();
+    ASSERT_EQ(requestCount(), 2u);
+
+    answerTemperature(20);
+    EXPECT_FALSE(store().boolForKey(key::cachedTempIsFahrenheit));
+    EXPECT_EQ(store().doubleForKey(key::cachedTempRaw), 20);
+    EXPECT_EQ(view->weather().currentTemperature, 68);
+    EXPECT_EQ(shownCharacters(), "68");
+
+    answerTemperature(21);
+    EXPECT_TRUE(store().boolForKey(key::cachedTempIsFahrenheit));
+    EXPECT_EQ(view->weather().currentTemperature, 70);
+}
+
+// An air temperature that lands after feels-like was chosen is cached as what it is, and the
+// screen waits for the feels-like answer that is on its way.
+TEST_F(WeatherRefreshTest, AnAnswerOfTheKindNoLongerChosenIsOnlyCached)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    view->startAnimation();
+    ASSERT_TRUE(store().setBool(key::showFeelsLike, true));
+    view->settingsDidChange();
+    ASSERT_EQ(requestCount(), 2u);
+
+    answerTemperature(20);
+    EXPECT_FALSE(store().boolForKey(key::cachedTempIsFeelsLike));
+    EXPECT_EQ(store().doubleForKey(key::cachedTempRaw), 20);
+    EXPECT_FALSE(view->weather().currentTemperature);
+
+    answerTemperature(12);
+    EXPECT_TRUE(store().boolForKey(key::cachedTempIsFeelsLike));
+    EXPECT_EQ(view->weather().currentTemperature, 12);
+}
+
+// Freshness counts from when the request went out, so the refresh due 600 s later asks again
+// although the answer took its time.
+TEST_F(WeatherRefreshTest, ARefreshAsksAgainSixHundredSecondsAfterTheFirstRequest)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    view->startAnimation();
+    runFramesUntil(4);
+    answerTemperature(3);
+    ASSERT_EQ(view->weather().currentTemperature, 3);
+
+    runFramesUntil(599.9);
+    EXPECT_EQ(requestCount(), 1u);
+    runFramesUntil(600);
+    EXPECT_EQ(requestCount(), 2u);
+    EXPECT_EQ(fakes.http.pendingCount(), 1u);
+}
+
 TEST_F(WeatherRefreshTest, AnAnswerForAViewThatIsGoneIsDropped)
 {
     setManualPlace(test::oslo);

@@ -20,6 +20,12 @@ Bundle bundleWithInfo(const test::TemporaryFolder& folder, const std::string& en
     return Bundle(path);
 }
 
+// What the build wrote into the saver bundle's Info.plist.
+std::string savedBundleVersion()
+{
+    return Bundle(VESK_SAVER_BUNDLE).infoString("CFBundleShortVersionString").value_or("none");
+}
+
 TEST(RequestSenderTest, TheVersionComesFromTheBundleOrIsOne)
 {
     const test::TemporaryFolder folder;
@@ -27,14 +33,21 @@ TEST(RequestSenderTest, TheVersionComesFromTheBundleOrIsOne)
     EXPECT_EQ(RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleIdentifier</key><string>app.vesk.vesk</string>")), "1");
     EXPECT_EQ(RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleShortVersionString</key><integer>2</integer>")), "1");
     EXPECT_EQ(RequestSender::versionOf(Bundle(folder.file("missing.saver"))), "1");
-    EXPECT_EQ(RequestSender::versionOf(std::nullopt), "1");
+}
+
+// The test program runs outside a bundle, as `vesk` does: it names the saver's own version.
+TEST(RequestSenderTest, OutsideABundleTheVersionIsTheOneTheBundlesCarry)
+{
+    ASSERT_FALSE(Bundle::ofRunningExecutable());
+    ASSERT_NE(savedBundleVersion(), "none");
+    EXPECT_EQ(RequestSender::versionOf(std::nullopt), savedBundleVersion());
+    EXPECT_EQ(RequestSender::version(), savedBundleVersion());
 }
 
 TEST(RequestSenderTest, TheUserAgentNamesProductVersionAndContact)
 {
-    EXPECT_EQ(RequestSender::version(), "1");
     EXPECT_EQ(RequestSender::userAgent(),
-        "vesk-screensaver/1 (" + ServiceEndpoints::contactURL() + "; " + ServiceEndpoints::supportEmail() + ")");
+        "vesk-screensaver/" + savedBundleVersion() + " (" + ServiceEndpoints::contactURL() + "; " + ServiceEndpoints::supportEmail() + ")");
 }
 
 }  // namespace

@@ -157,6 +157,42 @@ TEST_F(TemperatureFetcherMetNoTest, AFreshAnswerHoldsBackTheNextRequestOnlyWhenU
     EXPECT_EQ(deliveredOutcome(), Outcome::value(4));
 }
 
+// The next refresh is due 600 s after the request went out, so that is when its answer must
+// have gone stale, however long the answer took.
+TEST_F(TemperatureFetcherMetNoTest, FreshnessCountsFromWhenTheRequestWasSent)
+{
+    struct Row {
+        const char* name;
+        HttpResult answer;
+        Outcome expected;
+    };
+    const Row rows[] = {
+        {"a value without Expires", Client::answer(200, metNoBody(R"("air_temperature":3)")), Outcome::value(3)},
+        {"not modified", Client::answerWithoutBody(304), Outcome::unchanged()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double sentAt = clock.now();
+        fetchOslo(true);
+        ASSERT_EQ(client.pendingCount(), 1u);
+        clock.advance(7);
+        answerNext(row.answer);
+        EXPECT_EQ(deliveredOutcome(), row.expected);
+
+        clock.set(sentAt + 599.5);
+        fetchOslo(true);
+        EXPECT_EQ(client.pendingCount(), 0u);
+        EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+
+        const std::size_t sentBefore = client.requests().size();
+        clock.set(sentAt + 600);
+        fetchOslo(true);
+        EXPECT_EQ(client.requests().size(), sentBefore + 1);
+        answerNext(Client::transportError());
+        EXPECT_EQ(deliveredOutcome(), Outcome::failed());
+    }
+}
+
 TEST_F(TemperatureFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
 {
     fetchOslo(true);

@@ -213,5 +213,27 @@ TEST_F(TemperatureFetcherNWSTest, AForecastThatExpiresLaterKeepsThePlaceFreshUnt
     EXPECT_EQ(client.pendingCount(), 1u);
 }
 
+// The refresh asks about the points URL, due 600 s after the points request went out; the two
+// answers may take their time.
+TEST_F(TemperatureFetcherNWSTest, FreshnessCountsFromWhenThePointsRequestWasSent)
+{
+    const double sentAt = clock.now();
+    fetchNewYork(true);
+    clock.advance(4);
+    answerNext(Client::answer(200, goodPoints));
+    clock.advance(4);
+    answerNext(Client::answer(200, forecastBody(R"({"temperature":50,"temperatureUnit":"F"})")));
+    EXPECT_EQ(deliveredOutcome(), Outcome::value(10));
+
+    clock.set(sentAt + 599.5);
+    fetchNewYork(true);
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+    clock.set(sentAt + 600);
+    fetchNewYork(true);
+    EXPECT_EQ(lastRequestURL(), newYorkPointsURL);
+    EXPECT_EQ(client.pendingCount(), 1u);
+}
+
 }  // namespace
 }  // namespace vesk
