@@ -1,3 +1,4 @@
+#include "platform/RetryingSettingsSuite.h"
 #include "platform/SqliteSettingsSuite.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,21 @@ void readOneSetting(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(readOneSetting);
+
+// The saver reads through the suite that keeps its unstored writes.
+void readOneSettingAsTheSaverDoes(benchmark::State& state)
+{
+    const std::string path = benchSuitePath();
+    {
+        vesk::RetryingSettingsSuite suite(vesk::SqliteSettingsSuite::open(path, vesk::saverBusyTimeout));
+        if (!suite.setBool("burnInDrift", true))
+            state.SkipWithError("the setting was not stored");
+        for (auto _ : state)
+            benchmark::DoNotOptimize(suite.boolForKey("burnInDrift"));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(readOneSettingAsTheSaverDoes);
 
 void writeOneSetting(benchmark::State& state)
 {

@@ -32,7 +32,8 @@ std::optional<Invocation> parseInvocation(const std::vector<std::string>& argume
             invocation.words.push_back(arguments[i]);
             continue;
         }
-        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+        // A suite is a file in the settings folder; a name that is no plain file name is wrong.
+        if (i + 1 >= arguments.size() || !isPlainSuiteName(arguments[i + 1]))
             return std::nullopt;
         invocation.suite = arguments[++i];
     }

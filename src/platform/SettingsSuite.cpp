@@ -1,10 +1,10 @@
 #include "platform/SettingsSuite.h"
 
-#include "platform/MemorySettingsSuite.h"
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/SettingsDatabaseOpener.h"
 #include "platform/UserHome.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <errno.h>
 
 namespace vesk {
@@ -49,29 +49,15 @@ std::string settingsFolder()
     return (home.empty() ? std::string("/tmp") : home) + "/.config/vesk";
 }
 
-namespace {
-
-// A suite name becomes a file name: it must not reach outside the settings folder.
-bool isUsableSuiteName(const std::string& name)
+bool isPlainSuiteName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-}  // namespace
-
 std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName, double busyTimeout)
 {
-    const std::string folder = settingsFolder();
-    std::string reason = "the suite name " + suiteName + " cannot name a file";
-    if (isUsableSuiteName(suiteName)) {
-        auto named = SqliteSettingsSuite::openWithReason(folder + "/" + suiteName + ".sqlite3", busyTimeout);
-        if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&named))
-            return std::move(*suite);
-        reason = std::get<std::string>(named);
-    }
-    if (auto standard = SqliteSettingsSuite::open(folder + "/" + program_invocation_short_name + ".sqlite3", busyTimeout))
-        return standard;
-    return std::make_unique<MemorySettingsSuite>(reason);
+    const std::string fileName = isPlainSuiteName(suiteName) ? suiteName : program_invocation_short_name;
+    return SettingsDatabaseOpener(busyTimeout, std::cerr).open(settingsFolder() + "/" + fileName + ".sqlite3");
 }
 
 }  // namespace vesk

@@ -42,14 +42,20 @@ public:
 // The folder that holds every suite: $XDG_CONFIG_HOME/vesk, or ~/.config/vesk.
 [[nodiscard]] std::string settingsFolder();
 
-// How long a write waits for another process's write to end, in seconds. The saver's writes
-// are bookkeeping nobody waits for; vesk and the installer answer a person within 5 s all told,
-// starting the process and opening the database included.
-inline constexpr double saverBusyTimeout = 10;
+// How long a write waits for another process's write to end, in seconds. The saver writes on
+// its main thread, which must not stall a frame for long; it keeps what it could not store and
+// writes it again later. vesk and the installer answer a person within 5 s all told, starting
+// the process and opening the database included.
+inline constexpr double saverBusyTimeout = 0.1;
 inline constexpr double commandBusyTimeout = 4.5;
 
-// The suite of that name; when it cannot be opened, the program's standard store; when neither
-// can be opened, a suite in memory, so callers always have one (its writes are not stored).
+// Whether the name can name a suite's file: a plain file name inside the settings folder.
+[[nodiscard]] bool isPlainSuiteName(const std::string& name);
+
+// The suite of that name in the settings folder, opened by SettingsDatabaseOpener (a damaged
+// file is moved aside; a file that cannot be used leaves a suite whose writes are not stored).
+// A name that is no plain file name cannot be opened by name: it opens the program's standard
+// store instead.
 [[nodiscard]] std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName,
     double busyTimeout = saverBusyTimeout);
 

@@ -1,7 +1,10 @@
 #include "platform/SqliteSettingsSuite.h"
 
+#include "platform/UniqueHandle.h"
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
@@ -21,6 +24,13 @@ Deadline deadlineAfter(double seconds)
         + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// The busy handler of the next step waits no longer than what is left until the deadline.
+void waitAtMostUntil(sqlite3* db, Deadline deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    sqlite3_busy_timeout(db, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+}
+
 bool isBusy(int rc)
 {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
@@ -32,34 +42,113 @@ void pauseBeforeRetry()
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-bool execute(sqlite3* db, const char* sql)
+int execute(sqlite3* db, const char* sql)
 {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 // Switching to WAL needs a moment of exclusive access; when several processes open a new
 // suite at once, one of them may have to wait for another, but no longer than a write would.
-bool enableWriteAheadLog(sqlite3* db, double busyTimeout)
+int enableWriteAheadLog(sqlite3* db, double busyTimeout)
 {
     const Deadline deadline = deadlineAfter(busyTimeout);
     for (;;) {
-        const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            return true;
+        const int rc = execute(db, "PRAGMA journal_mode=WAL");
         if (!isBusy(rc) || std::chrono::steady_clock::now() >= deadline)
-            return false;
+            return rc;
         pauseBeforeRetry();
     }
 }
 
-// A file this process may not write is read as it is: neither its journal mode nor its tables
-// can change.
-bool prepareForWriting(sqlite3* db, double busyTimeout)
+bool isDamage(int rc)
 {
-    return enableWriteAheadLog(db, busyTimeout)
-        && execute(db, "PRAGMA synchronous=NORMAL")
-        && execute(db, "CREATE TABLE IF NOT EXISTS settings ("
-                       "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+SqliteSettingsSuite::OpenFailure failureOf(sqlite3* db, int rc, const std::string& path)
+{
+    return {isDamage(rc), path + " cannot be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+}
+
+SqliteSettingsSuite::OpenFailure damage(const std::string& path, const std::string& why)
+{
+    return {true, path + " is not a settings database: " + why};
+}
+
+std::optional<SqliteSettingsSuite::OpenFailure> whyNotARegularFile(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || status.type() == std::filesystem::file_type::not_found
+        || status.type() == std::filesystem::file_type::regular)
+        return std::nullopt;
+    return damage(path, "it is not a regular file");
+}
+
+// The texts of the first column of every row, or the step's error code.
+std::variant<std::vector<std::string>, int> columnTexts(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* prepared = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
+    const UniqueHandle<sqlite3_stmt, sqlite3_finalize> statement(prepared);
+    std::vector<std::string> texts;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        texts.emplace_back(text ? text : "");
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE)
+        return rc;
+    return texts;
+}
+
+// SQLite heads its findings with the name of the database checked.
+std::string lastLine(const std::string& text)
+{
+    const auto lineStart = text.find_last_of('\n');
+    return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
+}
+
+// A database is ours when SQLite finds nothing wrong with it and it holds our settings table,
+// or nothing yet (a new file). Pages that cannot be read fail SQLite's own quick check.
+std::optional<SqliteSettingsSuite::OpenFailure> checkSettingsDatabase(sqlite3* db, const std::string& path)
+{
+    const auto check = columnTexts(db, "PRAGMA quick_check(1)");
+    if (const int* rc = std::get_if<int>(&check))
+        return failureOf(db, *rc, path);
+    const auto& findings = std::get<std::vector<std::string>>(check);
+    if (findings != std::vector<std::string> {"ok"})
+        return damage(path, findings.empty() ? "SQLite cannot check it" : lastLine(findings.front()));
+    const auto objects = columnTexts(db, "SELECT name FROM sqlite_schema");
+    const auto columns = columnTexts(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid");
+    for (const auto* answer : {&objects, &columns}) {
+        if (const int* rc = std::get_if<int>(answer))
+            return failureOf(db, *rc, path);
+    }
+    if (std::get<std::vector<std::string>>(objects).empty())
+        return std::nullopt;
+    if (std::get<std::vector<std::string>>(columns) != std::vector<std::string> {"key", "kind", "value"})
+        return damage(path, "it holds no settings table of ours");
+    return std::nullopt;
+}
+
+// A file this process may not write is read as it is: neither its journal mode nor its tables
+// can change. Nothing is changed in a file before it is known to be ours.
+std::optional<SqliteSettingsSuite::OpenFailure> prepareForWriting(sqlite3* db, const std::string& path,
+    double busyTimeout)
+{
+    if (auto failure = checkSettingsDatabase(db, path))
+        return failure;
+    int rc = enableWriteAheadLog(db, busyTimeout);
+    if (rc == SQLITE_OK)
+        rc = execute(db, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK)
+        rc = execute(db, "CREATE TABLE IF NOT EXISTS settings ("
+                     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK)
+        return failureOf(db, rc, path);
+    return std::nullopt;
 }
 
 SettingsValue columnValue(sqlite3_stmt* statement)
@@ -118,29 +207,49 @@ void SqliteSettingsSuite::FinalizeStatement::operator()(sqlite3_stmt* statement)
     sqlite3_finalize(statement);
 }
 
-std::variant<std::unique_ptr<SqliteSettingsSuite>, std::string> SqliteSettingsSuite::openWithReason(
-    const std::string& path, double busyTimeout)
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
+SqliteSettingsSuite::openWithReason(const std::string& path, double busyTimeout)
 {
     const auto folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        return "the folder " + folder.string() + " cannot be created: " + error.message();
+        return OpenFailure {false, "the folder " + folder.string() + " cannot be created: " + error.message()};
+    if (auto failure = whyNotARegularFile(path))
+        return *failure;
     sqlite3* opened = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &opened, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(opened);
-    const auto cannotOpen = [&] {
-        return path + " cannot be opened: " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
-    };
     if (rc != SQLITE_OK)
-        return cannotOpen();
+        return failureOf(db.get(), rc, path);
     sqlite3_busy_timeout(db.get(), static_cast<int>(std::lround(busyTimeout * 1000)));
-    if (sqlite3_db_readonly(db.get(), "main") == 0 && !prepareForWriting(db.get(), busyTimeout))
-        return cannotOpen();
+    const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
+    if (auto failure = writable ? prepareForWriting(db.get(), path, busyTimeout) : checkSettingsDatabase(db.get(), path))
+        return *failure;
+    return wrapConnection(std::move(db), path, busyTimeout);
+}
+
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
+SqliteSettingsSuite::openForReading(const std::string& path, double busyTimeout, std::string whyNotWritable)
+{
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(opened);
+    if (rc != SQLITE_OK)
+        return failureOf(db.get(), rc, path);
+    sqlite3_busy_timeout(db.get(), static_cast<int>(std::lround(busyTimeout * 1000)));
+    auto wrapped = wrapConnection(std::move(db), path, busyTimeout);
+    if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&wrapped))
+        (*suite)->m_whyNotWritable = std::move(whyNotWritable);
+    return wrapped;
+}
+
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
+SqliteSettingsSuite::wrapConnection(Connection db, const std::string& path, double busyTimeout)
+{
     std::unique_ptr<SqliteSettingsSuite> suite(new SqliteSettingsSuite(std::move(db), path, busyTimeout));
     if (!suite->prepareStatements())
-        return path + " cannot be opened: " + sqlite3_errmsg(suite->m_db.get());
+        return failureOf(suite->m_db.get(), sqlite3_errcode(suite->m_db.get()), path);
     suite->m_walIndex = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
     return suite;
 }
@@ -230,6 +339,7 @@ SettingsWrite SqliteSettingsSuite::runWrite(sqlite3_stmt* statement)
     int rc = SQLITE_OK;
     std::string error;
     for (;;) {
+        waitAtMostUntil(m_db.get(), deadline);
         rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE)
             error = sqlite3_errmsg(m_db.get());
@@ -239,6 +349,7 @@ SettingsWrite SqliteSettingsSuite::runWrite(sqlite3_stmt* statement)
         pauseBeforeRetry();
     }
     sqlite3_clear_bindings(statement);
+    sqlite3_busy_timeout(m_db.get(), static_cast<int>(std::lround(m_busyTimeout * 1000)));
     if (rc == SQLITE_DONE)
         return SettingsWrite::stored();
     return SettingsWrite::notStored(error + " (" + m_path + ")");
@@ -247,6 +358,8 @@ SettingsWrite SqliteSettingsSuite::runWrite(sqlite3_stmt* statement)
 SettingsWrite SqliteSettingsSuite::set(const std::string& key, const SettingsValue& value)
 {
     std::lock_guard lock(m_mutex);
+    if (m_whyNotWritable)
+        return SettingsWrite::notStored(*m_whyNotWritable);
     sqlite3_stmt* upsert = m_upsert.get();
     bindKey(upsert, key);
     sqlite3_bind_int(upsert, 2, static_cast<int>(kindOf(value)));
@@ -257,6 +370,8 @@ SettingsWrite SqliteSettingsSuite::set(const std::string& key, const SettingsVal
 SettingsWrite SqliteSettingsSuite::remove(const std::string& key)
 {
     std::lock_guard lock(m_mutex);
+    if (m_whyNotWritable)
+        return SettingsWrite::notStored(*m_whyNotWritable);
     bindKey(m_delete.get(), key);
     return runWrite(m_delete.get());
 }

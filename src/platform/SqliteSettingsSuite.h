@@ -19,15 +19,27 @@ namespace vesk {
 // write-ahead-log index shows that nothing was committed since they were read.
 class SqliteSettingsSuite final : public SettingsSuite {
 public:
-    // The suite in that file, or why it cannot be opened: the file cannot be created or is not
-    // a settings database; such a file is left exactly as it was. A file this process may only
-    // read opens for reading, and its writes are not stored. A write waits at most
-    // `busyTimeout` seconds for another process's write to end.
-    [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, std::string> openWithReason(
+    // Why a file could not be opened as a suite. A file that is not a settings database (SQLite
+    // finds it damaged or no database at all, it holds tables but none of ours, or it is no
+    // regular file) is `damaged`; a busy or locked database never is.
+    struct OpenFailure {
+        bool damaged;
+        std::string reason;
+    };
+
+    // The suite in that file, or why it cannot be opened; a file that cannot be opened is left
+    // exactly as it was. A file this process may only read opens for reading, and its writes
+    // are not stored. A write waits at most `busyTimeout` seconds for another process's write
+    // to end.
+    [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> openWithReason(
         const std::string& path, double busyTimeout = saverBusyTimeout);
     // The same without the reason: none when it cannot be opened.
     [[nodiscard]] static std::unique_ptr<SqliteSettingsSuite> open(const std::string& path,
         double busyTimeout = saverBusyTimeout);
+    // The suite in that file for reading only, even when its checks fail: whatever SQLite can
+    // still read is read, and every write fails with `whyNotWritable`.
+    [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> openForReading(
+        const std::string& path, double busyTimeout, std::string whyNotWritable);
 
     [[nodiscard]] std::optional<SettingsValue> object(const std::string& key) const override;
     [[nodiscard]] SettingsWrite set(const std::string& key, const SettingsValue& value) override;
@@ -53,6 +65,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     SqliteSettingsSuite(Connection db, std::string path, double busyTimeout);
+    [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> wrapConnection(
+        Connection db, const std::string& path, double busyTimeout);
     [[nodiscard]] bool prepareStatements();
     [[nodiscard]] SettingsWrite runWrite(sqlite3_stmt* statement);
     bool refreshCache() const;
@@ -62,6 +76,7 @@ private:
     Connection m_db;
     std::string m_path;
     double m_busyTimeout;  // seconds
+    std::optional<std::string> m_whyNotWritable;
     Statement m_select;
     Statement m_upsert;
     Statement m_delete;

@@ -128,6 +128,11 @@ TEST_F(DefaultsCommandTest, WrongArgumentsPrintUsageAndWriteNothing)
         {"delete"},
         {"--suite"},
         {"read", "--suite"},
+        {"--suite", "", "read"},
+        {"--suite", "a/b", "read"},
+        {"--suite", "..", "read"},
+        {"--suite", ".", "write", "displayMode", "-string", "clock"},
+        {"--suite", "/tmp/elsewhere", "write", "displayMode", "-string", "clock"},
     };
     for (const auto& arguments : rows) {
         EXPECT_EQ(run(arguments), 2) << testing::PrintToString(arguments);
@@ -142,6 +147,7 @@ TEST_F(DefaultsCommandTest, ProgramExitsWithTheCommandsStatus)
     EXPECT_EQ(WEXITSTATUS(std::system((vesk + " defaults write displayMode -string clock").c_str())), 0);
     EXPECT_EQ(WEXITSTATUS(std::system((vesk + " defaults read nothing 2>/dev/null").c_str())), 1);
     EXPECT_EQ(WEXITSTATUS(std::system((vesk + " bogus 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((vesk + " defaults --suite a/b read 2>/dev/null").c_str())), 2);
     EXPECT_EQ(suite()->stringForKey("displayMode"), "clock");
 }
 

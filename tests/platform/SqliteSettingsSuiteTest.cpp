@@ -1,5 +1,6 @@
 #include "platform/SqliteSettingsSuite.h"
 
+#include "support/DamagedDatabase.h"
 #include "support/SettingsSandbox.h"
 #include "support/SqliteWriteLock.h"
 
@@ -8,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace vesk {
 namespace {
+
+constexpr double shortBusyTimeout = 0.05;  // seconds
 
 std::string fileBytes(const std::string& path)
 {
@@ -82,11 +86,8 @@ TEST_F(SqliteSettingsSuiteTest, GarbageFileIsNotOpenedAndStaysUntouched)
 
     EXPECT_FALSE(SqliteSettingsSuite::open(path));
 
-    auto fallback = openSettingsSuite("app.vesk.vesk");
-    ASSERT_TRUE(fallback->setBool("stillWorks", true));
-    EXPECT_TRUE(fallback->boolForKey("stillWorks"));
     EXPECT_EQ(fileBytes(path), garbage);
-    EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath(program_invocation_short_name)));
+    EXPECT_EQ(test::entriesOf(sandbox.folder().file("vesk")), std::vector<std::string> {"app.vesk.vesk.sqlite3"});
 }
 
 TEST_F(SqliteSettingsSuiteTest, UnusableFolderFallsBackToMemory)
@@ -105,7 +106,6 @@ TEST_F(SqliteSettingsSuiteTest, UnusableFolderFallsBackToMemory)
 TEST_F(SqliteSettingsSuiteTest, AWriteThatFindsTheDatabaseLockedIsNotStored)
 {
     const std::string path = sandbox.suitePath("locked");
-    constexpr double shortBusyTimeout = 0.05;  // seconds
     auto suite = SqliteSettingsSuite::open(path, shortBusyTimeout);
     ASSERT_TRUE(suite);
     ASSERT_TRUE(suite->setString("displayMode", "temperature"));
@@ -126,22 +126,55 @@ TEST_F(SqliteSettingsSuiteTest, AWriteThatFindsTheDatabaseLockedIsNotStored)
 TEST_F(SqliteSettingsSuiteTest, AFileThatCannotBeASuiteSaysWhy)
 {
     std::filesystem::create_directories(sandbox.folder().file("vesk"));
-    std::ofstream(sandbox.suitePath("garbage"), std::ios::binary) << "not a database, only some bytes of text";
     std::ofstream(sandbox.folder().file("plain-file")) << "x";
     const struct {
         const char* name;
+        std::optional<test::Damage> damage;  // none: the path below as it is
         std::string path;
         const char* reason;
+        bool damaged;
     } rows[] = {
-        {"not a database", sandbox.suitePath("garbage"), "file is not a database"},
-        {"folder under a file", sandbox.folder().file("plain-file") + "/vesk/s.sqlite3", "cannot be created"},
+        {"not a database", test::Damage::Garbage, sandbox.suitePath("garbage"), "file is not a database", true},
+        {"truncated", test::Damage::Truncated, sandbox.suitePath("truncated"), "malformed", true},
+        {"a folder in its place", test::Damage::Directory, sandbox.suitePath("folder"), "not a regular file", true},
+        {"foreign tables", test::Damage::ForeignSchema, sandbox.suitePath("foreign"), "no settings table of ours", true},
+        {"foreign settings table", test::Damage::ForeignSettings, sandbox.suitePath("columns"), "no settings table of ours", true},
+        {"a damaged page", test::Damage::DamagedPage, sandbox.suitePath("page"), "Page 3", true},
+        {"folder under a file", std::nullopt, sandbox.folder().file("plain-file") + "/vesk/s.sqlite3", "cannot be created", false},
     };
     for (const auto& row : rows) {
+        if (row.damage)
+            test::writeDamagedDatabase(row.path, *row.damage);
+        const std::string before = test::contentOf(row.path);
         const auto opened = SqliteSettingsSuite::openWithReason(row.path);
-        ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << row.name;
-        EXPECT_NE(std::get<std::string>(opened).find(row.reason), std::string::npos)
-            << row.name << ": " << std::get<std::string>(opened);
+        ASSERT_TRUE(std::holds_alternative<SqliteSettingsSuite::OpenFailure>(opened)) << row.name;
+        const auto& failure = std::get<SqliteSettingsSuite::OpenFailure>(opened);
+        EXPECT_NE(failure.reason.find(row.reason), std::string::npos) << row.name << ": " << failure.reason;
+        EXPECT_EQ(failure.damaged, row.damaged) << row.name;
+        EXPECT_TRUE(test::contentOf(row.path) == before) << row.name << ": the file was changed";
     }
+}
+
+// When a damaged file cannot be replaced, what SQLite can still read of it is read, and no
+// write pretends to be stored.
+TEST_F(SqliteSettingsSuiteTest, ADamagedFileOpenedForReadingReadsWhatItCanAndRefusesWrites)
+{
+    const std::string path = sandbox.suitePath("app.vesk.vesk");
+    std::filesystem::create_directories(sandbox.folder().file("vesk"));
+    test::writeDamagedDatabase(path, test::Damage::DamagedPage);
+    const std::string before = test::contentOf(path);
+
+    auto opened = SqliteSettingsSuite::openForReading(path, shortBusyTimeout, "it cannot be moved aside");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteSettingsSuite>>(opened));
+    auto& suite = *std::get<std::unique_ptr<SqliteSettingsSuite>>(opened);
+
+    EXPECT_EQ(suite.stringForKey("displayMode"), "clock");
+    for (const SettingsWrite& write : {suite.setString("displayMode", "temperature"), suite.remove("displayMode")}) {
+        EXPECT_FALSE(write.isStored());
+        EXPECT_EQ(write.reason(), "it cannot be moved aside");
+    }
+    EXPECT_EQ(suite.stringForKey("displayMode"), "clock");
+    EXPECT_TRUE(test::contentOf(path) == before) << "the file was changed";
 }
 
 TEST_F(SqliteSettingsSuiteTest, SuiteNameCannotLeaveTheSettingsFolder)
@@ -159,7 +192,7 @@ TEST_F(SqliteSettingsSuiteTest, ConcurrentWritersInEightProcessesLoseNothing)
     std::vector<pid_t> children;
     for (int p = 0; p < processes; ++p) {
         children.push_back(spawnChild([&] {
-            auto suite = SqliteSettingsSuite::open(path);
+            auto suite = SqliteSettingsSuite::open(path, commandBusyTimeout);
             if (!suite)
                 return 3;
             for (int k = 0; k < keysEach; ++k)

@@ -11,7 +11,11 @@ namespace vesk::test {
 // write would. Its transaction writes nothing and is rolled back.
 class SqliteWriteLock {
 public:
-    explicit SqliteWriteLock(const std::string& path);
+    // With `ReadersToo` the lock is exclusive (BEGIN EXCLUSIVE): in a database that is not in
+    // WAL mode, readers then wait as well, as they do while another process commits.
+    enum class Blocks { Writers, ReadersToo };
+
+    explicit SqliteWriteLock(const std::string& path, Blocks blocks = Blocks::Writers);
     ~SqliteWriteLock();
     SqliteWriteLock(const SqliteWriteLock&) = delete;
     SqliteWriteLock& operator=(const SqliteWriteLock&) = delete;

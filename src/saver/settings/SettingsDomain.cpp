@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/KeyedArchiveColor.h"
 #include "platform/PlaceDistance.h"
+#include "platform/RetryingSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 
@@ -37,8 +38,10 @@ const std::string& SettingsDomain::bundleID()
 
 SettingsSuite& SettingsDomain::defaults()
 {
+    // The saver waits only briefly for another process's lock; what it could not store it keeps
+    // and stores with a later write.
     if (!m_defaults)
-        m_defaults = openSettingsSuite(bundleID());
+        m_defaults = std::make_unique<RetryingSettingsSuite>(openSettingsSuite(bundleID(), saverBusyTimeout));
     return *m_defaults;
 }
 
@@ -68,7 +71,7 @@ Color SettingsDomain::colorPref(const std::string& key)
     if (const auto* archive = value ? std::get_if<Data>(&*value) : nullptr) {
         if (const auto color = colorFromKeyedArchive(*archive)) {
             // The saver runs on what it can read: here and in every write below, a value that
-            // is not stored is dropped on purpose (this migration is tried again on the next read).
+            // is not stored yet is kept by the suite and stored with a later write.
             static_cast<void>(defaults().setString(key, color->toHex()));
             defaults().synchronize();
             return *color;

@@ -1,10 +1,12 @@
 #include "saver/settings/SettingsDomain.h"
 
 #include "platform/ManualClock.h"
+#include "platform/SqliteSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 #include "support/ArchivedColor.h"
 #include "support/SettingsSandbox.h"
+#include "support/SqliteWriteLock.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,25 @@ TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
     EXPECT_EQ(SettingsDomain::bundleID(), "app.vesk.vesk");
     ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath("app.vesk.vesk")));
+}
+
+// The saver gives up on another process's lock quickly; the place it was given stays its own
+// and reaches the store with its next write.
+TEST_F(SettingsDomainTest, APlaceTheSaverCouldNotStoreIsKeptAndStoredWithTheNextWrite)
+{
+    ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, false));
+    const std::string path = sandbox.suitePath("app.vesk.vesk");
+    auto otherProcess = SqliteSettingsSuite::open(path);
+    {
+        test::SqliteWriteLock otherWriter(path);
+        domain.setManualCoordinates(oslo);
+        EXPECT_EQ(domain.manualCoordinates(), oslo);
+        EXPECT_FALSE(otherProcess->hasObject(key::manualLatitude));
+    }
+    domain.saveWeatherCache(-3.5, false, false);
+    EXPECT_EQ(otherProcess->doubleForKey(key::manualLatitude), oslo.latitude);
+    EXPECT_EQ(otherProcess->doubleForKey(key::manualLongitude), oslo.longitude);
+    EXPECT_EQ(otherProcess->doubleForKey(key::cachedTempRaw), -3.5);
 }
 
 TEST_F(SettingsDomainTest, EmptyDomainGivesTheDefaults)
