@@ -228,7 +228,7 @@ void VeskView::viewDidMoveToSuperview()
 {
     if (!superview() || isPreview())
         return;
-    // The content host follows in setFrameSize.
+    // setFrame ends in setFrameSize, which fits the content host to the new bounds.
     setFrame(superview()->bounds());
 }
 
