@@ -218,6 +218,42 @@ TEST_F(SaverSnapshotTest, WithNothingKnownTheClockShowsWithTheHintToSetACity)
     EXPECT_GT(line.length(), otherLine.length() * 11 / 10);
 }
 
+struct SmallWindow {
+    const char* name;
+    const char* size;
+    std::size_t lines;
+};
+
+class SmallWindowSnapshotTest : public SaverSnapshotTest, public testing::WithParamInterface<SmallWindow> { };
+
+// The hint that asks for a city is too long for these windows at the size it asks for: it
+// shrinks, in the smaller one down to two lines, and keeps inside the middle 90 % of the window.
+TEST_P(SmallWindowSnapshotTest, TheHintKeepsInsideTheWindow)
+{
+    const QImage picture = snapshot(GetParam().size, "12");
+    ASSERT_FALSE(picture.isNull());
+
+    // Below the clock's cells, which end above 70 % of the height.
+    const Span hintRows {picture.height() * 7 / 10, picture.height() - 1};
+    const Ink hint(picture, qRgb(0, 0, 0), 40, 140);
+    const auto words = hint.columnRuns(hintRows);
+    ASSERT_GE(words.size(), 5u) << "the words of the hint";
+    const Span line {words.front().first, words.back().last};
+    EXPECT_GE(line.first, picture.width() * 5 / 100 - 1);
+    EXPECT_LE(line.last, picture.width() * 95 / 100);
+    EXPECT_NEAR((line.first + line.last) / 2.0, picture.width() / 2.0, 3);
+
+    auto lines = hint.rowRuns(line);
+    std::erase_if(lines, [&](Span rows) { return rows.first < hintRows.first; });
+    EXPECT_EQ(lines.size(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowSnapshotTest,
+    testing::Values(
+        SmallWindow {"previewSized", "320x200", 1},
+        SmallWindow {"smaller", "200x150", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SaverSnapshotTest, ThePreviewShowsSeventyTwoAtOnce)
 {
     const QImage picture = snapshot("320x200", "2", true);

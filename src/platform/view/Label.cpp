@@ -3,6 +3,7 @@
 #include "platform/view/FontBackend.h"
 #include "platform/view/Painter.h"
 
+#include <algorithm>
 
 namespace vesk {
 
@@ -37,9 +38,27 @@ void Label::setAlignment(Alignment alignment)
     setNeedsDisplay();
 }
 
+std::vector<std::string_view> Label::lines() const
+{
+    std::vector<std::string_view> result;
+    std::string_view rest = m_text;
+    for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        result.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    result.push_back(rest);
+    return result;
+}
+
 Size Label::fittingSize() const
 {
-    return m_fonts.advanceSize(m_font, m_text);
+    Size size {0, 0};
+    for (const std::string_view line : lines()) {
+        const Size lineSize = m_fonts.advanceSize(m_font, line);
+        size.width = std::max(size.width, lineSize.width);
+        size.height += lineSize.height;
+    }
+    return size;
 }
 
 void Label::sizeToFit()
@@ -51,13 +70,18 @@ void Label::draw(Painter& painter)
 {
     if (m_text.empty())
         return;
-    const double textWidth = fittingSize().width;
-    double x = 0;
-    if (m_alignment == Alignment::Center)
-        x = (bounds().width() - textWidth) / 2;
-    else if (m_alignment == Alignment::Right)
-        x = bounds().width() - textWidth;
-    painter.drawText(m_text, {x, 0}, m_font, m_textColor);
+    // The last line's box starts at the bottom edge, each earlier one a line height higher.
+    double bottom = fittingSize().height;
+    for (const std::string_view line : lines()) {
+        const Size lineSize = m_fonts.advanceSize(m_font, line);
+        double x = 0;
+        if (m_alignment == Alignment::Center)
+            x = (bounds().width() - lineSize.width) / 2;
+        else if (m_alignment == Alignment::Right)
+            x = bounds().width() - lineSize.width;
+        bottom -= lineSize.height;
+        painter.drawText(line, {x, bottom}, m_font, m_textColor);
+    }
 }
 
 }  // namespace vesk

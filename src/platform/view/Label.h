@@ -4,13 +4,16 @@
 #include "platform/view/View.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vesk {
 
 class FontBackend;
 
-// A borderless single-line text label: its text's baseline lies |descender| above its bottom
-// edge; it draws no background.
+// A borderless text label of one line, or of several separated by '\n': the last line's
+// baseline lies |descender| above its bottom edge, each line one line height above the next;
+// it draws no background.
 class Label : public View {
 public:
     enum class Alignment { Left, Center, Right };
@@ -26,13 +29,16 @@ public:
     [[nodiscard]] Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);
 
-    // The size that holds the text: its advance width and line height.
+    // The size that holds the text: the widest line's advance width, and a line height for
+    // each line.
     [[nodiscard]] Size fittingSize() const;
     void sizeToFit();
 
     void draw(Painter& painter) override;
 
 private:
+    [[nodiscard]] std::vector<std::string_view> lines() const;
+
     const FontBackend& m_fonts;
     std::string m_text;
     Font m_font;

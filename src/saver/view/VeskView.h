@@ -115,7 +115,6 @@ private:
     std::optional<double> m_animationStartTime;
     std::optional<double> m_breathingStartTime;
     std::optional<double> m_bgFadeStartTime;
-    bool m_didFirstAnimateFrame = false;
     bool m_didFinishCommonInit = false;
     std::int64_t m_lastClockMinute = -1;
     double m_currentContentOpacity = 0;
@@ -151,8 +150,8 @@ public:
 
     // ---- Frame loop ----
     void animateOneFrame() override;
-    // The background: black until the first frame ran at the final size, then a fade into the
-    // background colour.
+    // The background: black until a frame ran at the final size, then a fade into the
+    // background colour from that frame on.
     void draw(Painter& painter) override;
 
     // ---- Weather refresh ----
@@ -171,6 +170,9 @@ public:
 
     // ---- Burn-in drift ----
     void updateBurnInDriftIfNeeded();
+    // Where the drift rule puts the content at `now` for the view's current size; (0, 0) in
+    // the preview and with the drift switched off.
+    [[nodiscard]] Point driftOffset(double now);
 
     // ---- State of the life, frame loop, refresh and transitions ----
     [[nodiscard]] LocationManager& locationManager() { return m_locationManager; }
@@ -206,8 +208,11 @@ private:
     [[nodiscard]] std::string manualLocationKey();
     [[nodiscard]] bool dualMonitorShowsClock();
     void fitWindowToScreen();
+    // Gives the content host the view's size after a frame change from `oldSize`.
+    void fitContentHostToBounds(const Size& oldSize);
 
     // ---- Frame loop ----
+    void startBackgroundFadeIfDue(double now);
     void markForRedisplayIfDue(double now, bool ambient);
     // Shows the clock with the hint once no temperature came in time; true while it is shown.
     bool updateNoWeatherFallback(double now);

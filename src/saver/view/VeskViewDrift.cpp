@@ -17,6 +17,18 @@ constexpr double driftAmplitude = 0.015;      // of the view's width and height
 
 // The offset is a pure function of the wall-clock time and the view size, so views of equal
 // size drift in step and the path does not restart with the saver.
+Point VeskView::driftOffset(double now)
+{
+    if (isPreview() || !m_defaults.boolPref(key::burnInDrift))
+        return {0, 0};
+    // The phase is taken from the remainder, which keeps its precision at 1.7e9 s.
+    const auto wave = [now](double period) { return std::sin(2 * std::numbers::pi * std::fmod(now, period) / period); };
+    const Size size = bounds().size;
+    const double dx = wave(burnInDriftPeriod) * driftAmplitude * size.width;
+    const double dy = wave(verticalDriftPeriod) * driftAmplitude * size.height;
+    return {std::round(dx), std::round(dy)};
+}
+
 void VeskView::updateBurnInDriftIfNeeded()
 {
     if (isPreview())
@@ -25,17 +37,16 @@ void VeskView::updateBurnInDriftIfNeeded()
     if (m_lastDriftUpdate && now - *m_lastDriftUpdate < driftStepInterval)
         return;
     m_lastDriftUpdate = now;
+    m_contentHost->setFrameOrigin(driftOffset(now));
+}
 
-    if (!m_defaults.boolPref(key::burnInDrift)) {
-        m_contentHost->setFrameOrigin({0, 0});
-        return;
-    }
-    // The phase is taken from the remainder, which keeps its precision at 1.7e9 s.
-    const auto wave = [now](double period) { return std::sin(2 * std::numbers::pi * std::fmod(now, period) / period); };
+// The same size keeps the offset, which only the slow steps move; a new size takes the offset
+// for that size at once, so that the next step does not jump.
+void VeskView::fitContentHostToBounds(const Size& oldSize)
+{
     const Size size = bounds().size;
-    const double dx = wave(burnInDriftPeriod) * driftAmplitude * size.width;
-    const double dy = wave(verticalDriftPeriod) * driftAmplitude * size.height;
-    m_contentHost->setFrameOrigin({std::round(dx), std::round(dy)});
+    const Point origin = size == oldSize ? m_contentHost->frame().origin : driftOffset(m_services.clock.now());
+    m_contentHost->setFrame({origin, size});
 }
 
 }  // namespace vesk

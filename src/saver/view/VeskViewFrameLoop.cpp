@@ -74,7 +74,7 @@ void VeskView::tickClockMinute(double now)
 void VeskView::animateOneFrame()
 {
     const double now = m_services.clock.now();
-    m_didFirstAnimateFrame = true;
+    startBackgroundFadeIfDue(now);
     const bool ambient = m_defaults.boolPref(key::ambientMode);
     markForRedisplayIfDue(now, ambient);
     updateBurnInDriftIfNeeded();
@@ -85,6 +85,14 @@ void VeskView::animateOneFrame()
     // A running cross-fade, and the ambient alternation, set the opacity themselves.
     if (!m_alternation.isTransitioning && !(displayMode == DisplayMode::Alternating && ambient))
         updateContentOpacity(now, ambient);
+}
+
+// The fade starts with the first frame in which the view is due to draw, whether or not the
+// renderer draws it then: a host that shows the view at alpha 0 skips its drawing.
+void VeskView::startBackgroundFadeIfDue(double now)
+{
+    if (!isPreview() && !m_bgFadeStartTime && isLaidOutAtFinalSize())
+        m_bgFadeStartTime = now;
 }
 
 // The background changes only while it fades in; the preview and the breathing redraw always.
@@ -220,16 +228,12 @@ void VeskView::updateContentOpacity(double now, bool ambient)
 void VeskView::draw(Painter& painter)
 {
     const double now = m_services.clock.now();
-    if (!isPreview()) {
-        if (!m_didFirstAnimateFrame || !isLaidOutAtFinalSize()) {
-            painter.fillRect(bounds(), Color::black());
-            return;
-        }
-        if (!m_bgFadeStartTime)
-            m_bgFadeStartTime = now;
+    if (!isPreview() && (!m_bgFadeStartTime || !isLaidOutAtFinalSize())) {
+        painter.fillRect(bounds(), Color::black());
+        return;
     }
     Color background = m_defaults.colorPref(key::bgColor);
-    if (!isPreview() && m_bgFadeStartTime) {
+    if (!isPreview()) {
         const double elapsed = now - *m_bgFadeStartTime;
         if (elapsed < bgFadeDuration)
             background = Color::black().blended(smoothstep(elapsed / bgFadeDuration), background);

@@ -228,8 +228,8 @@ void VeskView::viewDidMoveToSuperview()
 {
     if (!superview() || isPreview())
         return;
+    // setFrame ends in setFrameSize, which fits the content host to the new bounds.
     setFrame(superview()->bounds());
-    m_contentHost->setFrame(bounds());
 }
 
 void VeskView::viewDidMoveToWindow()
@@ -237,17 +237,15 @@ void VeskView::viewDidMoveToWindow()
     if (!window() || isPreview())
         return;
     fitWindowToScreen();
-    if (superview()) {
+    if (superview())
         setFrame(superview()->bounds());
-        m_contentHost->setFrame(bounds());
-    }
 }
 
 void VeskView::setFrameSize(const Size& size)
 {
     const Size oldSize = frame().size;
     ScreenSaverView::setFrameSize(size);
-    m_contentHost->setFrame(bounds());
+    fitContentHostToBounds(oldSize);
     if (!m_didFinishCommonInit || oldSize == size || isPreview())
         return;
     // The hint is placed for the old size; the frame loop shows it again when due.
@@ -262,8 +260,9 @@ void VeskView::setFrameSize(const Size& size)
 void VeskView::resizeWithOldSuperviewSize(const Size& oldSuperviewSize)
 {
     const double opacity = m_currentContentOpacity;
+    const Size oldSize = frame().size;
     ScreenSaverView::resizeWithOldSuperviewSize(oldSuperviewSize);
-    m_contentHost->setFrame(bounds());
+    fitContentHostToBounds(oldSize);
     relayoutKeepingOpacity(opacity);
 }
 

@@ -1,6 +1,7 @@
 #include "saver/view/VeskView.h"
 
 #include "platform/PlaceDistance.h"
+#include "saver/look/HintFit.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* setYourCityHint = "To show the temperature, set your city in vesk's settings";
 constexpr const char* stillTryingHint = "Can't get the weather right now \u2014 still trying";
+constexpr double hintWidthShare = 0.9;  // of the view's width, at most
 
 }  // namespace
 
@@ -142,8 +144,10 @@ void VeskView::showNoWeatherHint()
 {
     removeNoWeatherHint();
     const Rect area = bounds();
-    const Font font = fontBackend().systemFont(std::max(0.016 * area.height(), 13.0), FontWeight::Medium);
-    auto label = std::make_unique<Label>(fontBackend(), noWeatherHintText(), font);
+    const Font preferred = fontBackend().systemFont(std::max(0.016 * area.height(), 13.0), FontWeight::Medium);
+    // On a small screen the hint shrinks, or takes two lines, rather than running off its edges.
+    const HintFit fit = HintFit::within(fontBackend(), noWeatherHintText(), preferred, hintWidthShare * area.width());
+    auto label = std::make_unique<Label>(fontBackend(), fit.text, fit.font);
     label->setTextColor(glyphColor().withAlpha(0.5));
     label->setAlignment(Label::Alignment::Center);
     label->sizeToFit();

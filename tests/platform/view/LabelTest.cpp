@@ -30,5 +30,23 @@ TEST(Label, FitsItsTextAndDrawsItsLineBoxFromTheBottomEdge)
     EXPECT_EQ(label.frame().size, (Size {24, 24})) << "a new text does not resize the label";
 }
 
+TEST(Label, StacksItsLinesUpwardFromTheBottomEdgeEachAlignedOnItsOwn)
+{
+    test::FakeFontBackend fonts;
+    // 0.6 × 10 per character; lines 12 high.
+    Label label(fonts, "wide line\nnarrow", Font {"Menlo", 10, FontWeight::Medium});
+    label.setAlignment(Label::Alignment::Center);
+    label.sizeToFit();
+    EXPECT_EQ(label.frame().size, (Size {54, 24}));
+
+    test::RecordingPainter painter;
+    label.draw(painter);
+    ASSERT_EQ(painter.texts.size(), 2u);
+    EXPECT_EQ(painter.texts[0].text, "wide line");
+    EXPECT_EQ(painter.texts[0].origin, (Point {0, 12}));
+    EXPECT_EQ(painter.texts[1].text, "narrow");
+    EXPECT_EQ(painter.texts[1].origin, (Point {9, 0}));
+}
+
 }  // namespace
 }  // namespace vesk

@@ -98,5 +98,70 @@ TEST_F(DriftTest, SwitchedOffReturnsHomeWithinFiveSecondsAndStays)
     }
 }
 
+struct FrameChange {
+    const char* name;
+    // Sets the view's frame again, at the size it has, as hosts and superviews do.
+    void (*apply)(VeskView& view, View& parent, test::FakeWindow& window);
+};
+
+class SameSizeFrame : public DriftTest, public testing::WithParamInterface<FrameChange> { };
+
+TEST_P(SameSizeFrame, KeepsTheDriftOffset)
+{
+    View parent(test::screenFrame);
+    makeView();
+    VeskView& saver = *parent.addSubview(std::move(view));
+    test::FakeWindow window(test::screenFrame, {{"main", test::screenFrame}});
+    window.show(parent);
+    clock.set(periodStart + 300);
+    saver.startAnimation();
+    saver.animateOneFrame();
+    const Point offset = saver.contentHost().frame().origin;
+    ASSERT_EQ(offset.x, 38);
+
+    GetParam().apply(saver, parent, window);
+    EXPECT_EQ(saver.contentHost().frame(), (Rect {offset, saver.bounds().size}));
+    // The next step, 5 s later, moves it by what 5 s of the path make: less than a point.
+    clock.advance(5);
+    saver.animateOneFrame();
+    EXPECT_EQ(saver.contentHost().frame().origin.x, 38);
+    EXPECT_LE(std::abs(saver.contentHost().frame().origin.y - offset.y), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SameSizeFrame,
+    testing::Values(
+        FrameChange {"setFrame", [](VeskView& saver, View&, test::FakeWindow&) { saver.setFrame(saver.frame()); }},
+        FrameChange {"setFrameSize", [](VeskView& saver, View&, test::FakeWindow&) { saver.setFrameSize(saver.frame().size); }},
+        FrameChange {"superviewResized",
+            [](VeskView& saver, View& parent, test::FakeWindow&) { saver.resizeWithOldSuperviewSize(parent.frame().size); }},
+        FrameChange {"movedToAnotherWindow",
+            [](VeskView&, View& parent, test::FakeWindow& window) {
+                parent.setWindow(nullptr);
+                window.show(parent);
+            }},
+        FrameChange {"movedToAnotherSuperview",
+            [](VeskView& saver, View& parent, test::FakeWindow&) {
+                auto detached = saver.removeFromSuperview();
+                parent.addSubview(std::move(detached));
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriftTest, ANewSizeTakesTheOffsetForThatSizeAtOnce)
+{
+    makeView();
+    clock.set(periodStart + 300);
+    view->startAnimation();
+    view->animateOneFrame();
+    ASSERT_EQ(view->contentHost().frame().origin.x, 38);
+
+    // 0.015 × 1920 = 28.8.
+    view->setFrameSize({1920, 1080});
+    EXPECT_EQ(view->contentHost().frame().origin.x, 29);
+    EXPECT_EQ(view->contentHost().frame().size, (Size {1920, 1080}));
+    clock.advance(5);
+    view->animateOneFrame();
+    EXPECT_EQ(view->contentHost().frame().origin.x, 29);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -328,6 +328,42 @@ INSTANTIATE_TEST_SUITE_P(Heights, HintSize,
         HintSizeCase {"sixHundredPoints", 600, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct HintFitCase {
+    const char* name;
+    Size viewSize;
+    double fontSize;
+    std::size_t lines;
+};
+
+class HintFitsItsView : public WeatherRefreshTest, public testing::WithParamInterface<HintFitCase> { };
+
+// The fake font makes the city hint 0.6 × 57 = 34.2 times its size wide.
+TEST_P(HintFitsItsView, KeepsItsSizeWhereItFitsElseShrinksWithinNinetyPercentOfTheWidth)
+{
+    const auto& row = GetParam();
+    makeView(false, {{0, 0}, row.viewSize});
+    view->showNoWeatherHint();
+
+    const Label* hint = view->noWeatherHintLabel();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_DOUBLE_EQ(hint->font().pixelSize, row.fontSize);
+    EXPECT_EQ(std::count(hint->text().begin(), hint->text().end(), '\n') + 1u, row.lines);
+    EXPECT_EQ(hint->frame().size, hint->fittingSize());
+    EXPECT_GE(hint->frame().minX(), 0.05 * row.viewSize.width - 1e-9);
+    EXPECT_LE(hint->frame().maxX(), 0.95 * row.viewSize.width + 1e-9);
+    EXPECT_DOUBLE_EQ(hint->frame().midX(), row.viewSize.width / 2);
+    EXPECT_DOUBLE_EQ(hint->frame().minY(), 0.1 * row.viewSize.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HintFitsItsView,
+    testing::Values(
+        HintFitCase {"wideScreen", {1440, 900}, 14.4, 1},
+        // 0.9 × 400 / 34.2 = 10.53, in quarter units 10.5.
+        HintFitCase {"narrowWindow", {400, 300}, 10.5, 1},
+        // Even at 9 one line is 307.8 wide, more than 288.
+        HintFitCase {"previewSizedWindow", {320, 200}, 9, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WeatherRefreshTest, TheHintTakesTheTemperatureColourWhenAsked)
 {
     ASSERT_TRUE(store().setBool(key::colorByTemperature, true));
