@@ -147,6 +147,20 @@ TEST_F(TemperatureFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
         {"another unit counts as Celsius", Client::answer(200, forecastBody(R"({"temperature":-3,"temperatureUnit":"K"})")),
             false, Celsius, Outcome::value(-3), Recorded},
         {"decoded from a server error", Client::answer(500, fahrenheit68), false, Fahrenheit, Outcome::value(68), Recorded},
+        {"1e300 F", Client::answer(200, forecastBody(R"({"temperature":1e300,"temperatureUnit":"F"})")), true, Fahrenheit,
+            Outcome::failed(), Nothing},
+        {"1e300 C in Fahrenheit", Client::answer(200, forecastBody(R"({"temperature":1e300,"temperatureUnit":"C"})")), true,
+            Fahrenheit, Outcome::failed(), Nothing},
+        {"213 F", Client::answer(200, forecastBody(R"({"temperature":213,"temperatureUnit":"F"})")), true, Celsius,
+            Outcome::failed(), Nothing},
+        {"-239 F", Client::answer(200, forecastBody(R"({"temperature":-239,"temperatureUnit":"F"})")), true, Fahrenheit,
+            Outcome::failed(), Nothing},
+        {"101 C", Client::answer(200, forecastBody(R"({"temperature":101,"temperatureUnit":"C"})")), true, Fahrenheit,
+            Outcome::failed(), Nothing},
+        {"212 F", Client::answer(200, forecastBody(R"({"temperature":212,"temperatureUnit":"F"})")), true, Celsius,
+            Outcome::value(100), Recorded},
+        {"-238 F", Client::answer(200, forecastBody(R"({"temperature":-238,"temperatureUnit":"F"})")), true, Celsius,
+            Outcome::value(-150), Recorded},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
