@@ -160,8 +160,9 @@ void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std:
     }
     const auto points = RequestSender::hasUsableBody(result) ? NWSPoints::decode(*result.body) : std::nullopt;
     const auto forecastURL = points && points->forecastHourly ? Url::parse(*points->forecastHourly) : std::nullopt;
-    // The link comes from outside: it is followed only over https to the NWS host itself.
-    if (!forecastURL || forecastURL->scheme() != "https" || forecastURL->host() != nwsHost) {
+    // The link comes from outside: it is followed only over https to the NWS host itself, and
+    // never with credentials of its own.
+    if (!forecastURL || forecastURL->scheme() != "https" || forecastURL->host() != nwsHost || forecastURL->hasUserInfo()) {
         m_sender.deliver(completion, Outcome::failed());
         return;
     }

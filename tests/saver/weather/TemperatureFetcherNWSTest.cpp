@@ -90,6 +90,11 @@ TEST_F(TemperatureFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
             Outcome::failed(), Nothing},
         {"host differs in case", Client::answer(200, pointsBody(R"("https://NWS.test/gridpoints/OKX")")), true,
             Outcome::failed(), Nothing},
+        {"link with a user", Client::answer(200, pointsBody(R"("https://user@nws.test/gridpoints/OKX/33,35/forecast/hourly")")),
+            true, Outcome::failed(), Nothing},
+        {"link with a user and password",
+            Client::answer(200, pointsBody(R"("https://user:pw@nws.test/gridpoints/OKX/33,35/forecast/hourly")")), false,
+            Outcome::failed(), Nothing},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
