@@ -1,9 +1,25 @@
-// An NWS hourly forecast answer, as the weather fetch decodes it.
+// An NWS hourly forecast answer, as the weather fetch decodes it and reads its current hour in
+// each unit: whatever it delivers is an air temperature that rounds to whole degrees.
 #include "FuzzInput.h"
+#include "saver/settings/Temperature.h"
+#include "saver/weather/AirTemperature.h"
 #include "saver/weather/NWSForecast.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    (void)vesk::NWSForecast::decode(vesk::fuzz::textOf(data, size));
+    using vesk::TemperatureUnit;
+    const auto forecast = vesk::NWSForecast::decode(vesk::fuzz::textOf(data, size));
+    if (!forecast || forecast->periods.empty())
+        return 0;
+    for (const auto unit : {TemperatureUnit::Celsius, TemperatureUnit::Fahrenheit}) {
+        const auto value = vesk::AirTemperature::ofNWS(forecast->periods.front(), unit);
+        if (!value)
+            continue;
+        const bool isAir = unit == TemperatureUnit::Fahrenheit ? vesk::isAirTemperatureFahrenheit(*value)
+                                                               : vesk::isAirTemperatureCelsius(*value);
+        if (!isAir)
+            __builtin_trap();
+        (void)vesk::wholeDegrees(*value);
+    }
     return 0;
 }

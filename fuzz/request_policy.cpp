@@ -7,6 +7,7 @@
 #include "platform/http/Url.h"
 #include "saver/weather/RequestPolicy.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,6 +46,11 @@ std::string hostOf(const std::string& url)
     return parsed ? parsed->host() : std::string();
 }
 
+bool isPrintableAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -72,9 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         response.headers.emplace_back("Expires", lines[2]);
     const auto before = Policy::lastModified(suite, url);
     Policy::record(suite, response, url, now);
-    // A Last-Modified is kept byte for byte or not at all.
+    // A Last-Modified is kept byte for byte or not at all, and only as printable ASCII.
     const auto after = Policy::lastModified(suite, url);
     if (lines.size() > 1 && after && after != lines[1] && after != before)
+        __builtin_trap();
+    if (after && !isPrintableAscii(*after))
         __builtin_trap();
     return 0;
 }

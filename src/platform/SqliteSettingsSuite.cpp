@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 
@@ -159,6 +160,9 @@ SettingsValue columnValue(sqlite3_stmt* statement)
     case SettingsKind::Integer:
         return static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
     case SettingsKind::Double:
+        // SQLite stores NaN as NULL, which would otherwise read back as 0.
+        if (sqlite3_column_type(statement, 1) == SQLITE_NULL)
+            return std::numeric_limits<double>::quiet_NaN();
         return sqlite3_column_double(statement, 1);
     case SettingsKind::Text: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));

@@ -5,6 +5,7 @@
 #include "cli/GeocodeCommand.h"
 #include "platform/Bundle.h"
 #include "platform/http/ServiceEndpoints.h"
+#include <algorithm>
 
 namespace vesk {
 namespace {
@@ -81,6 +82,26 @@ TEST_F(TemperatureCommandTest, AFailureExitsWithOne)
     server.answer(metNoPath, {502, {}, "<html>Bad Gateway</html>"});
     EXPECT_EQ(temperature({"59.9139,10.75"}), 1);
     EXPECT_EQ(out, "failed\n");
+}
+
+TEST_F(TemperatureCommandTest, AReadingThatIsNoAirTemperatureFailsAndIsNotBooked)
+{
+    struct Row {
+        const char* details;
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {R"("air_temperature": -237.70000000001, "relative_humidity": 0, "wind_speed": 0)", {"59.9139,10.75", "--feels-like"}},
+        {R"("air_temperature": 1e300)", {"59.9139,10.75"}},
+        {R"("air_temperature": 1e300)", {"59.9139,10.75", "--fahrenheit", "--allow-unchanged"}},
+    };
+    for (const auto& row : rows) {
+        answerMetNo(row.details);
+        EXPECT_EQ(temperature(row.arguments), 1) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(out, "failed\n") << testing::PrintToString(row.arguments);
+    }
+    const auto keys = userSettings()->keys();
+    EXPECT_TRUE(std::none_of(keys.begin(), keys.end(), [](const std::string& key) { return key.starts_with("vesk.http."); }));
 }
 
 TEST_F(TemperatureCommandTest, WrongArgumentsPrintUsageAndSendNothing)

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +65,20 @@ TEST_F(SqliteSettingsSuiteTest, ValuesKeepTheirKind)
     EXPECT_EQ(reopened->object("name"), SettingsValue(std::string("Oslo")));
     EXPECT_EQ(reopened->object("blob"), SettingsValue(Data {0, 1, 255}));
     EXPECT_EQ(reopened->keys(), (std::vector<std::string> {"blob", "count", "flag", "name", "ratio"}));
+}
+
+TEST_F(SqliteSettingsSuiteTest, DoublesThatAreNoNumbersReadBackAsStored)
+{
+    auto suite = SqliteSettingsSuite::open(sandbox.suitePath("doubles"));
+    const double rows[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), 1e300};
+    for (const double stored : rows) {
+        ASSERT_TRUE(suite->setDouble("raw", stored)) << stored;
+        const auto value = SqliteSettingsSuite::open(sandbox.suitePath("doubles"))->object("raw");
+        ASSERT_TRUE(value && std::holds_alternative<double>(*value)) << stored;
+        const double read = std::get<double>(*value);
+        EXPECT_TRUE(read == stored || (std::isnan(read) && std::isnan(stored))) << stored << " read as " << read;
+    }
 }
 
 TEST_F(SqliteSettingsSuiteTest, OverwriteChangesKindAndRemoveMakesAbsent)

@@ -39,7 +39,9 @@ std::optional<Url> Url::parse(const std::string& text)
     const auto scheme = part(handle.get(), CURLUPART_SCHEME);
     if (!scheme)
         return std::nullopt;
-    return Url(text, *scheme, part(handle.get(), CURLUPART_HOST).value_or(""));
+    const bool hasUserInfo = part(handle.get(), CURLUPART_USER) || part(handle.get(), CURLUPART_PASSWORD)
+        || part(handle.get(), CURLUPART_OPTIONS);
+    return Url(text, *scheme, part(handle.get(), CURLUPART_HOST).value_or(""), hasUserInfo);
 }
 
 std::optional<Url> Url::withQuery(const std::string& text, const UrlQuery& query)

@@ -22,14 +22,17 @@ public:
     [[nodiscard]] const std::string& scheme() const { return m_scheme; }
     // The host component exactly as the parser returns it; empty when the URL has none.
     [[nodiscard]] const std::string& host() const { return m_host; }
+    // A user name, password or login options before the host ("https://user:pw@host/").
+    [[nodiscard]] bool hasUserInfo() const { return m_hasUserInfo; }
 
 private:
-    Url(std::string text, std::string scheme, std::string host)
-        : m_text(std::move(text)), m_scheme(std::move(scheme)), m_host(std::move(host)) { }
+    Url(std::string text, std::string scheme, std::string host, bool hasUserInfo)
+        : m_text(std::move(text)), m_scheme(std::move(scheme)), m_host(std::move(host)), m_hasUserInfo(hasUserInfo) { }
 
     std::string m_text;
     std::string m_scheme;
     std::string m_host;
+    bool m_hasUserInfo = false;
 };
 
 }  // namespace vesk

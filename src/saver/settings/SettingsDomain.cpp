@@ -18,6 +18,11 @@ Color defaultColor(const std::string& key)
     return text ? Color::fromHex(*text).value_or(Color {}) : Color {};
 }
 
+bool isAirTemperature(double degrees, bool fahrenheit)
+{
+    return fahrenheit ? isAirTemperatureFahrenheit(degrees) : isAirTemperatureCelsius(degrees);
+}
+
 }  // namespace
 
 SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem)
@@ -185,6 +190,9 @@ void SettingsDomain::loadCachedWeatherIfAvailable(WeatherState& weather)
     const bool wantFahrenheit = effectiveUseFahrenheit();
     if (storedFahrenheit != wantFahrenheit)
         value = wantFahrenheit ? celsiusToFahrenheit(value) : fahrenheitToCelsius(value);
+    // A damaged or foreign record would otherwise be shown again at every start.
+    if (!isAirTemperature(*raw, storedFahrenheit) || !isAirTemperature(value, wantFahrenheit))
+        return;
     weather.currentTemperatureRaw = value;
     weather.currentTemperature = wholeDegrees(value);
 }

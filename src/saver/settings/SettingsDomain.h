@@ -57,8 +57,9 @@ public:
     void saveWeatherCache(double raw, bool fahrenheit, bool feelsLike);
     // Removes the whole cache record from the store and forgets the view's temperature.
     void clearWeatherCache(WeatherState& weather);
-    // Adopts a cached temperature that is fresh, for this place, of the right kind, and converts
-    // it to the effective unit; leaves `weather` as it was in every other case.
+    // Adopts a cached temperature that is fresh, for this place, of the right kind and an air
+    // temperature, and converts it to the effective unit; leaves `weather` as it was in every
+    // other case.
     void loadCachedWeatherIfAvailable(WeatherState& weather);
 
     // In "dualmonitor": whether the view's screen shows the clock (by default every screen but

@@ -30,6 +30,12 @@ std::optional<double> storedNumber(const SettingsSuite& store, const std::string
     return std::nullopt;
 }
 
+// Bytes 0x20 to 0x7E: what a header value can carry back unchanged.
+bool isPrintableAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
 // The rung after `stored`: 2, 4, 8 ... 64 minutes. Absent, negative or NaN steps count as 1.
 std::int64_t nextStep(std::optional<double> stored)
 {
@@ -57,8 +63,14 @@ void record(SettingsSuite& store, const HttpResponse& response, const std::strin
 {
     // Bookkeeping that is not stored makes the next request unconditional and early; the
     // services allow that, so the client goes on without it.
-    if (const auto modified = response.header("Last-Modified"))
-        static_cast<void>(store.setString(key("lm", url), *modified));
+    if (const auto modified = response.header("Last-Modified")) {
+        // Other bytes could not be sent back as they came and would leave text that is not UTF-8
+        // in the database; without the entry the next request is unconditional.
+        if (isPrintableAscii(*modified))
+            static_cast<void>(store.setString(key("lm", url), *modified));
+        else
+            static_cast<void>(store.remove(key("lm", url)));
+    }
     double expiry = sentAt + minimumFreshness;
     if (const auto expires = response.header("Expires")) {
         if (const auto date = httpDate(*expires); date && *date > expiry)
@@ -93,9 +105,10 @@ void clearBackoff(SettingsSuite& store, const std::string& url)
 std::optional<std::string> lastModified(const SettingsSuite& store, const std::string& url)
 {
     const auto value = store.object(key("lm", url));
-    if (!value || !std::holds_alternative<std::string>(*value))
+    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    if (!text || !isPrintableAscii(*text))
         return std::nullopt;
-    return std::get<std::string>(*value);
+    return *text;
 }
 
 std::optional<double> httpDate(const std::string& text)

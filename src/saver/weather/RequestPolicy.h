@@ -22,16 +22,17 @@ inline constexpr std::int64_t maximumBackoffStep = 64;  // minutes
 // May a request for `url` go out at `now`: not while its host's backoff deadline lies ahead,
 // nor while the URL's last answer is still fresh.
 [[nodiscard]] bool mayRequest(const SettingsSuite& store, const std::string& url, double now);
-// Books a usable answer (304, or a body that decoded): keeps its Last-Modified, makes the URL
-// fresh for 600 s or until a later "Expires", ends the host's backoff. Freshness counts from
-// `sentAt`, when the request went out, as HTTP caches count an answer's age: a refresh due
-// 600 s after the request then finds the answer stale.
+// Books a usable answer (304, or a body that decoded): keeps its Last-Modified (or forgets the
+// last one when the new one holds a byte outside printable ASCII), makes the URL fresh for
+// 600 s or until a later "Expires", ends the host's backoff. Freshness counts from `sentAt`,
+// when the request went out, as HTTP caches count an answer's age: a refresh due 600 s after
+// the request then finds the answer stale.
 void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double sentAt);
 // Books a refusal (429, 503): the host's next rung, 120 s doubling up to 3600 s.
 void backOff(SettingsSuite& store, const std::string& url, double now);
 void clearBackoff(SettingsSuite& store, const std::string& url);
 
-// The Last-Modified text recorded for exactly this URL text.
+// The Last-Modified text recorded for exactly this URL text; only printable ASCII counts.
 [[nodiscard]] std::optional<std::string> lastModified(const SettingsSuite& store, const std::string& url);
 [[nodiscard]] std::optional<double> httpDate(const std::string& text);
 

@@ -2,15 +2,12 @@
 
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
-#include "saver/weather/ApparentTemperature.h"
+#include "saver/weather/AirTemperature.h"
 #include "saver/weather/MetNoForecast.h"
 #include "saver/weather/NWSForecast.h"
 #include "saver/weather/NWSPoints.h"
 #include "saver/weather/RequestPolicy.h"
-#include "saver/settings/Temperature.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -41,12 +38,6 @@ std::optional<int> statusOf(const HttpResult& result)
 bool isRefusal(std::optional<int> status)
 {
     return status == 429 || status == 503;
-}
-
-std::string upperCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 }  // namespace
@@ -129,17 +120,14 @@ Outcome TemperatureFetcher::judgeMetNoAnswer(const HttpResult& result, const std
     if (!RequestSender::hasUsableBody(result))
         return Outcome::failed();
     const auto forecast = MetNoForecast::decode(*result.body);
-    if (!forecast || forecast->timeseries.empty() || !forecast->timeseries.front().airTemperature)
+    const auto value = forecast && !forecast->timeseries.empty()
+        ? AirTemperature::ofMetNo(forecast->timeseries.front(), wanted.kind, wanted.unit)
+        : std::nullopt;
+    // An answer without an air temperature is unusable, so it is not booked either.
+    if (!value)
         return Outcome::failed();
     recordAnswer(result, url, sentAt);
-
-    const auto& currentHour = forecast->timeseries.front();
-    double value = *currentHour.airTemperature;
-    if (wanted.kind == TemperatureKind::FeelsLike && currentHour.relativeHumidity && currentHour.windSpeed)
-        value = apparentTemperature(value, *currentHour.relativeHumidity, *currentHour.windSpeed);
-    if (wanted.unit == TemperatureUnit::Fahrenheit)
-        value = celsiusToFahrenheit(value);
-    return Outcome::value(value);
+    return Outcome::value(*value);
 }
 
 void TemperatureFetcher::fetchFromNWS(const TemperatureRequest& wanted, OutcomeCompletion completion)
@@ -172,8 +160,9 @@ void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std:
     }
     const auto points = RequestSender::hasUsableBody(result) ? NWSPoints::decode(*result.body) : std::nullopt;
     const auto forecastURL = points && points->forecastHourly ? Url::parse(*points->forecastHourly) : std::nullopt;
-    // The link comes from outside: it is followed only over https to the NWS host itself.
-    if (!forecastURL || forecastURL->scheme() != "https" || forecastURL->host() != nwsHost) {
+    // The link comes from outside: it is followed only over https to the NWS host itself, and
+    // never with credentials of its own.
+    if (!forecastURL || forecastURL->scheme() != "https" || forecastURL->host() != nwsHost || forecastURL->hasUserInfo()) {
         m_sender.deliver(completion, Outcome::failed());
         return;
     }
@@ -198,20 +187,13 @@ Outcome TemperatureFetcher::judgeNWSForecastAnswer(const HttpResult& result, con
     if (const auto refused = judgeRefusal(result, forecastURL, wanted.allowUnchanged))
         return *refused;
     const auto forecast = RequestSender::hasUsableBody(result) ? NWSForecast::decode(*result.body) : std::nullopt;
-    if (!forecast || forecast->periods.empty())
+    const auto value = forecast && !forecast->periods.empty() ? AirTemperature::ofNWS(forecast->periods.front(), wanted.unit)
+                                                              : std::nullopt;
+    if (!value)
         return Outcome::failed();
     recordAnswer(result, forecastURL, forecastSentAt);
     recordAnswer(result, pointsURL, pointsSentAt);
-
-    const auto& period = forecast->periods.front();
-    const bool fahrenheit = upperCase(period.temperatureUnit) == "F";
-    const bool wantsFahrenheit = wanted.unit == TemperatureUnit::Fahrenheit;
-    double value = period.temperature;
-    if (wantsFahrenheit && !fahrenheit)
-        value = celsiusToFahrenheit(value);
-    else if (!wantsFahrenheit && fahrenheit)
-        value = fahrenheitToCelsius(value);
-    return Outcome::value(value);
+    return Outcome::value(*value);
 }
 
 }  // namespace vesk

@@ -20,6 +20,25 @@ TEST(Url, ParseRejectsWhatIsNotAnAbsoluteUrl)
         EXPECT_FALSE(Url::parse(text)) << text;
 }
 
+TEST(Url, TellsWhetherTheTextCarriesUserInformation)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"https://api.weather.gov/gridpoints/OKX/33,35/forecast/hourly", false},
+        {"https://user@api.weather.gov/gridpoints/OKX", true},
+        {"https://user:pw@api.weather.gov/gridpoints/OKX", true},
+        {"https://:pw@api.weather.gov/", true},
+        {"https://@api.weather.gov/", true},
+        {"https://api.weather.gov/a@b", false},
+        {"https://api.weather.gov/?from=a@b", false},
+    };
+    for (const auto& [text, hasUserInfo] : rows) {
+        const auto url = Url::parse(text);
+        ASSERT_TRUE(url) << text;
+        EXPECT_EQ(url->hasUserInfo(), hasUserInfo) << text;
+        EXPECT_EQ(url->host(), "api.weather.gov") << text;
+    }
+}
+
 TEST(Url, ParsesTwoTextsIndependently)
 {
     ASSERT_TRUE(Url::parse("https://first.example/a"));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace vesk {
 namespace {
@@ -298,6 +299,33 @@ TEST_F(SettingsDomainTest, CacheOfTheOtherKindOrWithAHeldValueIsIgnored)
     WeatherState held {.currentTemperature = 30, .currentTemperatureRaw = 30.2, .weatherReceivedTime = std::nullopt};
     domain.loadCachedWeatherIfAvailable(held);
     EXPECT_EQ(held.currentTemperatureRaw, 30.2);
+}
+
+TEST_F(SettingsDomainTest, ACachedValueThatIsNoAirTemperatureIsNoCache)
+{
+    const struct {
+        const char* name;
+        double raw;
+        bool fahrenheit;
+        bool adopted;
+    } rows[] = {
+        {"1e300", 1e300, false, false},
+        {"minus 1e300 Fahrenheit", -1e300, true, false},
+        {"infinity", std::numeric_limits<double>::infinity(), false, false},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), false, false},
+        {"below -150 C", -150.5, false, false},
+        {"above 212 F", 212.5, true, false},
+        {"-150 C", -150, false, true},
+        {"212 F", 212, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeCache(row.raw, row.fahrenheit, 60);
+        WeatherState weather;
+        domain.loadCachedWeatherIfAvailable(weather);
+        EXPECT_EQ(weather.currentTemperature.has_value(), row.adopted);
+        EXPECT_EQ(weather.currentTemperatureRaw.has_value(), row.adopted);
+    }
 }
 
 TEST_F(SettingsDomainTest, IgnoredCacheIsNotRemoved)

@@ -147,5 +147,41 @@ TEST_F(RequestPolicyTest, LastModifiedIsKeptVerbatimUntilAnotherArrives)
     EXPECT_FALSE(RequestPolicy::lastModified(*store, otherURLOnTheHost));
 }
 
+TEST_F(RequestPolicyTest, ALastModifiedOutsidePrintableAsciiIsNotStoredAndForgetsTheLastOne)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string text;
+        bool stored;
+    } rows[] = {
+        {"byte 0x80", "Sun, 06 Nov 1994 08:49:37 GMT\x80", false},
+        {"UTF-8 letter", "Sun, 06 Nov 1994 08:49:37 GMT \xC3\xA9", false},
+        {"byte 0xFF", "\xFF", false},
+        {"control character", "Sun, 06 Nov\x01 1994 08:49:37 GMT", false},
+        {"NUL", "Sun, 06 Nov 1994\0 08:49:37 GMT"s, false},
+        {"tab", "Sun,\t06 Nov 1994 08:49:37 GMT", false},
+        {"line break", "Sun, 06 Nov 1994 08:49:37 GMT\r\nSet-Cookie: a=b", false},
+        {"DEL", "Sun, 06 Nov 1994 08:49:37 GMT\x7F", false},
+        {"every printable byte", " !\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}~", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RequestPolicy::record(*store, HttpResponse {200, {{"Last-Modified", "Sat, 05 Nov 1994 08:49:37 GMT"}}}, forecastURL, now);
+        RequestPolicy::record(*store, HttpResponse {200, {{"Last-Modified", row.text}}}, forecastURL, now);
+        EXPECT_EQ(RequestPolicy::lastModified(*store, forecastURL), row.stored ? std::optional(row.text) : std::nullopt);
+        EXPECT_EQ(store->hasObject(RequestPolicy::key("lm", forecastURL)), row.stored);
+        EXPECT_EQ(expiry(), now + 600);
+    }
+}
+
+TEST_F(RequestPolicyTest, AStoredLastModifiedOutsidePrintableAsciiIsNeverSent)
+{
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", forecastURL), "Sun, 06 Nov 1994 08:49:37 GMT\n"));
+    EXPECT_FALSE(RequestPolicy::lastModified(*store, forecastURL));
+    ASSERT_TRUE(store->setString(RequestPolicy::key("lm", forecastURL), "Sun, 06 Nov 1994 08:49:37 \xC3\xA9"));
+    EXPECT_FALSE(RequestPolicy::lastModified(*store, forecastURL));
+}
+
 }  // namespace
 }  // namespace vesk

@@ -140,6 +140,51 @@ TEST_F(TemperatureFetcherMetNoTest, DeliversTheApparentTemperatureAndFahrenheitW
     }
 }
 
+TEST_F(TemperatureFetcherMetNoTest, AReadingThatLeavesTheAirTemperaturesAtAnyStepFails)
+{
+    struct Row {
+        const char* name;
+        const char* details;
+        TemperatureUnit unit;
+        TemperatureKind kind;
+        Outcome expected;
+    };
+    using enum TemperatureUnit;
+    using enum TemperatureKind;
+    const Row rows[] = {
+        {"feels like at the pole of its formula", R"("air_temperature":-237.70000000001,"relative_humidity":0,"wind_speed":0)",
+            Celsius, FeelsLike, Outcome::failed()},
+        {"1e300", R"("air_temperature":1e300)", Celsius, Air, Outcome::failed()},
+        {"1e300 in Fahrenheit", R"("air_temperature":1e300)", Fahrenheit, Air, Outcome::failed()},
+        {"beyond a double", R"("air_temperature":1e400)", Celsius, Air, Outcome::failed()},
+        {"below -150", R"("air_temperature":-150.01)", Celsius, Air, Outcome::failed()},
+        {"above 100", R"("air_temperature":100.01)", Fahrenheit, Air, Outcome::failed()},
+        {"too hot before feels like", R"("air_temperature":101,"relative_humidity":0,"wind_speed":10)", Celsius, FeelsLike,
+            Outcome::failed()},
+        {"feels like beyond -150", R"("air_temperature":20,"relative_humidity":50,"wind_speed":1000)", Celsius, FeelsLike,
+            Outcome::failed()},
+        {"feels like beyond 100", R"("air_temperature":60,"relative_humidity":100,"wind_speed":0)", Fahrenheit, FeelsLike,
+            Outcome::failed()},
+        {"feels like from a humidity of 1e300", R"("air_temperature":20,"relative_humidity":1e300,"wind_speed":0)", Celsius,
+            FeelsLike, Outcome::failed()},
+        {"-150", R"("air_temperature":-150)", Celsius, Air, Outcome::value(-150)},
+        {"100 in Fahrenheit", R"("air_temperature":100)", Fahrenheit, Air, Outcome::value(212)},
+        {"-150 in Fahrenheit", R"("air_temperature":-150)", Fahrenheit, Air, Outcome::value(-238)},
+        {"the air is used when feels like lacks wind", R"("air_temperature":-150,"relative_humidity":1e300)", Celsius,
+            FeelsLike, Outcome::value(-150)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            ASSERT_TRUE(store->remove(key));
+        fetchOslo(true, row.unit, row.kind);
+        answerNext(Client::answer(200, metNoBody(row.details), {{"Last-Modified", "Tue, 22 Dec 2026 09:00:00 GMT"}}));
+        EXPECT_EQ(deliveredOutcome(), row.expected);
+        // An answer without a temperature is not booked: the next request goes out, unconditional.
+        EXPECT_EQ(policyKeys().empty(), row.expected == Outcome::failed());
+    }
+}
+
 TEST_F(TemperatureFetcherMetNoTest, AFreshAnswerHoldsBackTheNextRequestOnlyWhenUnchangedIsAllowed)
 {
     fetchOslo(true);
@@ -230,6 +275,30 @@ TEST_F(TemperatureFetcherMetNoTest, ConditionalRequestsCarryTheLastModifiedOfThe
     EXPECT_TRUE(lastRequestHeader("If-Modified-Since"));
     fetcher->fetchFromMetNo(requestFor(59.914, 10.75, true), collectOutcome());
     EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
+}
+
+TEST_F(TemperatureFetcherMetNoTest, ALastModifiedWithBytesOutsidePrintableAsciiIsNotSentBack)
+{
+    const char* rows[] = {"Tue, 22 Dec 2026 09:00:00 GMT\x80", "Tue, 22 Dec\x01 2026 09:00:00 GMT",
+        "Tue, 22 Dec 2026 09:00:00 GMT\r\nX-Injected: 1", "Tue,\t22 Dec 2026 09:00:00 GMT", "caf\xC3\xA9"};
+    for (const char* lastModified : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::string(lastModified)));
+        fetchOslo(true);
+        answerNext(Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Last-Modified", "Mon, 21 Dec 2026 09:00:00 GMT"}}));
+        EXPECT_EQ(deliveredOutcome(), Outcome::value(3));
+        clock.advance(600);
+        fetchOslo(true);
+        EXPECT_EQ(lastRequestHeader("If-Modified-Since"), "Mon, 21 Dec 2026 09:00:00 GMT");
+        answerNext(Client::answer(200, metNoBody(R"("air_temperature":4)"), {{"Last-Modified", lastModified}}));
+        EXPECT_EQ(deliveredOutcome(), Outcome::value(4));
+        clock.advance(600);
+
+        fetchOslo(true);
+        EXPECT_FALSE(lastRequestHeader("If-Modified-Since"));
+        answerNext(Client::answerWithoutBody(304));
+        EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+        clock.advance(600);
+    }
 }
 
 TEST_F(TemperatureFetcherMetNoTest, AnEndpointThatIsNoUrlFailsWithoutARequest)

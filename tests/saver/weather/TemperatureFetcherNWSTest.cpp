@@ -90,6 +90,11 @@ TEST_F(TemperatureFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
             Outcome::failed(), Nothing},
         {"host differs in case", Client::answer(200, pointsBody(R"("https://NWS.test/gridpoints/OKX")")), true,
             Outcome::failed(), Nothing},
+        {"link with a user", Client::answer(200, pointsBody(R"("https://user@nws.test/gridpoints/OKX/33,35/forecast/hourly")")),
+            true, Outcome::failed(), Nothing},
+        {"link with a user and password",
+            Client::answer(200, pointsBody(R"("https://user:pw@nws.test/gridpoints/OKX/33,35/forecast/hourly")")), false,
+            Outcome::failed(), Nothing},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -147,6 +152,20 @@ TEST_F(TemperatureFetcherNWSTest, TheForecastAnswerGivesItsOutcomeAndBooking)
         {"another unit counts as Celsius", Client::answer(200, forecastBody(R"({"temperature":-3,"temperatureUnit":"K"})")),
             false, Celsius, Outcome::value(-3), Recorded},
         {"decoded from a server error", Client::answer(500, fahrenheit68), false, Fahrenheit, Outcome::value(68), Recorded},
+        {"1e300 F", Client::answer(200, forecastBody(R"({"temperature":1e300,"temperatureUnit":"F"})")), true, Fahrenheit,
+            Outcome::failed(), Nothing},
+        {"1e300 C in Fahrenheit", Client::answer(200, forecastBody(R"({"temperature":1e300,"temperatureUnit":"C"})")), true,
+            Fahrenheit, Outcome::failed(), Nothing},
+        {"213 F", Client::answer(200, forecastBody(R"({"temperature":213,"temperatureUnit":"F"})")), true, Celsius,
+            Outcome::failed(), Nothing},
+        {"-239 F", Client::answer(200, forecastBody(R"({"temperature":-239,"temperatureUnit":"F"})")), true, Fahrenheit,
+            Outcome::failed(), Nothing},
+        {"101 C", Client::answer(200, forecastBody(R"({"temperature":101,"temperatureUnit":"C"})")), true, Fahrenheit,
+            Outcome::failed(), Nothing},
+        {"212 F", Client::answer(200, forecastBody(R"({"temperature":212,"temperatureUnit":"F"})")), true, Celsius,
+            Outcome::value(100), Recorded},
+        {"-238 F", Client::answer(200, forecastBody(R"({"temperature":-238,"temperatureUnit":"F"})")), true, Celsius,
+            Outcome::value(-150), Recorded},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -52,6 +52,10 @@ TEST_F(TemperatureFetcherTest, MetNorwayFirstAndTheNWSOnlyWhenItFailsInsideTheBo
         {"429 not allowed in the US", 40.7128, -74.006, Client::answerWithoutBody(429), false, Air, true, Outcome::value(20)},
         {"feels-like from the NWS is the air temperature", 40.7128, -74.006, Client::transportError(), false, FeelsLike, true,
             Outcome::value(20)},
+        {"no air temperature in the US", 40.7128, -74.006, Client::answer(200, metNoBody(R"("air_temperature":1e300)")), false,
+            Air, true, Outcome::value(20)},
+        {"no air temperature in Europe", 59.9139, 10.75, Client::answer(200, metNoBody(R"("air_temperature":1e300)")), false,
+            Air, false, Outcome::failed()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
