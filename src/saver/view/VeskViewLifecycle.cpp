@@ -322,6 +322,8 @@ void VeskView::addContextMenu()
     setContextMenu({
         {"°F (Fahrenheit)", [this] { switchToFahrenheit(); }},
         {"°C (Celsius)", [this] { switchToCelsius(); }},
+        {},
+        {"Preferences…", [this] { openPreferencesFromMenu(); }},
     });
 }
 
