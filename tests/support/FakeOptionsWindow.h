@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/options/OptionsWindowFactory.h"
+#include "platform/view/OptionsWindowFactory.h"
 #include "support/RecordingPainter.h"
 
 #include <algorithm>

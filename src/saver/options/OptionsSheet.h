@@ -6,7 +6,7 @@
 #include "platform/http/HttpClient.h"
 #include "saver/look/ProcessFonts.h"
 #include "saver/options/OptionsSheetOwner.h"
-#include "saver/options/OptionsWindowFactory.h"
+#include "platform/view/OptionsWindowFactory.h"
 #include "saver/options/UpdateCheck.h"
 #include "saver/places/ApproximatePlace.h"
 #include "saver/places/PlaceSearch.h"

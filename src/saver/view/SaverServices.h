@@ -7,7 +7,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/LocationService.h"
 #include "saver/look/ProcessFonts.h"
-#include "saver/options/OptionsWindowFactory.h"
+#include "platform/view/OptionsWindowFactory.h"
 #include "saver/settings/SettingsDomain.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "saver/view/VeskView.h"
 
-#include "saver/options/OptionsWindowFactory.h"
+#include "platform/view/OptionsWindowFactory.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/options/ControlHandle.h"
+#include "platform/view/ControlHandle.h"
 
 #include <string>
 

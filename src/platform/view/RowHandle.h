@@ -1,10 +1,10 @@
 #pragma once
 
-#include "saver/options/CheckBoxHandle.h"
-#include "saver/options/ColorWellHandle.h"
-#include "saver/options/LabelHandle.h"
-#include "saver/options/PopUpHandle.h"
-#include "saver/options/TextFieldHandle.h"
+#include "platform/view/CheckBoxHandle.h"
+#include "platform/view/ColorWellHandle.h"
+#include "platform/view/LabelHandle.h"
+#include "platform/view/PopUpHandle.h"
+#include "platform/view/TextFieldHandle.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Color.h"
-#include "saver/options/ControlHandle.h"
+#include "platform/view/ControlHandle.h"
 
 namespace vesk {
 

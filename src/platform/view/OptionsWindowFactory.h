@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/options/OptionsWindow.h"
+#include "platform/view/OptionsWindow.h"
 
 #include <memory>
 #include <string>

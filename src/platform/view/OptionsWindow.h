@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Alert.h"
-#include "saver/options/ButtonHandle.h"
-#include "saver/options/ImageViewHandle.h"
-#include "saver/options/RowHandle.h"
+#include "platform/view/ButtonHandle.h"
+#include "platform/view/ImageViewHandle.h"
+#include "platform/view/RowHandle.h"
 
 #include <cstddef>
 #include <functional>
