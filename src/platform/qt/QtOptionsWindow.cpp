@@ -103,7 +103,7 @@ ImageViewHandle& QtOptionsWindow::addPreview(const Size& size)
 
 void QtOptionsWindow::addSpacer(double height)
 {
-    m_column->addSpacing(static_cast<int>(std::lround(height)) - m_column->spacing());
+    m_column->addSpacing(static_cast<int>(std::lround(height)));
 }
 
 void QtOptionsWindow::addSection(const std::string& title)
@@ -154,9 +154,19 @@ void QtOptionsWindow::addDoneButton(const std::string& title, Action action)
 void QtOptionsWindow::finish(const std::string& title)
 {
     setWindowTitle(QString::fromStdString(title));
+    // Qt's controls stand taller than the column was drawn for: beyond the cap, the gaps
+    // between the children shrink so that everything stays in the window.
+    const int excess = fittingHeight() + 20 - maximumHeight;
+    if (excess > 0 && m_column->count() > 1)
+        m_column->setSpacing(std::max(2, m_column->spacing() - (excess + m_column->count() - 2) / (m_column->count() - 1)));
+    setFixedSize(width, std::min(fittingHeight() + 20, maximumHeight));
+}
+
+int QtOptionsWindow::fittingHeight()
+{
+    m_column->invalidate();
     m_column->activate();
-    const int fitting = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->sizeHint().height();
-    setFixedSize(width, std::min(fitting + 20, maximumHeight));
+    return m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->sizeHint().height();
 }
 
 void QtOptionsWindow::centerAndActivate()

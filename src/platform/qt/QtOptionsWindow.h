@@ -53,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    [[nodiscard]] int fittingHeight();
     void addLabel(const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth = 0);
 
     const QtFontBackend& m_fonts;
