@@ -84,6 +84,8 @@ private:
             return takeWindow();
         else if (argument == "--preview")
             m_preview = true;
+        else if (argument == "--options")
+            m_options = true;
         // XScreenSaver writes the options of its hacks with two dashes when it starts them.
         else if (argument == "-root" || argument == "--root")
             m_root = true;
@@ -139,6 +141,8 @@ private:
             return options;
         }
         const bool snapshot = !m_snapshotPath.empty();
+        if (m_options)
+            return finishOptions(snapshot);
         const int modes = int(m_window) + int(m_root) + int(m_windowId.has_value()) + int(snapshot)
             + int(m_preview && !snapshot);
         if (modes > 1)
@@ -175,6 +179,24 @@ private:
         return options;
     }
 
+    // --options alone, or with --snapshot FILE [--at SECONDS].
+    std::variant<HostOptions, std::string> finishOptions(bool snapshot) const
+    {
+        if (m_window || m_preview || m_root || m_windowId || m_size)
+            return std::string("--options takes only --snapshot FILE.png [--at SECONDS]");
+        if (m_at && !snapshot)
+            return std::string("--at belongs to --snapshot");
+        HostOptions options;
+        if (!snapshot) {
+            options.mode = HostOptions::Mode::Options;
+            return options;
+        }
+        options.mode = HostOptions::Mode::OptionsSnapshot;
+        options.snapshotPath = m_snapshotPath;
+        options.snapshotTime = m_at.value_or(HostOptions::defaultOptionsSnapshotTime);
+        return options;
+    }
+
     const std::vector<std::string>& m_arguments;
     std::size_t m_next = 0;
     std::set<std::string> m_seen;
@@ -182,6 +204,7 @@ private:
     bool m_window = false;
     std::optional<Size> m_windowSize;
     bool m_preview = false;
+    bool m_options = false;
     bool m_root = false;
     std::optional<unsigned long> m_windowId;
     std::string m_snapshotPath;
@@ -208,6 +231,10 @@ const char* HostOptions::usage()
            "       vesk-saver --snapshot FILE.png --size WxH --at SECONDS [--preview]\n"
            "                                  off-screen: write what the screen shows SECONDS\n"
            "                                  (0 to 3600) after the start\n"
+           "       vesk-saver --options       the options window\n"
+           "       vesk-saver --options --snapshot FILE.png [--at SECONDS]\n"
+           "                                  off-screen: write the options window as it looks\n"
+           "                                  SECONDS (default 1) after it opened\n"
            "       vesk-saver --help          this text\n";
 }
 

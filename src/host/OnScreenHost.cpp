@@ -7,6 +7,7 @@
 #include "host/X11Window.h"
 #include "platform/SystemClock.h"
 #include "platform/qt/QtMainQueue.h"
+#include "platform/qt/QtOptionsWindowFactory.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -37,7 +38,8 @@ const std::vector<MenuItem>* contextMenuAt(const View& view, const Point& point)
 
 class OnScreenHost {
 public:
-    OnScreenHost() : m_process(SystemClock::shared(), m_mainQueue) { }
+    // "Preferences…" in the preview's menu opens the options window in this process.
+    OnScreenHost() : m_process(SystemClock::shared(), m_mainQueue) { m_process.services().optionsWindows = &m_optionsWindows; }
 
     int run(const HostOptions& options, std::ostream& err)
     {
@@ -119,6 +121,7 @@ private:
 
     QtMainQueue m_mainQueue;
     SaverProcess m_process;
+    QtOptionsWindowFactory m_optionsWindows {m_process.fontBackend()};
     std::vector<std::unique_ptr<Surface>> m_surfaces;
     std::vector<std::unique_ptr<PrincipalViewDriver>> m_drivers;
     std::unique_ptr<QMenu> m_menu;

@@ -1,5 +1,6 @@
 #include "host/HostOptions.h"
 #include "host/OnScreenHost.h"
+#include "host/OptionsHost.h"
 #include "host/SnapshotHost.h"
 
 #include <QApplication>
@@ -35,10 +36,12 @@ int main(int argc, char** argv)
         std::cout << vesk::HostOptions::usage();
         return 0;
     }
-    if (options.mode == Mode::Snapshot)
+    if (options.mode == Mode::Snapshot || options.mode == Mode::OptionsSnapshot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (options.mode == Mode::Snapshot)
         return vesk::runSnapshotHost(options, std::cerr);
+    if (options.mode == Mode::Options || options.mode == Mode::OptionsSnapshot)
+        return vesk::runOptionsHost(options, std::cerr);
     return vesk::runOnScreenHost(options, std::cerr);
 }

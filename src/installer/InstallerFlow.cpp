@@ -90,12 +90,12 @@ int InstallerFlow::runInteractive(AlertPresenter& alerts, HttpClient& http, Syst
 std::string InstallerFlow::readyText(const std::optional<std::string>& place)
 {
     if (!place) {
-        return "vesk is now your screensaver on every screen. It starts when your Mac has been idle.\n\n"
-               "You haven't set a city yet, so vesk will show the clock until you do \u2014 open System Settings "
-               "\u2192 Screen Saver \u2192 vesk\u00B0 \u2192 Options to add one.";
+        return "vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n"
+               "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
+               "(vesk-saver --options) to add one.";
     }
     return "vesk is now your screensaver on every screen, showing the temperature in " + *place
-        + ". It starts when your Mac has been idle \u2014 you can change the timing in System Settings.";
+        + ". It starts when your computer has been idle \u2014 you can change the timing in XScreenSaver's settings.";
 }
 
 }  // namespace vesk

@@ -12,7 +12,7 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* notADictionaryMessage = "Couldn't read the macOS screensaver settings file.";
+constexpr const char* notADictionaryMessage = "Couldn't read the screensaver settings file of the wallpaper store.";
 constexpr const char* notAPropertyListMessage = "The data couldn't be read because it isn't in the correct format.";
 constexpr const char* doesNotReadBackMessage = "its text cannot be written in binary form without changing it.";
 

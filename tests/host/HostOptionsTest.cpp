@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, AcceptedArguments,
             Mode::Snapshot, {640, 360}},
         AcceptedRow {"snapshotOfThePreviewInAnyOrder", {"--at", "2", "--preview", "--size", "320x200", "--snapshot", "p.png"},
             std::nullopt, Mode::Snapshot, {320, 200}, true},
+        AcceptedRow {"options", {"--options"}, std::nullopt, Mode::Options},
+        AcceptedRow {"optionsSnapshot", {"--options", "--snapshot", "o.png"}, std::nullopt, Mode::OptionsSnapshot},
         AcceptedRow {"help", {"--help"}, std::nullopt, Mode::Help},
         AcceptedRow {"helpWinsOverEverythingElse", {"--window", "--help"}, std::nullopt, Mode::Help}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -65,6 +67,15 @@ TEST(HostOptions, SnapshotKeepsItsFileAndTime)
     const auto& options = std::get<HostOptions>(parsed);
     EXPECT_EQ(options.snapshotPath, "/tmp/x.png");
     EXPECT_EQ(options.snapshotTime, 12);
+}
+
+TEST(HostOptions, OptionsSnapshotTakesOneRealSecondUnlessTold)
+{
+    const auto plain = std::get<HostOptions>(HostOptions::parse({"--options", "--snapshot", "o.png"}, std::nullopt));
+    EXPECT_EQ(plain.snapshotPath, "o.png");
+    EXPECT_EQ(plain.snapshotTime, 1);
+    const auto later = std::get<HostOptions>(HostOptions::parse({"--at", "2.5", "--snapshot", "o.png", "--options"}, std::nullopt));
+    EXPECT_EQ(later.snapshotTime, 2.5);
 }
 
 struct RejectedRow {
@@ -87,6 +98,11 @@ TEST_P(RejectedArguments, SayWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(Rows, RejectedArguments,
     testing::Values(
         RejectedRow {"unknown", {"--fullscreen"}, std::nullopt, "unknown argument --fullscreen"},
+        RejectedRow {"optionsInAWindow", {"--options", "--window"}, std::nullopt,
+            "--options takes only --snapshot FILE.png [--at SECONDS]"},
+        RejectedRow {"optionsSnapshotOfASize", {"--options", "--snapshot", "o.png", "--size", "9x9"}, std::nullopt,
+            "--options takes only --snapshot FILE.png [--at SECONDS]"},
+        RejectedRow {"optionsAtWithoutSnapshot", {"--options", "--at", "1"}, std::nullopt, "--at belongs to --snapshot"},
         RejectedRow {"aStrayWord", {"800x600"}, std::nullopt, "unknown argument 800x600"},
         RejectedRow {"badWindowSize", {"--window", "800x"}, std::nullopt, "--window needs WIDTHxHEIGHT, not 800x"},
         RejectedRow {"zeroWindowSize", {"--window", "0x600"}, std::nullopt, "--window needs WIDTHxHEIGHT, not 0x600"},

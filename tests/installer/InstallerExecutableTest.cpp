@@ -116,7 +116,7 @@ TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBa
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.errors, "error: Couldn't read the macOS screensaver settings file.\n");
+    EXPECT_EQ(outcome.errors, "error: Couldn't read the screensaver settings file of the wallpaper store.\n");
     ASSERT_EQ(backups().size(), 1u);
     EXPECT_EQ(backups()[0].rfind("wallpaper-store-backup-", 0), 0u);
 }

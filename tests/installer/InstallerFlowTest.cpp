@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 using test::StoreFixtures::writeFile;
 
 const std::string noCityText =
-    "vesk is now your screensaver on every screen. It starts when your Mac has been idle.\n\n"
-    "You haven't set a city yet, so vesk will show the clock until you do \u2014 open System Settings \u2192 Screen Saver "
-    "\u2192 vesk\u00B0 \u2192 Options to add one.";
+    "vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n"
+    "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
+    "(vesk-saver --options) to add one.";
 
 class InstallerFlowTest : public ::testing::Test {
 protected:
@@ -84,7 +84,7 @@ TEST_F(InstallerFlowTest, HeadlessPrintsOneErrorLine)
     EXPECT_EQ(flow.runHeadless(out, err), 1);
 
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "error: Couldn't read the macOS screensaver settings file.\n");
+    EXPECT_EQ(err.str(), "error: Couldn't read the screensaver settings file of the wallpaper store.\n");
 }
 
 TEST_F(InstallerFlowTest, QuitChangesNothing)
@@ -139,7 +139,7 @@ TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].informativeText,
         "vesk is now your screensaver on every screen, showing the temperature in Oslo, Oslo County. It starts when your "
-        "Mac has been idle \u2014 you can change the timing in System Settings.");
+        "computer has been idle \u2014 you can change the timing in XScreenSaver's settings.");
     EXPECT_EQ(tools.launches, (std::vector<test::FakeSystemTools::Call> { { "xscreensaver-settings", {} } }));
     EXPECT_TRUE(fs::exists(settingsFile));
 }

@@ -167,7 +167,7 @@ TEST_F(WallpaperStoreTest, ARootThatIsNoDictionaryFailsAfterTheBackup)
         store.rewriteWallpaperStore();
         FAIL() << "no error";
     } catch (const InstallerError& error) {
-        EXPECT_STREQ(error.what(), "Couldn't read the macOS screensaver settings file.");
+        EXPECT_STREQ(error.what(), "Couldn't read the screensaver settings file of the wallpaper store.");
         EXPECT_EQ(error.code(), InstallerError::storeNotDictionary);
     }
     EXPECT_EQ(readFile(paths.storePath), array);

@@ -7,6 +7,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/LocationService.h"
 #include "saver/look/ProcessFonts.h"
+#include "platform/view/OptionsWindowFactory.h"
 #include "saver/settings/SettingsDomain.h"
 
 #include <functional>
@@ -27,6 +28,8 @@ struct SaverServices {
     // The process-local centre, and the one shared by every process of the session.
     NotificationCenter& notifications;
     DistributedNotificationCenter& distributedNotifications;
+    // The toolkit of the options window; none where the host shows no windows.
+    OptionsWindowFactory* optionsWindows = nullptr;
 };
 
 }  // namespace vesk

@@ -14,6 +14,8 @@
 #include "saver/places/LocationManager.h"
 #include "saver/places/LocationManagerDelegate.h"
 #include "saver/view/SaverServices.h"
+#include "saver/view/VeskViewSheetOwner.h"
+#include "saver/options/OptionsSheet.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/weather/TemperatureFetcher.h"
 #include "saver/settings/WeatherState.h"
@@ -144,6 +146,14 @@ public:
     void switchToCelsius();
 
     [[nodiscard]] bool hasConfigureSheet() const override { return true; }
+    // The options window, built on the first request and shown again on later ones; none only
+    // when the host has no window toolkit.
+    OptionsWindow* configureSheet();
+    [[nodiscard]] OptionsSheet* optionsSheet() const { return m_optionsSheet.get(); }
+    void openPreferencesFromMenu();
+    // The options window's ambient switch: breathing restarts, or the content shows in full.
+    void ambientModeDidChange(bool on);
+    void forgetLastDriftUpdate();
     void startAnimation() override;
     void setFrameSize(const Size& size) override;
     void resizeWithOldSuperviewSize(const Size& oldSuperviewSize) override;
@@ -240,6 +250,10 @@ private:
     // ---- Device location and the network client; they borrow the services and the settings ----
     LocationManager m_locationManager {m_services.makeLocationService(), m_services.http, m_services.mainQueue};
     TemperatureFetcher m_temperatureFetcher {m_services.http, m_services.mainQueue, m_defaults.defaults(), m_services.clock};
+
+    // ---- The options window; it ends before everything it borrows ----
+    std::unique_ptr<VeskViewSheetOwner> m_sheetOwner;
+    std::unique_ptr<OptionsSheet> m_optionsSheet;
 };
 
 }  // namespace vesk

@@ -321,6 +321,8 @@ void VeskView::addContextMenu()
     setContextMenu({
         {"°F (Fahrenheit)", [this] { switchToFahrenheit(); }},
         {"°C (Celsius)", [this] { switchToCelsius(); }},
+        {},
+        {"Preferences…", [this] { openPreferencesFromMenu(); }},
     });
 }
 

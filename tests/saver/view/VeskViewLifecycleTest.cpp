@@ -44,9 +44,11 @@ TEST_F(LifecycleTest, ThePreviewShowsSeventyTwoAtOnceAndOffersTheUnits)
     EXPECT_EQ(view->currentContentOpacity(), 1);
     EXPECT_FALSE(view->contentHost().isHidden());
     EXPECT_EQ(view->contentHost().alpha(), 1);
-    ASSERT_EQ(view->contextMenu().size(), 2u);
+    ASSERT_EQ(view->contextMenu().size(), 4u);
     EXPECT_EQ(view->contextMenu()[0].title, "°F (Fahrenheit)");
     EXPECT_EQ(view->contextMenu()[1].title, "°C (Celsius)");
+    EXPECT_TRUE(view->contextMenu()[2].isSeparator());
+    EXPECT_EQ(view->contextMenu()[3].title, "Preferences…");
 }
 
 TEST_F(LifecycleTest, TheUnitMenuSwitchesThisViewOnlyAndRefetches)

@@ -1,0 +1,73 @@
+#include "host/OptionsHost.h"
+
+#include "host/SaverProcess.h"
+#include "platform/SystemClock.h"
+#include "platform/qt/OffscreenImage.h"
+#include "platform/qt/QtMainQueue.h"
+#include "platform/qt/QtOptionsWindowFactory.h"
+#include "saver/view/VeskView.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <ostream>
+
+namespace vesk {
+
+namespace {
+
+constexpr int closedCheckMilliseconds = 50;
+
+int showUntilClosed(VeskView& view, OptionsWindow& window)
+{
+    window.centerAndActivate();
+    // The window may close while a city search still runs: its answer is stored first.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&view] {
+        const OptionsSheet* sheet = view.optionsSheet();
+        if (!sheet->configWindow() && !sheet->hasSearchInFlight())
+            QApplication::quit();
+    });
+    poll.start(closedCheckMilliseconds);
+    return QApplication::exec();
+}
+
+int writeSnapshot(OptionsWindow& window, const HostOptions& options, std::ostream& err)
+{
+    auto* widget = dynamic_cast<QWidget*>(&window);
+    widget->show();
+    bool written = false;
+    QTimer::singleShot(static_cast<int>(std::lround(options.snapshotTime * 1000)), [&] {
+        written = writePng(widget->grab().toImage(), options.snapshotPath);
+        QApplication::quit();
+    });
+    QApplication::exec();
+    if (!written) {
+        err << "vesk-saver: cannot write " << options.snapshotPath << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runOptionsHost(const HostOptions& options, std::ostream& err)
+{
+    const bool snapshot = options.mode == HostOptions::Mode::OptionsSnapshot;
+    QtMainQueue mainQueue;
+    SaverProcess process(SystemClock::shared(), mainQueue);
+    QtOptionsWindowFactory windows(process.fontBackend(), !snapshot);
+    process.services().optionsWindows = &windows;
+
+    VeskView view({{0, 0}, VeskView::previewSize}, true, process.services());
+    if (!view.hasConfigureSheet())
+        return 1;
+    OptionsWindow* window = view.configureSheet();
+    if (!window)
+        return 1;
+    return snapshot ? writeSnapshot(*window, options, err) : showUntilClosed(view, *window);
+}
+
+}  // namespace vesk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/view/CheckBoxHandle.h"
+#include "platform/view/RowHandle.h"
+
+#include <QCheckBox>
+
+namespace vesk {
+
+// A check box named by its title; its action runs when the user toggles it.
+class QtCheckBox final : public QCheckBox, public CheckBoxHandle {
+public:
+    QtCheckBox(const std::string& title, RowHandle::Action action, QWidget* parent);
+
+    [[nodiscard]] bool isEnabled() const override { return QCheckBox::isEnabled(); }
+    void setEnabled(bool enabled) override { QCheckBox::setEnabled(enabled); }
+    [[nodiscard]] bool isOn() const override { return isChecked(); }
+    void setOn(bool on) override { setChecked(on); }
+};
+
+}  // namespace vesk

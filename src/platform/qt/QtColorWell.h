@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/view/ColorWellHandle.h"
+#include "platform/view/RowHandle.h"
+
+#include <QPushButton>
+
+namespace vesk {
+
+// A 52 x 32 swatch of its colour; a click opens the colour dialog (with alpha), and a colour
+// chosen there becomes the well's and runs its action.
+class QtColorWell final : public QPushButton, public ColorWellHandle {
+public:
+    static constexpr int width = 52;
+    static constexpr int height = 32;
+
+    QtColorWell(RowHandle::Action action, QWidget* parent);
+
+    [[nodiscard]] bool isEnabled() const override { return QPushButton::isEnabled(); }
+    void setEnabled(bool enabled) override { QPushButton::setEnabled(enabled); }
+    [[nodiscard]] Color color() const override { return m_color; }
+    void setColor(const Color& color) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void chooseColor();
+
+    Color m_color;
+    RowHandle::Action m_action;
+};
+
+}  // namespace vesk

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/view/OptionsWindow.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+class QPushButton;
+
+namespace vesk {
+
+class QtFontBackend;
+class QtImageView;
+class QtUpdateNotice;
+
+// The options window: a dark column 460 wide with 20 around and 12 between its children,
+// as high as its content (at most 820). Return presses "Done" except in a text field, which
+// takes its own Return; Escape presses "Done" too.
+class QtOptionsWindow final : public QWidget, public OptionsWindow {
+public:
+    static constexpr int width = 460;
+    static constexpr int maximumHeight = 820;
+    static constexpr int lineWidth = 420;  // separators, the footer and the button bar
+
+    explicit QtOptionsWindow(const QtFontBackend& fonts);
+    ~QtOptionsWindow() override;
+
+    void addTitle(const std::string& text) override;
+    void addSubtitle(const std::string& text) override;
+    ImageViewHandle& addPreview(const Size& size) override;
+    void addSpacer(double height) override;
+    void addSection(const std::string& title) override;
+    RowHandle& addRow(const std::string& label) override;
+    ButtonHandle& addUpdateNotice(Action action) override;
+    void addFooter(const std::string& text) override;
+    void addDoneButton(const std::string& title, Action action) override;
+    void finish(const std::string& title) override;
+
+    [[nodiscard]] bool isVisible() const override { return QWidget::isVisible(); }
+    void centerAndActivate() override;
+    void close() override { QWidget::close(); }
+    void setWillClose(Action action) override { m_willClose = std::move(action); }
+    void showAlert(const Alert& alert, AlertCompletion completion) override;
+
+    [[nodiscard]] QtImageView* preview() const { return m_preview; }
+    [[nodiscard]] QPushButton* doneButton() const { return m_done; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    [[nodiscard]] int fittingHeight();
+    void addLabel(const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth = 0);
+
+    const QtFontBackend& m_fonts;
+    QVBoxLayout* m_column = nullptr;
+    QtImageView* m_preview = nullptr;
+    QPushButton* m_done = nullptr;
+    Action m_willClose;
+};
+
+}  // namespace vesk

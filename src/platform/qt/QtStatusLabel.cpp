@@ -1,0 +1,24 @@
+#include "platform/qt/QtStatusLabel.h"
+
+namespace vesk {
+
+QtStatusLabel::QtStatusLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setFixedWidth(maximumWidth);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    setForegroundRole(QPalette::PlaceholderText);
+}
+
+void QtStatusLabel::setText(const std::string& text)
+{
+    const QString shown = QString::fromStdString(text);
+    QLabel::setText(shown);
+    setAccessibleName(shown);
+}
+
+}  // namespace vesk

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/view/LabelHandle.h"
+
+#include <QLabel>
+
+namespace vesk {
+
+// A wrapping line of secondary text, at most 268 wide.
+class QtStatusLabel final : public QLabel, public LabelHandle {
+public:
+    static constexpr int maximumWidth = 268;
+
+    explicit QtStatusLabel(QWidget* parent);
+
+    [[nodiscard]] std::string text() const override { return QLabel::text().toStdString(); }
+    void setText(const std::string& text) override;
+};
+
+}  // namespace vesk

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/OwnerLifetime.h"
+#include "platform/Coordinate.h"
+#include "platform/MainQueue.h"
+#include "platform/http/HttpClient.h"
+#include "saver/look/ProcessFonts.h"
+#include "saver/options/OptionsSheetOwner.h"
+#include "platform/view/OptionsWindowFactory.h"
+#include "saver/options/UpdateCheck.h"
+#include "saver/places/ApproximatePlace.h"
+#include "saver/places/PlaceSearch.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+// The options window of one saver view: builds it from the settings, and decides for every
+// control which key it writes, which other control it enables or dims, whether the view
+// refetches and whether every saver is told. Runs on the main thread.
+//
+// The owner, factory, fonts, client and queue are borrowed and must outlive the sheet.
+class OptionsSheet {
+public:
+    static constexpr double showDelay = 0.3;          // seconds until the sheet shows itself
+    static constexpr double locationOfferDelay = 0.7; // seconds between the answer and the offer
+    static constexpr double dimmedAlpha = 0.4;
+    static constexpr const char* windowTitle = "vesk° Preferences";
+
+    struct Services {
+        OptionsWindowFactory& windows;
+        ProcessFonts& fonts;
+        HttpClient& http;
+        MainQueue& mainQueue;
+    };
+
+    OptionsSheet(OptionsSheetOwner& owner, Services services);
+    ~OptionsSheet();
+    OptionsSheet(const OptionsSheet&) = delete;
+    OptionsSheet& operator=(const OptionsSheet&) = delete;
+
+    // The window, built on the first request; a later request shows the same window again.
+    OptionsWindow& configureSheet();
+    // The window while it is open; none before the first request and after it closed.
+    [[nodiscard]] OptionsWindow* configWindow() const { return m_window.get(); }
+    // A city search whose answer has not come yet.
+    [[nodiscard]] bool hasSearchInFlight() const { return m_searchesInFlight > 0; }
+
+    // The controls' actions; each reads the new state from its control.
+    void displayModeChanged();
+    void dualMonitorSwapChanged();
+    void clock24Changed();
+    void manualLocationEntered();
+    void ipFallbackChanged();
+    void autoUnitChanged();
+    void unitChanged();
+    void feelsLikeChanged();
+    void themeChanged();
+    void fontChanged();
+    void colorByTempChanged();
+    void bgColorChanged();
+    void fontColorChanged();
+    void ambientChanged();
+    void burnInDriftChanged();
+    void openDownloadPage();
+    void closeConfigSheet();
+    void windowWillClose();
+
+    // The city field: empty text gives the place back to the device, two numbers are
+    // coordinates, anything else is searched for.
+    void applyManualLocation(const std::string& text);
+    // Stores the manual place; a move of more than 25 km (or to or from none) drops the cache.
+    void setManualCoordinates(const std::optional<Coordinate>& coordinate, const std::string& name);
+    void updateLocationStatusLabel();
+
+    // The approximate place's name: the city, then ", " and the region when there is one.
+    [[nodiscard]] static std::string placeText(const ApproximatePlace& place);
+    [[nodiscard]] static Alert locationOfferAlert(const ApproximatePlace& place);
+
+private:
+    struct Controls;
+
+    void buildWindow();
+    void addDisplaySection(OptionsWindow& window);
+    void addWeatherSection(OptionsWindow& window);
+    void addAppearanceSection(OptionsWindow& window);
+    void showConfigWindowIfNeeded();
+    void maybeOfferLocationSetup();
+    void offerLocationSetup(const ApproximatePlace& place);
+    void checkForUpdate();
+    void searchCity(const std::string& text);
+    void refreshPreview();
+    void setSwapRowEnabled();
+    void setFontColorRowEnabled(bool colorByTemperature);
+    void writeBool(const char* key, bool value);
+    void writeText(const char* key, const std::string& value);
+    void releaseWindow();
+    // Whether the window built as `generation` is still the one open.
+    [[nodiscard]] bool isCurrentWindow(unsigned generation) const;
+
+    OptionsSheetOwner& m_owner;
+    Services m_services;
+    std::unique_ptr<OptionsWindow> m_window;
+    std::unique_ptr<Controls> m_controls;
+    unsigned m_windowGeneration = 0;
+    bool m_closingByDone = false;
+    int m_searchesInFlight = 0;
+    UpdateCheck m_updateCheck {m_services.http, m_services.mainQueue};
+    PlaceSearch m_placeSearch {m_services.http, m_services.mainQueue};
+    OwnerLifetime m_lifetime;  // last, so it ends first
+};
+
+}  // namespace vesk
