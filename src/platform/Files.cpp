@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -27,32 +29,6 @@ std::error_code lastError()
 {
     return { errno, std::generic_category() };
 }
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
-    // Closes now, reporting a failed close (which can carry a delayed write error).
-    [[nodiscard]] std::error_code close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? std::error_code() : lastError();
-    }
-
-private:
-    int m_fd = -1;
-};
 
 std::error_code writeAll(int fd, const Data& bytes)
 {
@@ -142,7 +118,7 @@ std::error_code publishWithoutOverwriting(const std::string& temporary, const st
     return {};
 }
 
-std::error_code flushAndClose(Descriptor& file, const Data& bytes)
+std::error_code flushAndClose(FileDescriptor& file, const Data& bytes)
 {
     auto error = writeAll(file.get(), bytes);
     if (!error && ::fsync(file.get()) != 0)
@@ -198,7 +174,7 @@ std::error_code swapIn(const std::string& temporary, const std::string& destinat
 
 std::error_code read(const std::string& path, Data& bytes)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.isOpen())
         return lastError();
     bytes.clear();
@@ -220,7 +196,7 @@ std::error_code writeNew(const std::string& path, const Data& bytes)
 {
     removeAbandonedTemporaries(folderOf(path));
     std::string temporary = temporaryTemplate(path);
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
         return lastError();
     auto error = flushAndClose(file, bytes);
@@ -236,7 +212,7 @@ std::error_code writeAtomically(const std::string& path, const Data& bytes)
     const auto target = resolvedTarget(path);
     removeAbandonedTemporaries(folderOf(target));
     std::string temporary = temporaryTemplate(target);
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
         return lastError();
     struct stat existing {};

@@ -254,7 +254,7 @@ SqliteSettingsSuite::wrapConnection(Connection db, const std::string& path, doub
     std::unique_ptr<SqliteSettingsSuite> suite(new SqliteSettingsSuite(std::move(db), path, busyTimeout));
     if (!suite->prepareStatements())
         return failureOf(suite->m_db.get(), sqlite3_errcode(suite->m_db.get()), path);
-    suite->m_walIndex = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    suite->m_walIndex = FileDescriptor(::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC));
     return suite;
 }
 
@@ -273,11 +273,7 @@ SqliteSettingsSuite::SqliteSettingsSuite(Connection db, std::string path, double
 {
 }
 
-SqliteSettingsSuite::~SqliteSettingsSuite()
-{
-    if (m_walIndex >= 0)
-        ::close(m_walIndex);
-}
+SqliteSettingsSuite::~SqliteSettingsSuite() = default;
 
 bool SqliteSettingsSuite::prepareStatements()
 {
@@ -301,7 +297,7 @@ bool SqliteSettingsSuite::prepareStatements()
 bool SqliteSettingsSuite::refreshCache() const
 {
     std::array<std::uint8_t, 96> header {};
-    if (m_walIndex < 0 || pread(m_walIndex, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
+    if (!m_walIndex.isOpen() || pread(m_walIndex.get(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
         m_cache.clear();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
 #include "platform/SettingsSuite.h"
 
 #include <array>
@@ -81,7 +82,7 @@ private:
     Statement m_upsert;
     Statement m_delete;
     Statement m_keys;
-    int m_walIndex = -1;  // read-only descriptor of the "-shm" file
+    FileDescriptor m_walIndex;  // read-only, of the "-shm" file
     mutable std::array<std::uint8_t, 96> m_seenWalIndexHeader {};
     mutable std::unordered_map<std::string, std::optional<SettingsValue>> m_cache;
     mutable std::mutex m_mutex;
