@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <strings.h>
 
 namespace vesk {
 
 namespace {
 
-// One logical line: physical lines joined by a trailing backslash, without its final newline.
+// One logical line: physical lines joined by a trailing backslash, each with its own line
+// break, and the break that ends it ("\n", "\r\n", or none at the end of the file).
 struct Record {
     std::string raw;
-    bool endsWithNewline = true;
+    std::string lineBreak = "\n";
 };
 
 // A record's text as XScreenSaver reads it (continuations removed, escapes resolved), with the
@@ -37,7 +39,8 @@ struct Edit {
 
 constexpr const char* veskBundleExecutable = "vesk.saver/Contents/Linux/vesk-saver";
 
-// The line break the file uses most; a file that mixes both is written back with that one.
+// The line break the file uses most, for the lines the editor adds; every line it keeps keeps
+// its own.
 std::string dominantLineBreak(const std::string& text)
 {
     std::size_t crlf = 0;
@@ -49,31 +52,16 @@ std::string dominantLineBreak(const std::string& text)
     return crlf > lf ? "\r\n" : "\n";
 }
 
-std::string withLineFeeds(const std::string& text)
+// The line without the carriage return of a "\r\n" break.
+std::string_view lineContent(std::string_view line)
 {
-    std::string converted;
-    converted.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            converted += text[i];
-    }
-    return converted;
-}
-
-std::string withLineBreaks(const std::string& text, const std::string& lineBreak)
-{
-    if (lineBreak == "\n")
-        return text;
-    std::string converted;
-    converted.reserve(text.size() + text.size() / 16);
-    for (const char c : text)
-        converted += c == '\n' ? lineBreak : std::string(1, c);
-    return converted;
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
 }
 
 // A backslash escapes the one after it, so only an odd run at the end continues the line.
-bool endsInContinuation(const std::string& line)
+bool endsInContinuation(std::string_view physicalLine)
 {
+    const std::string_view line = lineContent(physicalLine);
     const auto last = line.find_last_not_of('\\');
     const std::size_t run = last == std::string::npos ? line.size() : line.size() - last - 1;
     return run % 2 == 1;
@@ -95,32 +83,37 @@ std::vector<Record> splitRecords(const std::string& text)
             current += '\n';
             continue;
         }
-        records.push_back({ current, hasNewline });
+        if (hasNewline && line.ends_with('\r')) {
+            current.pop_back();
+            records.push_back({ current, "\r\n" });
+        } else {
+            records.push_back({ current, hasNewline ? "\n" : "" });
+        }
         current.clear();
         open = false;
     }
     if (open)
-        records.push_back({ current, false });
+        records.push_back({ current, "" });
     return records;
 }
 
 // Gives the last record its line break, so that nothing added after it joins it. A last line
 // that continues into the end of the file continues into an empty line instead, which reads
 // the same.
-void completeLastRecord(std::vector<Record>& records)
+void completeLastRecord(std::vector<Record>& records, const std::string& lineBreak)
 {
-    if (records.empty() || records.back().endsWithNewline)
+    if (records.empty() || !records.back().lineBreak.empty())
         return;
     if (endsInContinuation(records.back().raw))
-        records.back().raw += '\n';
-    records.back().endsWithNewline = true;
+        records.back().raw += lineBreak;
+    records.back().lineBreak = lineBreak;
 }
 
 std::string joinRecords(const std::vector<Record>& records)
 {
     std::string text;
     for (const auto& record : records)
-        text += record.raw + (record.endsWithNewline ? "\n" : "");
+        text += record.raw + record.lineBreak;
     return text;
 }
 
@@ -133,6 +126,8 @@ DecodedText decode(const std::string& raw, std::size_t begin, std::size_t end)
     std::vector<JoinedChar> joined;
     for (std::size_t i = begin; i < end; ++i) {
         if (raw[i] == '\n') {
+            if (!joined.empty() && joined.back().c == '\r')
+                joined.pop_back();
             if (!joined.empty() && joined.back().c == '\\')
                 joined.pop_back();
             continue;
@@ -279,10 +274,25 @@ std::string veskEntry(const std::string& saverExecutable)
     return escapedForFile("\"vesk\"  env " + shellQuoted(saverExecutable) + " -root");
 }
 
-// Whether raw[begin, end) ends in a line continuation (a record's line feeds all are one).
-bool endsInLineContinuation(const std::string& raw, std::size_t begin, std::size_t end)
+// How long the line continuation ("\\\n" or "\\\r\n") is that raw[begin, end) ends in; 0 for
+// none (a record's inner line breaks all are continuations).
+std::size_t lineContinuationAtEnd(const std::string& raw, std::size_t begin, std::size_t end)
 {
-    return end >= begin + 2 && raw[end - 1] == '\n' && raw[end - 2] == '\\';
+    if (end < begin + 2 || raw[end - 1] != '\n')
+        return 0;
+    if (raw[end - 2] == '\\')
+        return 2;
+    return end >= begin + 3 && raw[end - 2] == '\r' && raw[end - 3] == '\\' ? 3 : 0;
+}
+
+// How long the line continuation is that starts at raw[begin] within raw[begin, end); 0 for none.
+std::size_t lineContinuationAt(const std::string& raw, std::size_t begin, std::size_t end)
+{
+    if (raw[begin] != '\\' || begin + 1 >= end)
+        return 0;
+    if (raw[begin + 1] == '\n')
+        return 2;
+    return begin + 2 < end && raw[begin + 1] == '\r' && raw[begin + 2] == '\n' ? 3 : 0;
 }
 
 // The raw span of a piece without the white space and line continuations around its entry.
@@ -292,8 +302,8 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
     while (begin < piece.rawEnd) {
         if (raw[begin] == ' ' || raw[begin] == '\t')
             ++begin;
-        else if (raw[begin] == '\\' && begin + 1 < piece.rawEnd && raw[begin + 1] == '\n')
-            begin += 2;
+        else if (const std::size_t continuation = lineContinuationAt(raw, begin, piece.rawEnd))
+            begin += continuation;
         else
             break;
     }
@@ -301,8 +311,8 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
     while (end > begin) {
         if (raw[end - 1] == ' ' || raw[end - 1] == '\t')
             --end;
-        else if (endsInLineContinuation(raw, begin, end))
-            end -= 2;
+        else if (const std::size_t continuation = lineContinuationAtEnd(raw, begin, end))
+            end -= continuation;
         else
             break;
     }
@@ -313,8 +323,8 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
 std::size_t insertionPointAfter(const std::string& raw, const Piece& piece)
 {
     std::size_t end = piece.rawEnd;
-    while (endsInLineContinuation(raw, piece.rawBegin, end))
-        end -= 2;
+    while (const std::size_t continuation = lineContinuationAtEnd(raw, piece.rawBegin, end))
+        end -= continuation;
     return end;
 }
 
@@ -326,7 +336,7 @@ void applyEdits(std::string& raw, std::vector<Edit> edits)
 }
 
 // Puts the entry into the programs value; returns the entry's index in the list.
-std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::string& entry)
+std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::string& entry, const std::string& lineBreak)
 {
     const auto pieces = splitPieces(programs.raw, valueBegin);
     std::vector<Edit> edits;
@@ -354,9 +364,9 @@ std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::stri
     if (!placed) {
         if (lastEntryPiece) {
             const std::size_t at = insertionPointAfter(programs.raw, pieces[*lastEntryPiece]);
-            edits.push_back({ at, at, "\\n\\\n\t\t\t\t" + entry + "\t" });
+            edits.push_back({ at, at, "\\n\\" + lineBreak + "\t\t\t\t" + entry + "\t" });
         } else {
-            edits.push_back({ valueBegin, valueBegin, "\t\\\n\t\t\t\t" + entry + "\t\\n" });
+            edits.push_back({ valueBegin, valueBegin, "\t\\" + lineBreak + "\t\t\t\t" + entry + "\t\\n" });
         }
         placed = entries;
     }
@@ -374,7 +384,8 @@ void setValue(Record& record, std::size_t valueBegin, const std::string& value)
 }
 
 // Sets every record of the key to the value, or adds one before the record at `before`.
-void setOrInsert(std::vector<Record>& records, const std::string& key, const std::string& value, std::size_t& before)
+void setOrInsert(std::vector<Record>& records, const std::string& key, const std::string& value, std::size_t& before,
+    const std::string& lineBreak)
 {
     bool found = false;
     for (auto& record : records) {
@@ -386,7 +397,7 @@ void setOrInsert(std::vector<Record>& records, const std::string& key, const std
     if (found)
         return;
     const std::string space = key.size() < 7 ? "\t\t" : "\t";
-    records.insert(records.begin() + static_cast<std::ptrdiff_t>(before), Record { key + ":" + space + value, true });
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(before), Record { key + ":" + space + value, lineBreak });
     ++before;
 }
 
@@ -400,7 +411,7 @@ XScreenSaverPreferences::XScreenSaverPreferences(std::string text)
 
 std::vector<XScreenSaverPreferences::Program> XScreenSaverPreferences::programs() const
 {
-    const auto records = splitRecords(withLineFeeds(m_text));
+    const auto records = splitRecords(m_text);
     const auto index = lastRecordWithKey(records, "programs");
     if (!index)
         return {};
@@ -414,7 +425,7 @@ std::vector<XScreenSaverPreferences::Program> XScreenSaverPreferences::programs(
 
 std::optional<std::string> XScreenSaverPreferences::value(const std::string& key) const
 {
-    const auto records = splitRecords(withLineFeeds(m_text));
+    const auto records = splitRecords(m_text);
     const auto index = lastRecordWithKey(records, key);
     if (!index)
         return std::nullopt;
@@ -424,19 +435,19 @@ std::optional<std::string> XScreenSaverPreferences::value(const std::string& key
 
 void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
 {
-    auto records = splitRecords(withLineFeeds(m_text));
-    completeLastRecord(records);
+    auto records = splitRecords(m_text);
+    completeLastRecord(records, m_lineBreak);
     auto programsIndex = lastRecordWithKey(records, "programs");
     if (!programsIndex) {
-        records.push_back({ "programs:", true });
+        records.push_back({ "programs:", m_lineBreak });
         programsIndex = records.size() - 1;
     }
     auto& programs = records[*programsIndex];
-    const std::size_t selected = placeEntry(programs, *valueStart(programs, "programs"), veskEntry(saverExecutable));
+    const std::size_t selected = placeEntry(programs, *valueStart(programs, "programs"), veskEntry(saverExecutable), m_lineBreak);
     std::size_t before = *programsIndex;
-    setOrInsert(records, "mode", "one", before);
-    setOrInsert(records, "selected", std::to_string(selected), before);
-    m_text = withLineBreaks(joinRecords(records), m_lineBreak);
+    setOrInsert(records, "mode", "one", before, m_lineBreak);
+    setOrInsert(records, "selected", std::to_string(selected), before, m_lineBreak);
+    m_text = joinRecords(records);
 }
 
 bool XScreenSaverPreferences::runsVesk(const Program& program)

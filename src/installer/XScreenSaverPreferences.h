@@ -8,8 +8,8 @@ namespace vesk {
 
 // XScreenSaver's preferences file (~/.xscreensaver), edited as text: lines of "key: value",
 // where a line ending in an odd number of backslashes continues on the next (an even number
-// are escaped backslashes). Lines may end in "\n" or "\r\n"; the file is written back with the
-// line break it uses most. The "programs" value lists one
+// are escaped backslashes). Lines may end in "\n" or "\r\n": each keeps its own, and the lines
+// the editor adds take the break the file uses most. The "programs" value lists one
 // command per "\n" escape, each optionally marked disabled ("-"), given a visual ("GL:") and a
 // name in double quotes; "selected" is the index of a program in that list and counts only
 // when "mode" is "one". Everything the editor does not need to change stays byte for byte.

@@ -51,7 +51,8 @@ std::string settingsFolder()
 
 bool isPlainSuiteName(const std::string& name)
 {
-    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+    // A NUL would end the path early, naming another file than the one meant.
+    return !name.empty() && name.find_first_of(std::string("/\0", 2)) == std::string::npos && name != "." && name != "..";
 }
 
 std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName, double busyTimeout)

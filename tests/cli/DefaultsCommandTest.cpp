@@ -133,6 +133,8 @@ TEST_F(DefaultsCommandTest, WrongArgumentsPrintUsageAndWriteNothing)
         {"--suite", "..", "read"},
         {"--suite", ".", "write", "displayMode", "-string", "clock"},
         {"--suite", "/tmp/elsewhere", "write", "displayMode", "-string", "clock"},
+        // A NUL ends the name as a path: "." and a tail no file system sees.
+        {"--suite", std::string(".\0cape", 6), "read"},
     };
     for (const auto& arguments : rows) {
         EXPECT_EQ(run(arguments), 2) << testing::PrintToString(arguments);

@@ -299,15 +299,35 @@ TEST(XScreenSaverPreferencesTest, AFileWithCrLfLineBreaksIsWrittenBackWithThemAn
     EXPECT_NE(text.find("\r\npointerHysteresis:\t10\r\n"), std::string::npos);
 }
 
-TEST(XScreenSaverPreferencesTest, AFileThatMixesLineBreaksIsWrittenBackWithTheOneItUsesMost)
+// Each line keeps its own break, so that a line whose text ends in a carriage return is never
+// read back with one fewer; the lines the editor adds take the break the file uses most.
+TEST(XScreenSaverPreferencesTest, AFileThatMixesLineBreaksKeepsEachLinesOwn)
 {
-    XScreenSaverPreferences preferences("lock:\tTrue\r\ntimeout:\t0:05:00\r\nprograms:\t\\\n\t\tmaze -root\t\\n\\\r\n\r\n");
+    const std::string mixed = "lock:\tTrue\r\ntimeout:\t0:05:00\r\nprograms:\t\\\n\t\tmaze -root\t\\n\\\r\n\r\n";
+    XScreenSaverPreferences preferences(mixed);
 
     EXPECT_EQ(preferences.programs().size(), 1u);
     preferences.selectVesk(saver);
 
-    EXPECT_EQ(preferences.text().find("\\\n"), std::string::npos);
+    const std::string& text = preferences.text();
+    EXPECT_EQ(text.rfind("lock:\tTrue\r\ntimeout:\t0:05:00\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("programs:\t\\\n\t\tmaze -root\t\\n\\\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("mode:\t\tone\r\n"), std::string::npos) << text;
     EXPECT_EQ(preferences.value("selected"), "1");
+    EXPECT_EQ(preferences.programs().size(), 2u);
+}
+
+// A last line that ends in carriage returns but no line feed keeps them all through two
+// installations.
+TEST(XScreenSaverPreferencesTest, CarriageReturnsAtTheEndOfTheFileSurvive)
+{
+    XScreenSaverPreferences preferences(std::string("5\xff\r\r \0\r\rl\0out\r\r\r", 16));
+    preferences.selectVesk(saver);
+    const std::string installed = preferences.text();
+    EXPECT_EQ(installed.rfind(std::string("5\xff\r\r \0\r\rl\0out\r\r\r", 16), 0), 0u);
+    preferences.selectVesk(saver);
+    EXPECT_EQ(preferences.text(), installed);
+    EXPECT_EQ(preferences.value("selected"), "0");
 }
 
 }  // namespace
