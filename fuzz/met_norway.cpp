@@ -1,7 +1,7 @@
 // A MET Norway forecast answer, as the weather fetch decodes it and reads its current hour in
 // each kind and unit: whatever it delivers is an air temperature that rounds to whole degrees.
+#include "AirTemperatureCheck.h"
 #include "FuzzInput.h"
-#include "saver/settings/Temperature.h"
 #include "saver/weather/AirTemperature.h"
 #include "saver/weather/MetNoForecast.h"
 
@@ -17,11 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto value = vesk::AirTemperature::ofMetNo(forecast->timeseries.front(), kind, unit);
             if (!value)
                 continue;
-            const bool isAir = unit == TemperatureUnit::Fahrenheit ? vesk::isAirTemperatureFahrenheit(*value)
-                                                                   : vesk::isAirTemperatureCelsius(*value);
-            if (!isAir)
-                __builtin_trap();
-            (void)vesk::wholeDegrees(*value);
+            vesk::fuzz::trapUnlessAirTemperature(*value, unit);
         }
     }
     return 0;

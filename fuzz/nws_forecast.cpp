@@ -1,7 +1,7 @@
 // An NWS hourly forecast answer, as the weather fetch decodes it and reads its current hour in
 // each unit: whatever it delivers is an air temperature that rounds to whole degrees.
+#include "AirTemperatureCheck.h"
 #include "FuzzInput.h"
-#include "saver/settings/Temperature.h"
 #include "saver/weather/AirTemperature.h"
 #include "saver/weather/NWSForecast.h"
 
@@ -15,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto value = vesk::AirTemperature::ofNWS(forecast->periods.front(), unit);
         if (!value)
             continue;
-        const bool isAir = unit == TemperatureUnit::Fahrenheit ? vesk::isAirTemperatureFahrenheit(*value)
-                                                               : vesk::isAirTemperatureCelsius(*value);
-        if (!isAir)
-            __builtin_trap();
-        (void)vesk::wholeDegrees(*value);
+        vesk::fuzz::trapUnlessAirTemperature(*value, unit);
     }
     return 0;
 }

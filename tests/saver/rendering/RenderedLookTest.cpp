@@ -1,4 +1,5 @@
 #include "saver/rendering/PictureInk.h"
+#include "saver/rendering/RenderingFonts.h"
 
 #include "platform/ManualClock.h"
 #include "platform/ManualMainQueue.h"
@@ -23,16 +24,6 @@
 
 namespace vesk {
 namespace {
-
-// One font backend per process, with the bundle's fonts registered at start-up, as a host has it.
-ProcessFonts& processFonts()
-{
-    test::guiApplication();
-    static QtFontBackend backend;
-    static ProcessFonts fonts(backend, test::builtSaverResources());
-    FontResolver::registerBundledFonts(fonts);
-    return fonts;
-}
 
 std::string pictureName(std::string text)
 {
@@ -101,7 +92,7 @@ protected:
     test::SettingsSandbox sandbox;
     ManualClock clock;
     ManualMainQueue mainQueue {clock};
-    ProcessFonts& fonts = processFonts();
+    ProcessFonts& fonts = test::renderingFonts();
     test::SaverFakes fakes;
     SaverServices services = fakes.services(clock, mainQueue, fonts, [] { return MeasurementSystem::US; });
     SettingsDomain domain {clock};

@@ -2,6 +2,7 @@
 // big as its screen, its frames 1/30 s apart on a manual clock, each followed by the real
 // renderer, as the snapshot host drives it.
 #include "saver/rendering/PictureInk.h"
+#include "saver/rendering/RenderingFonts.h"
 
 #include "platform/ManualClock.h"
 #include "platform/ManualMainQueue.h"
@@ -24,15 +25,6 @@
 
 namespace vesk {
 namespace {
-
-ProcessFonts& processFonts()
-{
-    test::guiApplication();
-    static QtFontBackend backend;
-    static ProcessFonts fonts(backend, test::builtSaverResources());
-    FontResolver::registerBundledFonts(fonts);
-    return fonts;
-}
 
 // A moment whose seconds since 1970 are a multiple of the 1200 s horizontal drift period.
 constexpr double periodStart = 1'416'667.0 * 1200;
@@ -90,7 +82,7 @@ protected:
     test::SettingsSandbox sandbox;
     ManualClock clock;
     ManualMainQueue mainQueue {clock};
-    ProcessFonts& fonts = processFonts();
+    ProcessFonts& fonts = test::renderingFonts();
     test::SaverFakes fakes;
     SaverServices services = fakes.services(clock, mainQueue, fonts);
     SettingsDomain domain {clock};
