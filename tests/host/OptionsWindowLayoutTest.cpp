@@ -1,0 +1,122 @@
+// The options window as vesk-saver --options builds it, read from its widgets' geometry:
+// every section and the footer are in the window and no text is cut off.
+#include "host/SaverProcess.h"
+#include "platform/SystemClock.h"
+#include "platform/qt/QtMainQueue.h"
+#include "platform/qt/QtOptionsWindow.h"
+#include "platform/qt/QtOptionsWindowFactory.h"
+#include "saver/view/VeskView.h"
+#include "support/GuiApplication.h"
+#include "support/ScopedEnvironment.h"
+#include "support/SettingsSandbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vesk {
+namespace {
+
+class OptionsWindowLayoutTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        process.services().optionsWindows = &windows;
+        view = std::make_unique<VeskView>(Rect {{0, 0}, VeskView::previewSize}, true, process.services());
+        OptionsWindow* built = view->configureSheet();
+        ASSERT_NE(built, nullptr);
+        window = dynamic_cast<QtOptionsWindow*>(built);
+        ASSERT_NE(window, nullptr);
+        window->show();
+    }
+
+    [[nodiscard]] QRect placeInWindow(const QWidget& widget) const
+    {
+        return QRect(widget.mapTo(window, QPoint(0, 0)), widget.size());
+    }
+
+    [[nodiscard]] const QLabel* labelWithText(const QString& text) const
+    {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    }
+
+    test::UsesGuiApplication application;
+    test::SettingsSandbox sandbox;
+    test::ScopedEnvironment website {"VESK_WEBSITE_URL", "https://127.0.0.1:9"};
+    QtMainQueue mainQueue;
+    SaverProcess process {SystemClock::shared(), mainQueue};
+    QtOptionsWindowFactory windows {process.fontBackend(), false};
+    std::unique_ptr<VeskView> view;
+    QtOptionsWindow* window = nullptr;
+};
+
+TEST_F(OptionsWindowLayoutTest, TheWindowIs460WideAndAtMost820High)
+{
+    EXPECT_EQ(window->QWidget::width(), 460);
+    EXPECT_LE(window->height(), 820);
+    EXPECT_EQ(window->windowTitle(), QString("vesk° Preferences"));
+}
+
+TEST_F(OptionsWindowLayoutTest, TheSectionHeadingsAndTheFooterLieInsideTheWindowTopToBottom)
+{
+    int below = 0;
+    for (const char* text : {"DISPLAY", "WEATHER", "APPEARANCE",
+             "Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap."}) {
+        const QLabel* label = labelWithText(QString::fromUtf8(text));
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_TRUE(label->isVisible()) << text;
+        const QRect place = placeInWindow(*label);
+        EXPECT_TRUE(window->rect().contains(place)) << text;
+        EXPECT_GE(place.top(), below) << text << " is not below the one before";
+        below = place.bottom();
+    }
+    ASSERT_NE(window->doneButton(), nullptr);
+    EXPECT_GT(placeInWindow(*window->doneButton()).top(), below);
+    EXPECT_TRUE(window->rect().contains(placeInWindow(*window->doneButton())));
+}
+
+// A control is cut off when it reaches past the window or is given less room than its text needs.
+TEST_F(OptionsWindowLayoutTest, NoControlIsCutOff)
+{
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->isWindow())
+            continue;
+        const std::string name = widget->accessibleName().isEmpty() ? widget->metaObject()->className() : widget->accessibleName().toStdString();
+        EXPECT_TRUE(window->rect().contains(placeInWindow(*widget))) << name;
+        if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+        }
+    }
+}
+
+TEST_F(OptionsWindowLayoutTest, TheLongestCheckBoxTitleFitsItsRowAndKeepsItsName)
+{
+    const QString title = QStringLiteral("Use my internet's rough location if needed");
+    const QCheckBox* found = nullptr;
+    for (const QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        if (box->accessibleName() == title)
+            found = box;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(QString(found->text()).replace(u'\n', u' '), title);
+    EXPECT_LE(found->sizeHint().width(), 268);
+}
+
+}  // namespace
+}  // namespace vesk
