@@ -1,64 +1,31 @@
 // The options window as vesk-saver --options builds it, read from its widgets' geometry:
 // every section and the footer are in the window and no text is cut off.
-#include "host/SaverProcess.h"
-#include "platform/SystemClock.h"
-#include "platform/qt/QtMainQueue.h"
-#include "platform/qt/QtOptionsWindow.h"
-#include "platform/qt/QtOptionsWindowFactory.h"
-#include "saver/view/VeskView.h"
-#include "support/GuiApplication.h"
-#include "support/ScopedEnvironment.h"
-#include "support/SettingsSandbox.h"
+#include "OptionsWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace vesk {
 namespace {
 
-class OptionsWindowLayoutTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        process.services().optionsWindows = &windows;
-        view = std::make_unique<VeskView>(Rect {{0, 0}, VeskView::previewSize}, true, process.services());
-        OptionsWindow* built = view->configureSheet();
-        ASSERT_NE(built, nullptr);
-        window = dynamic_cast<QtOptionsWindow*>(built);
-        ASSERT_NE(window, nullptr);
-        window->show();
+// Pixels of text ink (light on the dark background) inside `area`.
+int lightPixelsIn(const QImage& picture, const QRect& area)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    int light = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            light += qGray(picture.pixel(x, y)) > 110 ? 1 : 0;
     }
+    return light;
+}
 
-    [[nodiscard]] QRect placeInWindow(const QWidget& widget) const
-    {
-        return QRect(widget.mapTo(window, QPoint(0, 0)), widget.size());
-    }
-
-    [[nodiscard]] const QLabel* labelWithText(const QString& text) const
-    {
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
-            if (label->text() == text)
-                return label;
-        }
-        return nullptr;
-    }
-
-    test::UsesGuiApplication application;
-    test::SettingsSandbox sandbox;
-    test::ScopedEnvironment website {"VESK_WEBSITE_URL", "https://127.0.0.1:9"};
-    QtMainQueue mainQueue;
-    SaverProcess process {SystemClock::shared(), mainQueue};
-    QtOptionsWindowFactory windows {process.fontBackend(), false};
-    std::unique_ptr<VeskView> view;
-    QtOptionsWindow* window = nullptr;
-};
+using OptionsWindowLayoutTest = test::OptionsWindowFixture;
 
 TEST_F(OptionsWindowLayoutTest, TheWindowIs460WideAndAtMost820High)
 {
@@ -69,6 +36,8 @@ TEST_F(OptionsWindowLayoutTest, TheWindowIs460WideAndAtMost820High)
 
 TEST_F(OptionsWindowLayoutTest, TheSectionHeadingsAndTheFooterLieInsideTheWindowTopToBottom)
 {
+    // The picture --options --snapshot writes.
+    const QImage picture = window->grab().toImage();
     int below = 0;
     for (const char* text : {"DISPLAY", "WEATHER", "APPEARANCE",
              "Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap."}) {
@@ -78,6 +47,7 @@ TEST_F(OptionsWindowLayoutTest, TheSectionHeadingsAndTheFooterLieInsideTheWindow
         const QRect place = placeInWindow(*label);
         EXPECT_TRUE(window->rect().contains(place)) << text;
         EXPECT_GE(place.top(), below) << text << " is not below the one before";
+        EXPECT_GT(lightPixelsIn(picture, place), 0) << text << " is not in the picture";
         below = place.bottom();
     }
     ASSERT_NE(window->doneButton(), nullptr);
