@@ -2,12 +2,20 @@
 // every section and the footer are in the window and no text is cut off.
 #include "OptionsWindowFixture.h"
 
+#include "platform/qt/QtStatusLabel.h"
+#include "platform/qt/QtUpdateNotice.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace vesk {
 namespace {
@@ -55,9 +63,44 @@ TEST_F(OptionsWindowLayoutTest, TheSectionHeadingsAndTheFooterLieInsideTheWindow
     EXPECT_TRUE(window->rect().contains(placeInWindow(*window->doneButton())));
 }
 
-// A control is cut off when it reaches past the window or is given less room than its text needs.
-TEST_F(OptionsWindowLayoutTest, NoControlIsCutOff)
+// The one widget of that class; the control classes have no meta-object of their own, so
+// findChild cannot tell them from their Qt base class.
+template <typename Control>
+Control* only(const QWidget& window)
 {
+    Control* found = nullptr;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (auto* control = dynamic_cast<Control*>(widget)) {
+            EXPECT_EQ(found, nullptr) << "more than one";
+            found = control;
+        }
+    }
+    return found;
+}
+
+// How the window may change after it was built.
+struct LaterChange {
+    const char* name;
+    std::function<void(QtOptionsWindow&)> apply;
+};
+
+class ControlsAfter : public OptionsWindowLayoutTest, public testing::WithParamInterface<LaterChange> { };
+
+// A control is cut off when it reaches past the window or is given less room than its text needs.
+TEST_P(ControlsAfter, AreNotCutOff)
+{
+    GetParam().apply(*window);
+    QApplication::sendPostedEvents();
+    ASSERT_LE(window->height(), 820);
+    // The children of the column follow one another without overlapping.
+    int below = -1;
+    for (int i = 0; i < window->layout()->count(); ++i) {
+        const QWidget* child = window->layout()->itemAt(i)->widget();
+        if (!child || child->isHidden())
+            continue;
+        EXPECT_GT(child->y(), below) << child->metaObject()->className() << " " << child->accessibleName().toStdString() << " overlaps the one above";
+        below = child->geometry().bottom();
+    }
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow())
             continue;
@@ -65,15 +108,34 @@ TEST_F(OptionsWindowLayoutTest, NoControlIsCutOff)
         EXPECT_TRUE(window->rect().contains(placeInWindow(*widget))) << name;
         if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
             EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
+            EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
         }
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             if (label->wordWrap())
-                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+                EXPECT_GE(label->height(), std::min(label->heightForWidth(label->width()), label->maximumHeight())) << name;
             else
                 EXPECT_GE(label->width(), label->sizeHint().width()) << name;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, ControlsAfter,
+    testing::Values(LaterChange {"itWasBuilt", [](QtOptionsWindow&) { }},
+        LaterChange {"theUpdateNoticeShowed",
+            [](QtOptionsWindow& window) {
+                auto* notice = only<QtUpdateNotice>(window);
+                ASSERT_NE(notice, nullptr);
+                notice->setTitle("vesk 10.0 is out — get it free at vesk.example");
+                notice->setHidden(false);
+            }},
+        LaterChange {"aLongPlaceNameWasFound",
+            [](QtOptionsWindow& window) {
+                auto* status = only<QtStatusLabel>(window);
+                ASSERT_NE(status, nullptr);
+                status->setText("Weather for Llanfairpwllgwyngyll, Isle of Anglesey, Wales, United Kingdom of Great Britain and "
+                                "Northern Ireland, Europe, the Northern Hemisphere");
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsWindowLayoutTest, TheLongestCheckBoxTitleFitsItsRowAndKeepsItsName)
 {
