@@ -183,6 +183,9 @@ TEST_F(OptionsWindowOnDisplayTest, AScreenReaderFindsEveryControlByItsVisibleTex
     ASSERT_EQ(listing.status, 0) << listing.errors << options.errors();
     const auto accessibles = parseAccessibles(listing.output);
 
+    EXPECT_TRUE(find(accessibles, "frame", "vesk° Preferences")) << listing.output;
+    EXPECT_TRUE(find(accessibles, "image", "Preview")) << listing.output;
+
     // A pop-up is announced by its label and its selection.
     const auto displayMode = labelledBy(accessibles, "combo box", "Display Mode:");
     ASSERT_TRUE(displayMode) << listing.output;

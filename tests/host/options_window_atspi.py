@@ -2,7 +2,7 @@
 """Reads and drives vesk's options window as a screen reader would, through AT-SPI.
 
   options_window_atspi.py bus                 starts the accessibility bus and its registry
-  options_window_atspi.py describe PID        one line per control of PID's window:
+  options_window_atspi.py describe PID        one line for PID's window and each of its parts:
                                               role<TAB>name<TAB>label<TAB>states
   options_window_atspi.py choose PID LABEL ITEM
                                               opens the pop-up labelled LABEL and picks ITEM
@@ -20,7 +20,7 @@ import pyatspi
 
 WINDOW_TITLE = "vesk° Preferences"
 DEADLINE_SECONDS = 20
-CONTROL_ROLES = {"combo box", "check box", "push button", "text", "label"}
+LISTED_ROLES = {"frame", "image", "combo box", "check box", "push button", "text", "label"}
 STATES = {
     pyatspi.STATE_ENABLED: "enabled",
     pyatspi.STATE_CHECKED: "checked",
@@ -81,7 +81,7 @@ def describe(pid):
     wait_for("the button “Done”", lambda: any(a.name == "Done" for a in walk(window)))
     for accessible in walk(window):
         role = accessible.getRoleName()
-        if role in CONTROL_ROLES:
+        if role in LISTED_ROLES:
             print(f"{role}\t{accessible.name}\t{label_of(accessible)}\t{states_of(accessible)}")
 
 

@@ -5,6 +5,8 @@
 #include "platform/qt/QtOptionsRow.h"
 #include "platform/qt/QtUpdateNotice.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -48,12 +50,29 @@ QPalette darkPalette()
     return palette;
 }
 
+// Qt would present these as plain containers and frames: a screen reader announces the window
+// as a window by its title, the preview as a picture and the lines under the headings as
+// separators.
+QAccessibleInterface* accessibleOptionsWidget(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<QtOptionsWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* preview = dynamic_cast<QtImageView*>(object))
+        return new QAccessibleWidget(preview, QAccessible::Graphic);
+    auto* line = qobject_cast<QFrame*>(object);
+    if (line && line->frameShape() == QFrame::HLine && dynamic_cast<QtOptionsWindow*>(line->parentWidget()))
+        return new QAccessibleWidget(line, QAccessible::Separator);
+    return nullptr;
+}
+
 }  // namespace
 
 QtOptionsWindow::QtOptionsWindow(const QtFontBackend& fonts)
     : m_fonts(fonts)
     , m_column(new QVBoxLayout(this))
 {
+    static const bool accessibleRolesInstalled = (QAccessible::installFactory(accessibleOptionsWidget), true);
+    static_cast<void>(accessibleRolesInstalled);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setPalette(darkPalette());
     setAutoFillBackground(true);
