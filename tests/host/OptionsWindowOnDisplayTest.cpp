@@ -3,8 +3,11 @@
 #include "SaverProgramTest.h"
 #include "X11Probe.h"
 
+#include "platform/qt/DBusNotificationCenter.h"
+#include "saver/settings/SettingsDomain.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
+#include "support/QtTestLoop.h"
 #include "support/ScopedEnvironment.h"
 
 #include <QDeadlineTimer>
@@ -75,7 +78,8 @@ std::optional<Accessible> labelledBy(const std::vector<Accessible>& accessibles,
     return found == accessibles.end() ? std::nullopt : std::optional(*found);
 }
 
-class OptionsWindowOnDisplayTest : public test::SaverProgramTest {
+// The test's own application comes first, before the programs' platform is left open.
+class OptionsWindowOnDisplayTest : private test::UsesGuiApplication, public test::SaverProgramTest {
 protected:
     void SetUp() override
     {
@@ -225,6 +229,32 @@ TEST_F(OptionsWindowOnDisplayTest, ChoosingTheClockAndPressingEscapeChangesASave
         const auto escape = test::ChildProcess::run({"xdotool", "key", "Escape"});
         ASSERT_EQ(escape.status, 0) << escape.errors;
     });
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A weather-only setting tells no other saver by itself; "Done" does, before the process ends.
+TEST_F(OptionsWindowOnDisplayTest, DoneAnnouncesAWeatherOnlyChangeOnTheSessionBusBeforeTheProcessEnds)
+{
+    cacheFreshTemperature(21.6);
+    DBusNotificationCenter center;
+    int announced = 0;
+    center.addObserver(SettingsDomain::settingsChangedNotification, this, [&announced] { ++announced; });
+    test::ChildProcess options({saver, "--options"});
+    const auto toggled = readWindowOf(options, {"toggle", "Show Feels Like"});
+    ASSERT_EQ(toggled.status, 0) << toggled.errors << options.errors();
+    test::QtTestLoop loop;
+    ASSERT_TRUE(loop.runUntil([this] { return settings()->boolForKey(key::showFeelsLike); }, 20'000)) << options.errors();
+
+    const auto pressed = readWindowOf(options, {"press", "Done"});
+    ASSERT_EQ(pressed.status, 0) << pressed.errors;
+    EXPECT_EQ(exitStatusOf(options), 0) << options.errors();
+    EXPECT_TRUE(loop.runUntil([&announced] { return announced > 0; }, 20'000));
+    center.removeObserver(this);
 }
 
 }  // namespace

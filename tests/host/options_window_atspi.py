@@ -8,6 +8,7 @@
                                               opens the pop-up labelled LABEL and picks ITEM
                                               with the keyboard, as a user would
   options_window_atspi.py press PID NAME      presses the button named NAME
+  options_window_atspi.py toggle PID NAME     toggles the check box named NAME
 
 Each waits for what it needs for at most 20 s and exits 1 with a message when it does not come.
 """
@@ -108,13 +109,15 @@ def choose(pid, label, item):
     wait_for(f"“{item}” in the pop-up “{label}”", lambda: combo.name == item)
 
 
-def press(pid, name):
+def act_on(pid, role, name, action_name):
     window = window_of(pid)
-    button = wait_for(f"the button “{name}”", lambda: next(
-        (a for a in walk(window) if a.getRoleName() == "push button" and a.name == name), None))
-    action = button.queryAction()
+    control = wait_for(f"the {role} “{name}”", lambda: next(
+        (a for a in walk(window) if a.getRoleName() == role and a.name == name), None))
+    action = control.queryAction()
     names = [action.getName(index) for index in range(action.nActions)]
-    action.doAction(names.index("Press"))
+    if action_name not in names:
+        sys.exit(f"options_window_atspi: the {role} “{name}” has no action {action_name}, only {names}")
+    action.doAction(names.index(action_name))
 
 
 def main(arguments):
@@ -126,7 +129,9 @@ def main(arguments):
     elif command == "choose" and len(arguments) == 4:
         choose(int(arguments[1]), arguments[2], arguments[3])
     elif command == "press" and len(arguments) == 3:
-        press(int(arguments[1]), arguments[2])
+        act_on(int(arguments[1]), "push button", arguments[2], "Press")
+    elif command == "toggle" and len(arguments) == 3:
+        act_on(int(arguments[1]), "check box", arguments[2], "Toggle")
     else:
         sys.exit(__doc__)
 

@@ -1,5 +1,7 @@
 #include "platform/qt/QtCheckBox.h"
 
+#include <QSignalBlocker>
+
 namespace vesk {
 
 QtCheckBox::QtCheckBox(const std::string& title, int maximumWidth, RowHandle::Action action, QWidget* parent)
@@ -11,7 +13,14 @@ QtCheckBox::QtCheckBox(const std::string& title, int maximumWidth, RowHandle::Ac
     setFont(small);
     setAccessibleName(text());
     breakTitleToFit(maximumWidth);
-    connect(this, &QCheckBox::clicked, this, [action = std::move(action)] { action(); });
+    connect(this, &QCheckBox::toggled, this, [action = std::move(action)] { action(); });
+}
+
+// The state given by the window is no toggle of the user's.
+void QtCheckBox::setOn(bool on)
+{
+    const QSignalBlocker quiet(this);
+    setChecked(on);
 }
 
 // Breaks at the last space that leaves the first line short enough; the screen reader keeps

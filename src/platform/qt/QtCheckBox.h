@@ -7,7 +7,8 @@
 
 namespace vesk {
 
-// A check box named by its title; its action runs when the user toggles it. A title too long
+// A check box named by its title; its action runs when the user toggles it, by pointer, by
+// keyboard or through a screen reader's toggle (which Qt does not report as a click). A title too long
 // for `maximumWidth` breaks between words onto a second line instead of being cut off.
 class QtCheckBox final : public QCheckBox, public CheckBoxHandle {
 public:
@@ -16,7 +17,7 @@ public:
     [[nodiscard]] bool isEnabled() const override { return QCheckBox::isEnabled(); }
     void setEnabled(bool enabled) override { QCheckBox::setEnabled(enabled); }
     [[nodiscard]] bool isOn() const override { return isChecked(); }
-    void setOn(bool on) override { setChecked(on); }
+    void setOn(bool on) override;
 
 private:
     void breakTitleToFit(int maximumWidth);
