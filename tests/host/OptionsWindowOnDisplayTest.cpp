@@ -231,12 +231,6 @@ TEST_F(OptionsWindowOnDisplayTest, ChoosingTheClockAndPressingEscapeChangesASave
     });
 }
 
-}  // namespace
-}  // namespace vesk
-
-namespace vesk {
-namespace {
-
 // A weather-only setting tells no other saver by itself; "Done" does, before the process ends.
 TEST_F(OptionsWindowOnDisplayTest, DoneAnnouncesAWeatherOnlyChangeOnTheSessionBusBeforeTheProcessEnds)
 {
