@@ -70,7 +70,7 @@ PopUpHandle& QtOptionsRow::addPopUp(const std::vector<std::string>& titles, Acti
 
 CheckBoxHandle& QtOptionsRow::addCheckBox(const std::string& title, Action action)
 {
-    return add(new QtCheckBox(title, std::move(action), this));
+    return add(new QtCheckBox(title, controlWidth, std::move(action), this));
 }
 
 ColorWellHandle& QtOptionsRow::addColorWell(Action action)

@@ -15,6 +15,7 @@ namespace vesk {
 class QtOptionsRow final : public QWidget, public RowHandle {
 public:
     static constexpr int labelWidth = 140;
+    static constexpr int controlWidth = 268;  // what the 420 of the column leaves beside the label
 
     QtOptionsRow(const std::string& label, QWidget* parent);
 

@@ -5,6 +5,8 @@
 #include "platform/qt/QtOptionsRow.h"
 #include "platform/qt/QtUpdateNotice.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -48,12 +50,29 @@ QPalette darkPalette()
     return palette;
 }
 
+// Qt would present these as plain containers and frames: a screen reader announces the window
+// as a window by its title, the preview as a picture and the lines under the headings as
+// separators.
+QAccessibleInterface* accessibleOptionsWidget(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<QtOptionsWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* preview = dynamic_cast<QtImageView*>(object))
+        return new QAccessibleWidget(preview, QAccessible::Graphic);
+    auto* line = qobject_cast<QFrame*>(object);
+    if (line && line->frameShape() == QFrame::HLine && dynamic_cast<QtOptionsWindow*>(line->parentWidget()))
+        return new QAccessibleWidget(line, QAccessible::Separator);
+    return nullptr;
+}
+
 }  // namespace
 
 QtOptionsWindow::QtOptionsWindow(const QtFontBackend& fonts)
     : m_fonts(fonts)
     , m_column(new QVBoxLayout(this))
 {
+    static const bool accessibleRolesInstalled = (QAccessible::installFactory(accessibleOptionsWidget), true);
+    static_cast<void>(accessibleRolesInstalled);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setPalette(darkPalette());
     setAutoFillBackground(true);
@@ -154,19 +173,43 @@ void QtOptionsWindow::addDoneButton(const std::string& title, Action action)
 void QtOptionsWindow::finish(const std::string& title)
 {
     setWindowTitle(QString::fromStdString(title));
-    // Qt's controls stand taller than the column was drawn for: beyond the cap, the gaps
-    // between the children shrink so that everything stays in the window.
-    const int excess = fittingHeight() + 20 - maximumHeight;
-    if (excess > 0 && m_column->count() > 1)
-        m_column->setSpacing(std::max(2, m_column->spacing() - (excess + m_column->count() - 2) / (m_column->count() - 1)));
-    setFixedSize(width, std::min(fittingHeight() + 20, maximumHeight));
+    m_finished = true;
+    m_column->activate();
+    fitToContent();
 }
 
-int QtOptionsWindow::fittingHeight()
+// Qt's controls stand taller than the column was drawn for: beyond the cap, the gaps between
+// the children shrink so that everything stays in the window, and widen again when there is
+// room. Only a change of gap or height touches the layout, so that refitting comes to rest.
+void QtOptionsWindow::fitToContent()
 {
-    m_column->invalidate();
-    m_column->activate();
-    return m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->sizeHint().height();
+    const int gaps = std::max(1, spacedGaps());
+    const int current = m_column->spacing();
+    const int excess = contentHeight() + 20 - maximumHeight;
+    int wanted = current;
+    if (excess > 0)
+        wanted = std::max(minimumSpacing, current - (excess + gaps - 1) / gaps);
+    else if (current < spacing)
+        wanted = std::min(spacing, current + -excess / gaps);
+    if (wanted != current)
+        m_column->setSpacing(wanted);
+    const QSize fitted(width, std::min(contentHeight() + 20, maximumHeight));
+    if (minimumSize() != fitted || maximumSize() != fitted)
+        setFixedSize(fitted);
+}
+
+int QtOptionsWindow::contentHeight() const
+{
+    return m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->totalSizeHint().height();
+}
+
+// The column puts its spacing between the children it shows; spacers and hidden ones have none.
+int QtOptionsWindow::spacedGaps() const
+{
+    int shown = 0;
+    for (int i = 0; i < m_column->count(); ++i)
+        shown += m_column->itemAt(i)->isEmpty() ? 0 : 1;
+    return shown - 1;
 }
 
 void QtOptionsWindow::centerAndActivate()
@@ -188,6 +231,14 @@ void QtOptionsWindow::showAlert(const Alert& alert, AlertCompletion completion)
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::finished, this, [dialog, completion = std::move(completion)] { completion(dialog->response().button); });
     dialog->open();
+}
+
+bool QtOptionsWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && m_finished)
+        fitToContent();
+    return handled;
 }
 
 void QtOptionsWindow::keyPressEvent(QKeyEvent* event)

@@ -17,13 +17,16 @@ class QtImageView;
 class QtUpdateNotice;
 
 // The options window: a dark column 460 wide with 20 around and 12 between its children,
-// as high as its content (at most 820). Return presses "Done" except in a text field, which
+// as high as its content (at most 820), fitted again when its content changes (the update
+// notice appears, the status line grows). Return presses "Done" except in a text field, which
 // takes its own Return; Escape presses "Done" too.
 class QtOptionsWindow final : public QWidget, public OptionsWindow {
 public:
     static constexpr int width = 460;
     static constexpr int maximumHeight = 820;
     static constexpr int lineWidth = 420;  // separators, the footer and the button bar
+    static constexpr int spacing = 12;
+    static constexpr int minimumSpacing = 2;
 
     explicit QtOptionsWindow(const QtFontBackend& fonts);
     ~QtOptionsWindow() override;
@@ -49,11 +52,14 @@ public:
     [[nodiscard]] QPushButton* doneButton() const { return m_done; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    [[nodiscard]] int fittingHeight();
+    void fitToContent();
+    [[nodiscard]] int contentHeight() const;
+    [[nodiscard]] int spacedGaps() const;
     void addLabel(const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth = 0);
 
     const QtFontBackend& m_fonts;
@@ -61,6 +67,7 @@ private:
     QtImageView* m_preview = nullptr;
     QPushButton* m_done = nullptr;
     Action m_willClose;
+    bool m_finished = false;
 };
 
 }  // namespace vesk

@@ -11,6 +11,9 @@ QtStatusLabel::QtStatusLabel(QWidget* parent)
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
+    // Beyond three lines the end is cut off, not the beginning.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMaximumHeight(maximumLines * fontMetrics().lineSpacing());
     setForegroundRole(QPalette::PlaceholderText);
 }
 

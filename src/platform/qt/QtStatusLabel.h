@@ -6,10 +6,11 @@
 
 namespace vesk {
 
-// A wrapping line of secondary text, at most 268 wide.
+// A wrapping line of secondary text, at most 268 wide and 3 lines high.
 class QtStatusLabel final : public QLabel, public LabelHandle {
 public:
     static constexpr int maximumWidth = 268;
+    static constexpr int maximumLines = 3;
 
     explicit QtStatusLabel(QWidget* parent);
 

@@ -12,7 +12,9 @@ QtUpdateNotice::QtUpdateNotice(std::function<void()> action, QWidget* parent)
     font.setPixelSize(11);
     font.setWeight(QFont::Medium);
     setFont(font);
-    setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; text-align: left; padding: 0; }"));
+    // A style sheet's palette(link) would be the application's, dark blue on the dark window.
+    const QString link = palette().color(QPalette::Link).name();
+    setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }").arg(link));
     connect(this, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
 }
 

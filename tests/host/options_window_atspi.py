@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+"""Reads and drives vesk's options window as a screen reader would, through AT-SPI.
+
+  options_window_atspi.py bus                 starts the accessibility bus and its registry
+  options_window_atspi.py describe PID        one line for PID's window and each of its parts:
+                                              role<TAB>name<TAB>label<TAB>states
+  options_window_atspi.py choose PID LABEL ITEM
+                                              opens the pop-up labelled LABEL and picks ITEM
+                                              with the keyboard, as a user would
+  options_window_atspi.py press PID NAME      presses the button named NAME
+  options_window_atspi.py toggle PID NAME     toggles the check box named NAME
+
+Each waits for what it needs for at most 20 s and exits 1 with a message when it does not come.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+WINDOW_TITLE = "vesk° Preferences"
+DEADLINE_SECONDS = 20
+LISTED_ROLES = {"frame", "image", "combo box", "check box", "push button", "text", "label"}
+STATES = {
+    pyatspi.STATE_ENABLED: "enabled",
+    pyatspi.STATE_CHECKED: "checked",
+    pyatspi.STATE_FOCUSABLE: "focusable",
+    pyatspi.STATE_SHOWING: "showing",
+}
+
+
+def wait_for(what, find):
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:  # the tree changes under the reader while the window is built
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    sys.exit(f"options_window_atspi: {what} never came")
+
+
+def walk(accessible):
+    yield accessible
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            yield from walk(child)
+
+
+def window_of(pid):
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.get_process_id() != pid:
+                continue
+            for index in range(app.childCount):
+                window = app.getChildAtIndex(index)
+                if window is not None and window.name == WINDOW_TITLE:
+                    return window
+        return None
+    return wait_for(f"the window “{WINDOW_TITLE}” of process {pid}", find)
+
+
+def label_of(accessible):
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets() > 0:
+            return relation.getTarget(0).name
+    return ""
+
+
+def states_of(accessible):
+    present = accessible.getState()
+    return ",".join(name for state, name in STATES.items() if present.contains(state))
+
+
+def describe(pid):
+    window = window_of(pid)
+    # The window is announced as soon as it exists; its rows come while it is laid out.
+    wait_for("the button “Done”", lambda: any(a.name == "Done" for a in walk(window)))
+    for accessible in walk(window):
+        role = accessible.getRoleName()
+        if role in LISTED_ROLES:
+            print(f"{role}\t{accessible.name}\t{label_of(accessible)}\t{states_of(accessible)}")
+
+
+def combo_labelled(window, label):
+    return wait_for(f"a pop-up labelled “{label}”", lambda: next(
+        (a for a in walk(window) if a.getRoleName() == "combo box" and label_of(a) == label), None))
+
+
+def items_of(combo):
+    return [a.name for a in walk(combo) if a.getRoleName() == "list item"]
+
+
+def choose(pid, label, item):
+    combo = combo_labelled(window_of(pid), label)
+    items = items_of(combo)
+    if item not in items or combo.name not in items:
+        sys.exit(f"options_window_atspi: “{item}” is not an item of {items}")
+    steps = items.index(item) - items.index(combo.name)
+    menu = next(a for a in walk(combo) if a.getRoleName() == "list")
+    combo.queryAction().doAction(0)  # ShowMenu
+    wait_for("the open pop-up menu", lambda: menu.getState().contains(pyatspi.STATE_SHOWING))
+    keys = ["Down" if steps > 0 else "Up"] * abs(steps) + ["Return"]
+    subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
+    wait_for(f"“{item}” in the pop-up “{label}”", lambda: combo.name == item)
+
+
+def act_on(pid, role, name, action_name):
+    window = window_of(pid)
+    control = wait_for(f"the {role} “{name}”", lambda: next(
+        (a for a in walk(window) if a.getRoleName() == role and a.name == name), None))
+    action = control.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    if action_name not in names:
+        sys.exit(f"options_window_atspi: the {role} “{name}” has no action {action_name}, only {names}")
+    action.doAction(names.index(action_name))
+
+
+def main(arguments):
+    command = arguments[0] if arguments else ""
+    if command == "bus":
+        print(pyatspi.Registry.getDesktop(0).childCount)
+    elif command == "describe" and len(arguments) == 2:
+        describe(int(arguments[1]))
+    elif command == "choose" and len(arguments) == 4:
+        choose(int(arguments[1]), arguments[2], arguments[3])
+    elif command == "press" and len(arguments) == 3:
+        act_on(int(arguments[1]), "push button", arguments[2], "Press")
+    elif command == "toggle" and len(arguments) == 3:
+        act_on(int(arguments[1]), "check box", arguments[2], "Toggle")
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
