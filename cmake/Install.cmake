@@ -34,3 +34,24 @@ if(font_licences)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vesk-saver.xml DESTINATION share/xscreensaver/config)
 
+
+# Man pages are installed compressed, as Debian has them.
+find_program(GZIP gzip REQUIRED)
+set(compressed_folder ${PROJECT_BINARY_DIR}/compressed)
+set(compressed_outputs)
+function(vesk_compressed source name)
+  add_custom_command(OUTPUT ${compressed_folder}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_folder}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${compressed_folder}/${name}
+    COMMAND ${GZIP} -9nf ${compressed_folder}/${name}
+    DEPENDS ${source}
+    VERBATIM)
+  set(compressed_outputs ${compressed_outputs} ${compressed_folder}/${name}.gz PARENT_SCOPE)
+endfunction()
+set(man_pages)
+foreach(program vesk vesk-saver vesk-installer)
+  vesk_compressed(${PROJECT_SOURCE_DIR}/packaging/man/${program}.1 ${program}.1)
+  list(APPEND man_pages ${compressed_folder}/${program}.1.gz)
+endforeach()
+add_custom_target(vesk_compressed_files ALL DEPENDS ${compressed_outputs})
+install(FILES ${man_pages} DESTINATION share/man/man1)

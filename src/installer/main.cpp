@@ -30,6 +30,10 @@ std::optional<std::string> saverResource()
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (vesk::InstallerFlow::wantsHelp(arguments)) {
+        std::cout << vesk::InstallerFlow::usage();
+        return 0;
+    }
     vesk::PosixSystemTools tools;
     vesk::Installer installer(vesk::InstallerPaths::underHome(vesk::realHome()), saverResource(), tools, vesk::SystemClock::shared());
     vesk::InstallerFlow flow(installer);

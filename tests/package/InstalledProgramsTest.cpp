@@ -78,6 +78,9 @@ TEST_P(InstalledProgramsTest, HoldsEveryPartInItsPlace)
              "lib/vesk/vesk-installer.app/Contents/Resources/vesk.saver/Contents/Info.plist",
              "lib/vesk/vesk-installer.app/Contents/Resources/vesk.saver/Contents/Linux/vesk-saver",
              "share/xscreensaver/config/vesk-saver.xml",
+             "share/man/man1/vesk.1.gz",
+             "share/man/man1/vesk-saver.1.gz",
+             "share/man/man1/vesk-installer.1.gz",
          })
         EXPECT_TRUE(fs::is_regular_file(tree->prefix() + "/" + part)) << part;
 }
