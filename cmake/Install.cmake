@@ -55,3 +55,30 @@ foreach(program vesk vesk-saver vesk-installer)
 endforeach()
 add_custom_target(vesk_compressed_files ALL DEPENDS ${compressed_outputs})
 install(FILES ${man_pages} DESTINATION share/man/man1)
+
+# The menu entry that opens the options, its AppStream metadata, and its icon: the preview as an
+# empty settings folder shows it (the builder's own settings stay out), at two sizes. A sanitizer
+# build runs it with the suite's sanitizer options.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/app.vesk.vesk.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/app.vesk.vesk.metainfo.xml DESTINATION share/metainfo)
+set(icon_folder ${PROJECT_BINARY_DIR}/icon)
+set(icons)
+foreach(size 128 256)
+  set(icon ${icon_folder}/${size}/app.vesk.vesk.png)
+  set(empty_home ${icon_folder}/home-${size})
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${empty_home}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${empty_home}/config ${icon_folder}/${size}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_COMMAND} -E env HOME=${empty_home} XDG_CONFIG_HOME=${empty_home}/config
+      VESK_MET_NORWAY_URL=https://127.0.0.1:9 VESK_NWS_URL=https://127.0.0.1:9
+      VESK_NOMINATIM_URL=https://127.0.0.1:9 VESK_IP_LOCATION_URL=https://127.0.0.1:9
+      VESK_WEBSITE_URL=https://127.0.0.1:9
+      $<TARGET_FILE:vesk-saver> --snapshot ${icon} --size ${size}x${size} --at 2 --preview
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${empty_home}
+    DEPENDS vesk-saver vesk_fonts
+    COMMENT "Rendering the ${size} px icon"
+    VERBATIM)
+  list(APPEND icons ${icon})
+  install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(vesk_icons ALL DEPENDS ${icons})

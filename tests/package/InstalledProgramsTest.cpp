@@ -4,6 +4,8 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +83,10 @@ TEST_P(InstalledProgramsTest, HoldsEveryPartInItsPlace)
              "share/man/man1/vesk.1.gz",
              "share/man/man1/vesk-saver.1.gz",
              "share/man/man1/vesk-installer.1.gz",
+             "share/applications/app.vesk.vesk.desktop",
+             "share/metainfo/app.vesk.vesk.metainfo.xml",
+             "share/icons/hicolor/128x128/apps/app.vesk.vesk.png",
+             "share/icons/hicolor/256x256/apps/app.vesk.vesk.png",
          })
         EXPECT_TRUE(fs::is_regular_file(tree->prefix() + "/" + part)) << part;
 }
@@ -127,6 +133,23 @@ TEST_P(InstalledProgramsTest, EveryBundledFontHasItsLicenceInTheDocumentation)
         const auto licence = tree->prefix() + "/share/doc/vesk/fonts/" + family + "-LICENSE.txt";
         EXPECT_EQ(readFile(licence), readFile(fonts / (family + "-LICENSE.txt"))) << family;
         EXPECT_FALSE(readFile(licence).empty()) << family;
+    }
+}
+
+// The menu's icon is the saver's preview: light digits on the dark background.
+TEST_P(InstalledProgramsTest, IconsShowThePreviewAtTheirSizes)
+{
+    for (const int size : {128, 256}) {
+        const auto path = tree->prefix() + "/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/app.vesk.vesk.png";
+        const QImage icon(QString::fromStdString(path));
+        ASSERT_EQ(icon.size(), QSize(size, size)) << path;
+        int light = 0;
+        int dark = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                ++(qGray(icon.pixel(x, y)) > 200 ? light : dark);
+        EXPECT_GT(light, size * size / 50) << path;
+        EXPECT_GT(dark, size * size / 2) << path;
     }
 }
 
