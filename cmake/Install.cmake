@@ -34,8 +34,7 @@ if(font_licences)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vesk-saver.xml DESTINATION share/xscreensaver/config)
 
-
-# Man pages are installed compressed, as Debian has them.
+# Man pages and the changelog are installed compressed, as Debian has them.
 find_program(GZIP gzip REQUIRED)
 set(compressed_folder ${PROJECT_BINARY_DIR}/compressed)
 set(compressed_outputs)
@@ -53,8 +52,28 @@ foreach(program vesk vesk-saver vesk-installer)
   vesk_compressed(${PROJECT_SOURCE_DIR}/packaging/man/${program}.1 ${program}.1)
   list(APPEND man_pages ${compressed_folder}/${program}.1.gz)
 endforeach()
+vesk_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
 add_custom_target(vesk_compressed_files ALL DEPENDS ${compressed_outputs})
 install(FILES ${man_pages} DESTINATION share/man/man1)
+install(FILES ${compressed_folder}/changelog.gz DESTINATION ${VESK_INSTALL_DOC})
+
+# The copyright file names every font the saver brings, with its licence.
+set(copyright_text "vesk\n\nCopyright: vesk <${VESK_SUPPORT_EMAIL}>, all rights reserved.\n\nThe saver brings these fonts (in /usr/${saver_contents}/Resources/Fonts/), each under\nthe licence its file in /usr/${VESK_INSTALL_DOC}/fonts/ holds in full:\n")
+foreach(licence ${font_licences})
+  get_filename_component(licence_name ${licence} NAME)
+  string(REGEX REPLACE "-LICENSE\\.txt$" "" family ${licence_name})
+  file(READ ${fontsource_dir}/${family}/package.json font_package)
+  string(JSON font_licence GET "${font_package}" license)
+  file(READ ${fontsource_dir}/${family}/metadata.json font_metadata)
+  string(JSON family_name GET "${font_metadata}" family)
+  file(STRINGS ${fontsource_dir}/${family}/LICENSE font_copyright REGEX "^Copyright" LIMIT_COUNT 1)
+  if(NOT font_copyright)
+    set(font_copyright "see its licence")
+  endif()
+  string(APPEND copyright_text "\n${family_name} (${family}.ttf): ${font_licence}\n  ${font_copyright}\n  Licence: /usr/${VESK_INSTALL_DOC}/fonts/${licence_name}\n")
+endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/copyright "${copyright_text}")
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${VESK_INSTALL_DOC})
 
 # The menu entry that opens the options, its AppStream metadata, and its icon: the preview as an
 # empty settings folder shows it (the builder's own settings stay out), at two sizes. A sanitizer

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Source { CMakeInstall };
+enum class Source { CMakeInstall, DebianPackage };
 
 std::string readFile(const fs::path& path)
 {
@@ -40,7 +40,9 @@ class InstalledProgramsTest : public testing::TestWithParam<Source> {
 protected:
     void SetUp() override
     {
-        tree = test::InstalledTree::installed();
+        if (GetParam() == Source::DebianPackage && !test::InstalledTree::builtPackage())
+            GTEST_SKIP() << "no package built (scripts/package makes one)";
+        tree = GetParam() == Source::CMakeInstall ? test::InstalledTree::installed() : test::InstalledTree::unpackedPackage();
         ASSERT_NE(tree, nullptr);
     }
 
@@ -87,6 +89,8 @@ TEST_P(InstalledProgramsTest, HoldsEveryPartInItsPlace)
              "share/metainfo/app.vesk.vesk.metainfo.xml",
              "share/icons/hicolor/128x128/apps/app.vesk.vesk.png",
              "share/icons/hicolor/256x256/apps/app.vesk.vesk.png",
+             "share/doc/vesk/copyright",
+             "share/doc/vesk/changelog.gz",
          })
         EXPECT_TRUE(fs::is_regular_file(tree->prefix() + "/" + part)) << part;
 }
@@ -191,8 +195,8 @@ TEST_P(InstalledProgramsTest, InstallerPutsTheTreesSaverInPlace)
     EXPECT_EQ(readFile(installed + "/Contents/Info.plist"), readFile(saverBundle() + "/Contents/Info.plist"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, InstalledProgramsTest, testing::Values(Source::CMakeInstall),
-    [](const testing::TestParamInfo<Source>&) { return "cmakeInstall"; });
+INSTANTIATE_TEST_SUITE_P(Trees, InstalledProgramsTest, testing::Values(Source::CMakeInstall, Source::DebianPackage),
+    [](const testing::TestParamInfo<Source>& info) { return info.param == Source::CMakeInstall ? "cmakeInstall" : "debianPackage"; });
 
 }  // namespace
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vesk::test {
@@ -13,6 +14,10 @@ class InstalledTree {
 public:
     // `cmake --install` of this build into a fresh prefix; nullptr when the install failed.
     [[nodiscard]] static std::unique_ptr<InstalledTree> installed();
+    // The Debian package scripts/package built, unpacked with dpkg-deb -x; nullptr without one.
+    [[nodiscard]] static std::unique_ptr<InstalledTree> unpackedPackage();
+    // The package in the build folder, if scripts/package has made one.
+    [[nodiscard]] static std::optional<std::string> builtPackage();
 
     [[nodiscard]] const std::string& root() const { return m_folder.path(); }
     [[nodiscard]] std::string prefix() const { return m_folder.path() + m_prefix; }
