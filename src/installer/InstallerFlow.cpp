@@ -73,7 +73,11 @@ int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
 {
     try {
         const auto slots = m_installer.applyEverything();
-        out << "installed " << m_installer.paths().saverDest << "; " << slots << " screensaver slots set to vesk\n";
+        const auto& paths = m_installer.paths();
+        out << "installed " << paths.saverDest << "; " << slots << " screensaver slots set to vesk";
+        if (paths.packagedSaver)
+            out << "; XScreenSaver runs " << *paths.packagedSaver;
+        out << "\n";
         out.flush();
         return success;
     } catch (const InstallerError& error) {

@@ -180,16 +180,18 @@ TEST_P(InstalledProgramsTest, SaverWritesASnapshot)
     EXPECT_EQ(bigEndian32(bytes, 20), 200u);
 }
 
-// The installer copies the saver it carries in the tree, not one from the build.
-TEST_P(InstalledProgramsTest, InstallerPutsTheTreesSaverInPlace)
+// The installer copies the saver it carries in the tree, not one from the build, and has
+// XScreenSaver run the tree's bin/vesk-saver, which a package upgrade replaces.
+TEST_P(InstalledProgramsTest, InstallerPutsTheTreesSaverInPlaceAndXScreenSaverRunsThePackagedOne)
 {
     const auto installed = home.path() + "/Library/Screen Savers/vesk.saver";
+    const auto packaged = fs::canonical(tree->prefix()).string() + "/bin/vesk-saver";
 
     const auto result = run("vesk-installer", {"--apply"});
 
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "installed " + installed + "; 0 screensaver slots set to vesk\n");
-    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("vesk.saver/Contents/Linux/vesk-saver' -root"), std::string::npos);
+    EXPECT_EQ(result.output, "installed " + installed + "; 0 screensaver slots set to vesk; XScreenSaver runs " + packaged + "\n");
+    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("env '" + packaged + "' -root"), std::string::npos);
     const auto carried = tree->prefix() + "/lib/vesk/vesk-installer.app/Contents/Resources/vesk.saver/Contents/Linux/vesk-saver";
     EXPECT_EQ(readFile(installed + "/Contents/Linux/vesk-saver"), readFile(carried));
     EXPECT_EQ(readFile(installed + "/Contents/Info.plist"), readFile(saverBundle() + "/Contents/Info.plist"));
