@@ -1,3 +1,4 @@
+#include "cli/CommandLineUsage.h"
 #include "cli/DefaultsCommand.h"
 #include "cli/GeocodeCommand.h"
 #include "cli/LocateCommand.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* usage = "usage: vesk defaults|temperature|geocode|where|locate ...";
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
@@ -35,9 +34,13 @@ int main(int argc, char** argv)
         {"locate", vesk::runLocateCommand},
     };
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && arguments.front() == "--help") {
+        std::cout << vesk::commandLineUsage();
+        return 0;
+    }
     const auto command = arguments.empty() ? commands.end() : commands.find(arguments.front());
     if (command == commands.end()) {
-        std::cerr << usage << '\n';
+        std::cerr << vesk::commandLineUsage();
         return 2;
     }
     return command->second({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);

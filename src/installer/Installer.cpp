@@ -88,7 +88,7 @@ void Installer::selectLegacyModule()
 
 void Installer::selectInXScreenSaver()
 {
-    const std::string executable = m_paths.saverExecutable();
+    const std::string executable = m_paths.xscreensaverProgram();
     if (executable.find('\n') != std::string::npos)
         throw InstallerError("Couldn't select vesk in XScreenSaver: the path " + executable + " holds a line break.");
     refuseDanglingLink(m_paths.xscreensaverPath);

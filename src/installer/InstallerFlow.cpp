@@ -57,11 +57,27 @@ bool InstallerFlow::isHeadless(const std::vector<std::string>& arguments)
     return std::find(arguments.begin(), arguments.end(), "--apply") != arguments.end();
 }
 
+bool InstallerFlow::wantsHelp(const std::vector<std::string>& arguments)
+{
+    return std::find(arguments.begin(), arguments.end(), "--help") != arguments.end();
+}
+
+const char* InstallerFlow::usage()
+{
+    return "usage: vesk-installer           asks first, with dialogs: installs the saver and asks for your city\n"
+           "       vesk-installer --apply   no questions, no dialogs: installs and selects the saver\n"
+           "       vesk-installer --help    this text\n";
+}
+
 int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
 {
     try {
         const auto slots = m_installer.applyEverything();
-        out << "installed " << m_installer.paths().saverDest << "; " << slots << " screensaver slots set to vesk\n";
+        const auto& paths = m_installer.paths();
+        out << "installed " << paths.saverDest << "; " << slots << " screensaver slots set to vesk";
+        if (paths.packagedSaver)
+            out << "; XScreenSaver runs " << *paths.packagedSaver;
+        out << "\n";
         out.flush();
         return success;
     } catch (const InstallerError& error) {

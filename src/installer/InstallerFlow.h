@@ -18,6 +18,9 @@ public:
     explicit InstallerFlow(Installer& installer) : m_installer(installer) { }
 
     [[nodiscard]] static bool isHeadless(const std::vector<std::string>& arguments);
+    [[nodiscard]] static bool wantsHelp(const std::vector<std::string>& arguments);
+    // What `vesk-installer --help` prints.
+    [[nodiscard]] static const char* usage();
 
     // Installs and selects the saver without asking; prints one result line to `out`, or one
     // "error: " line to `err`. Returns the exit status.

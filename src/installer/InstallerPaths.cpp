@@ -10,6 +10,7 @@ InstallerPaths InstallerPaths::underHome(const std::string& realHome)
         .storePath = realHome + "/Library/Application Support/com.apple.wallpaper/Store/Index.plist",
         .backupFolder = realHome + "/Library/Application Support/vesk",
         .xscreensaverPath = realHome + "/.xscreensaver",
+        .packagedSaver = std::nullopt,
     };
 }
 

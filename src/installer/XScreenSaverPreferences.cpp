@@ -38,6 +38,7 @@ struct Edit {
 };
 
 constexpr const char* veskBundleExecutable = "vesk.saver/Contents/Linux/vesk-saver";
+constexpr const char* packagedExecutable = "/bin/vesk-saver";
 
 // The line break the file uses most, for the lines the editor adds; every line it keeps keeps
 // its own.
@@ -452,7 +453,8 @@ void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
 
 bool XScreenSaverPreferences::runsVesk(const Program& program)
 {
-    return program.command.find(veskBundleExecutable) != std::string::npos;
+    return program.command.find(veskBundleExecutable) != std::string::npos
+        || program.command.find(packagedExecutable) != std::string::npos;
 }
 
 }  // namespace vesk

@@ -32,12 +32,12 @@ public:
     [[nodiscard]] std::optional<std::string> value(const std::string& key) const;
 
     // Makes the saver whose executable is `saverExecutable` the one program XScreenSaver runs:
-    // the first entry that runs a vesk saver bundle is replaced where it stands (further such
+    // the first entry that runs vesk is replaced where it stands (further such
     // entries are dropped), or a new entry is added after the last one; "mode" becomes "one" and
     // "selected" that entry's index. Every other entry and line is kept as it was.
     void selectVesk(const std::string& saverExecutable);
 
-    // Whether a program entry runs a saver from a vesk saver bundle.
+    // Whether a program entry runs a saver from a vesk saver bundle or a package's vesk-saver.
     [[nodiscard]] static bool runsVesk(const Program& program);
 
 private:

@@ -1,6 +1,7 @@
 #include "installer/Installer.h"
 #include "installer/InstallerFlow.h"
 #include "installer/InstallerPaths.h"
+#include "installer/PackagedSaver.h"
 #include "installer/PosixSystemTools.h"
 #include "platform/Bundle.h"
 #include "platform/SystemClock.h"
@@ -17,12 +18,19 @@
 namespace {
 
 // The vesk.saver bundle among this program's own resources.
-std::optional<std::string> saverResource()
+std::optional<std::string> saverResource(const std::optional<vesk::Bundle>& bundle)
 {
-    const auto bundle = vesk::Bundle::ofRunningExecutable();
     if (!bundle)
         return std::nullopt;
     return bundle->resourcePath() + "/vesk.saver";
+}
+
+vesk::InstallerPaths installerPaths(const std::optional<vesk::Bundle>& bundle)
+{
+    auto paths = vesk::InstallerPaths::underHome(vesk::realHome());
+    if (bundle)
+        paths.packagedSaver = vesk::PackagedSaver::besideInstaller(bundle->path());
+    return paths;
 }
 
 }  // namespace
@@ -30,8 +38,13 @@ std::optional<std::string> saverResource()
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (vesk::InstallerFlow::wantsHelp(arguments)) {
+        std::cout << vesk::InstallerFlow::usage();
+        return 0;
+    }
     vesk::PosixSystemTools tools;
-    vesk::Installer installer(vesk::InstallerPaths::underHome(vesk::realHome()), saverResource(), tools, vesk::SystemClock::shared());
+    const auto bundle = vesk::Bundle::ofRunningExecutable();
+    vesk::Installer installer(installerPaths(bundle), saverResource(bundle), tools, vesk::SystemClock::shared());
     vesk::InstallerFlow flow(installer);
     if (vesk::InstallerFlow::isHeadless(arguments))
         return flow.runHeadless(std::cout, std::cerr);
