@@ -22,7 +22,10 @@ namespace {
 
 constexpr const char* shutDownError = "the HTTP client was shut down";
 constexpr const char* bodyTooLargeError = "the body is larger than 4 MiB";
-constexpr int pollMilliseconds = 1000;
+// While transfers run, libcurl's own timers end a wait sooner. With none, only a new request or
+// the shutdown (both wake the poll) gives the worker anything to do, so it sleeps until then.
+constexpr int busyPollMilliseconds = 1000;
+constexpr int idlePollMilliseconds = 3'600'000;
 // Past its time-out a transfer still needs its completion to run: waiting for it ends this
 // much later.
 constexpr std::chrono::seconds completionGrace {1};
@@ -332,7 +335,7 @@ void CurlHttpClient::Worker::run()
         int active = 0;
         curl_multi_perform(multi.get(), &active);
         finishDone();
-        curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0, running.empty() ? idlePollMilliseconds : busyPollMilliseconds, nullptr);
     }
     shutDown();
 }
