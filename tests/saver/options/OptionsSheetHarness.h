@@ -9,6 +9,7 @@
 #include "support/FakeOptionsWindow.h"
 #include "support/SaverFakes.h"
 #include "support/SettingsSandbox.h"
+#include "support/SharedSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,8 @@ class OptionsSheetHarness : public testing::Test {
 protected:
     ~OptionsSheetHarness() override { view.reset(); }
 
-    SettingsSuite& store()
-    {
-        if (!m_store)
-            m_store = openSettingsSuite(SettingsDomain::bundleID());
-        return *m_store;
-    }
-
-    void setManualPlace(const Coordinate& place)
-    {
-        ASSERT_TRUE(store().setDouble(key::manualLatitude, place.latitude));
-        ASSERT_TRUE(store().setDouble(key::manualLongitude, place.longitude));
-    }
+    SettingsSuite& store() { return m_shared.suite(); }
+    void setManualPlace(const Coordinate& place) { m_shared.setManualPlace(place); }
 
     VeskView& makeView()
     {
@@ -97,7 +88,7 @@ protected:
     std::unique_ptr<VeskView> view;
 
 private:
-    std::unique_ptr<SettingsSuite> m_store;
+    test::SharedSettingsStore m_shared;
 };
 
 }  // namespace vesk::test

@@ -10,6 +10,7 @@
 #include "support/SaverFakes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"
+#include "support/SharedSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,8 @@ protected:
         tzset();
     }
 
-    // The settings domain as another process (or the options sheet) writes it.
-    SettingsSuite& store()
-    {
-        if (!m_store)
-            m_store = openSettingsSuite(SettingsDomain::bundleID());
-        return *m_store;
-    }
-
-    void setManualPlace(const Coordinate& place)
-    {
-        ASSERT_TRUE(store().setDouble(key::manualLatitude, place.latitude));
-        ASSERT_TRUE(store().setDouble(key::manualLongitude, place.longitude));
-    }
+    SettingsSuite& store() { return m_shared.suite(); }
+    void setManualPlace(const Coordinate& place) { m_shared.setManualPlace(place); }
 
     // A weather cache written `ageSeconds` ago for `place`, in Celsius.
     void cacheTemperature(double celsius, const Coordinate& place, double ageSeconds = 60)
@@ -153,7 +143,7 @@ protected:
     std::unique_ptr<VeskView> view;
 
 private:
-    std::unique_ptr<SettingsSuite> m_store;
+    test::SharedSettingsStore m_shared;
 };
 
 }  // namespace vesk::test
