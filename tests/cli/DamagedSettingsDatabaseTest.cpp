@@ -1,3 +1,5 @@
+#include "UnprivilegedVesk.h"
+
 #include "platform/ManualClock.h"
 #include "saver/settings/SettingsDomain.h"
 #include "support/ChildProcess.h"
@@ -15,17 +17,7 @@ namespace {
 
 using test::Damage;
 
-// Root writes whatever the file modes say; without its capabilities it is held to them, as
-// every other user is.
-test::ChildProcess::Result runVesk(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> command;
-    if (geteuid() == 0)
-        command = {"setpriv", "--bounding-set=-all"};
-    command.push_back(std::string(VESK_BINARY_DIR) + "/bin/vesk");
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return test::ChildProcess::run(command);
-}
+using test::runUnprivilegedVesk;
 
 std::size_t lineCount(const std::string& text)
 {
@@ -53,9 +45,9 @@ TEST_P(DamagedSettingsDatabaseTest, EveryProgramSeesThePlaceStoredAfterTheDamage
 {
     test::writeDamagedDatabase(path(), GetParam().damage);
 
-    const auto latitude = runVesk({"defaults", "write", "manualLatitude", "-float", "59.9139"});
-    const auto longitude = runVesk({"defaults", "write", "manualLongitude", "-float", "10.7522"});
-    const auto read = runVesk({"defaults", "read", "manualLatitude"});
+    const auto latitude = runUnprivilegedVesk({"defaults", "write", "manualLatitude", "-float", "59.9139"});
+    const auto longitude = runUnprivilegedVesk({"defaults", "write", "manualLongitude", "-float", "10.7522"});
+    const auto read = runUnprivilegedVesk({"defaults", "read", "manualLatitude"});
 
     EXPECT_EQ(latitude.status, 0) << latitude.errors;
     EXPECT_EQ(lineCount(latitude.errors), 1u) << latitude.errors;
@@ -91,9 +83,9 @@ TEST(DamagedSettingsDatabaseInAReadOnlyFolderTest, ReadersReadWritersFailAndNoth
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write
             | std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
 
-    const auto read = runVesk({"defaults", "read", "displayMode"});
-    const auto write = runVesk({"defaults", "write", "displayMode", "-string", "temperature"});
-    const auto removal = runVesk({"defaults", "delete", "displayMode"});
+    const auto read = runUnprivilegedVesk({"defaults", "read", "displayMode"});
+    const auto write = runUnprivilegedVesk({"defaults", "write", "displayMode", "-string", "temperature"});
+    const auto removal = runUnprivilegedVesk({"defaults", "delete", "displayMode"});
 
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(read.status, 0) << read.errors;

@@ -1,3 +1,5 @@
+#include "UnprivilegedVesk.h"
+
 #include "cli/DefaultsCommand.h"
 
 #include "platform/SqliteSettingsSuite.h"
@@ -50,18 +52,6 @@ protected:
 
     [[nodiscard]] std::string databasePath() const { return sandbox.suitePath("app.vesk.vesk"); }
 
-    // Root writes whatever the file modes say; without its capabilities it is held to them,
-    // as every other user is.
-    static test::ChildProcess::Result runVesk(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> command;
-        if (geteuid() == 0)
-            command = {"setpriv", "--bounding-set=-all"};
-        command.push_back(std::string(VESK_BINARY_DIR) + "/bin/vesk");
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return test::ChildProcess::run(command);
-    }
-
     test::SettingsSandbox sandbox;
 };
 
@@ -83,7 +73,7 @@ TEST_P(DefaultsCommandFailureTest, ExitsWithOneAndOneLineNamingTheSettingAndTheR
         break;
     }
 
-    const auto result = runVesk(GetParam().arguments);
+    const auto result = test::runUnprivilegedVesk(GetParam().arguments);
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "");
