@@ -105,8 +105,11 @@ void completeLastRecord(std::vector<Record>& records, const std::string& lineBre
 {
     if (records.empty() || !records.back().lineBreak.empty())
         return;
-    if (endsInContinuation(records.back().raw))
-        records.back().raw += lineBreak;
+    // A carriage return already there is the first half of its line's break: adding a whole
+    // break after it would leave the line ending in a carriage return, no longer continued.
+    std::string& raw = records.back().raw;
+    if (endsInContinuation(raw))
+        raw += raw.ends_with('\r') ? "\n" : lineBreak;
     records.back().lineBreak = lineBreak;
 }
 
@@ -216,7 +219,7 @@ std::vector<Piece> splitPieces(const std::string& raw, std::size_t begin)
 std::optional<XScreenSaverPreferences::Program> parseProgram(const std::string& text)
 {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    std::size_t i = text.find_first_not_of(" \t\n");
+    std::size_t i = text.find_first_not_of(" \t\r\n");
     if (i == std::string::npos)
         return std::nullopt;
     const auto skipSpace = [&] {

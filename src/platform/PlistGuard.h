@@ -24,8 +24,10 @@ public:
     // Deeper than any store or archive of the platform nests; far from exhausting the stack.
     static constexpr std::size_t maxDepth = 512;
     // Far more nodes than a wallpaper store holds; a small binary list with shared references
-    // could otherwise expand to billions.
-    static constexpr std::size_t maxNodes = 1'000'000;
+    // could otherwise expand to billions. libplist's binary writer slows down with the square
+    // of many alike nodes (130 000 take 0.8 s to write back, 520 000 take 15 s), so the bound
+    // keeps a rewrite of the store well under a second.
+    static constexpr std::size_t maxNodes = 100'000;
 
     // Why libplist must not parse these bytes, or none when it may.
     [[nodiscard]] static std::optional<Refusal> refusalOf(const Data& bytes, std::size_t maxBytes);

@@ -206,6 +206,11 @@ const HostileFile hostileFiles[] = {
         { { true, "", "", "maze -root" }, { true, "", "", "qix -root" } },
     },
     {
+        "ACrLfFileWhoseLastEntryEndsInABackslashAndACarriageReturn",
+        "programs:\t\\\r\n\t\tmaze -root\t\\n\\\r\n\t\tqix -root\t\\n\\\r",
+        { { true, "", "", "maze -root" }, { true, "", "", "qix -root" } },
+    },
+    {
         "ALastEntryEndingInAnEscapedNewlineWithoutALineBreak",
         "programs:\t\\\n\t\tmaze -root\t\\n\\",
         { { true, "", "", "maze -root" } },

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, PlistGuardTest,
         GuardCase { "Utf16TextWithoutNul", [] { return binaryPlist({ { 0x61, 0x00, 0xE9 } }); }, std::nullopt, true },
         GuardCase { "SharedReferencesExpandingToBillions", [] { return sharedReferenceBomb(26); }, Refusal::TooManyNodes, false },
         GuardCase { "SharedReferencesExpandingToFewNodes", [] { return sharedReferenceBomb(12); }, std::nullopt, true },
+        // Half a million alike nodes took libplist's binary writer 15 s to write back.
+        GuardCase { "SharedReferencesSlowToWriteBack", [] { return sharedReferenceBomb(18); }, Refusal::TooManyNodes, false },
         GuardCase { "BinaryNested100000Deep", [] { return nestedBinaryArrays(100'000); }, Refusal::TooDeep, false },
         GuardCase { "BinaryNestedOneBeyondTheLimit", [] { return nestedBinaryArrays(PlistGuard::maxDepth + 1); }, Refusal::TooDeep, false },
         GuardCase { "BinaryNestedToTheLimit", [] { return nestedBinaryArrays(PlistGuard::maxDepth); }, std::nullopt, true },
