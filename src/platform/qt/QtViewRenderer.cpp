@@ -170,6 +170,7 @@ bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& sho
 
 std::optional<QRect> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
 {
+    m_painted = QRegion();
     if (!everything && !root.treeNeedsComposite())
         return std::nullopt;
     ++m_pass;
@@ -183,6 +184,7 @@ std::optional<QRect> QtViewRenderer::compose(View& root, const QSize& pixels, bo
     const QRect area = everything ? frame : m_damage.intersected(frame);
     if (area.isEmpty())
         return std::nullopt;
+    m_painted = area;
     return area;
 }
 

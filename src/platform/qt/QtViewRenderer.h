@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,8 @@ public:
     bool renderInBands(View& root, QImage& band, const BandSink& show);
     // The next renderInBands paints the whole frame (its pixels were lost, e.g. on an expose).
     void invalidate() { m_bandsNeedFullPaint = true; }
+    // What the last render or renderInBands painted, in frame pixels; empty when nothing.
+    [[nodiscard]] const QRegion& paintedRegion() const { return m_painted; }
 
 private:
     struct Layer;
@@ -65,6 +68,7 @@ private:
     std::unordered_map<const View*, std::unique_ptr<Layer>> m_layers;
     std::vector<DrawItem> m_items;
     QRect m_damage;
+    QRegion m_painted;
     std::uint64_t m_pass = 0;
     QSize m_bandedFrameSize;
     bool m_bandsNeedFullPaint = true;
