@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace vesk {
 
@@ -15,8 +16,10 @@ class Surface;
 
 // The host's side of the screen-saver contract for one principal view on one surface: it
 // creates the view with the surface's size and the preview flag, places it on the surface,
-// starts it, calls animateOneFrame at the interval the view asks for, and after each frame
-// renders and presents what changed. A frame in which nothing changed paints nothing.
+// starts it, calls animateOneFrame on the grid of the interval the view asks for, and after
+// each frame renders and presents what changed. Between the view's changes it sleeps (see
+// FrameSchedule); whenever the event loop is about to wait, it asks the view again, since an
+// answer, a notification or a timer of the main queue may have changed it.
 class PrincipalViewDriver final : public QObject {
     Q_OBJECT
 
@@ -26,7 +29,7 @@ public:
 
     [[nodiscard]] PremiumStartupView& view() const { return *m_view; }
 
-    // Starts the view; with `timed`, frames then follow on a timer of the view's interval.
+    // Starts the view; with `timed`, frames then follow on their schedule.
     void start(bool timed);
     // One frame: the view's frame callback, then rendering and presenting what changed.
     // Returns whether anything was painted.
@@ -35,10 +38,16 @@ public:
     bool renderChanges();
 
 private:
+    void runScheduledFrame();
+    void planNextFrame();
+
+    const Clock& m_clock;
     Surface& m_surface;
     std::unique_ptr<QtViewRenderer> m_renderer;
     std::unique_ptr<PremiumStartupView> m_view;
     QTimer m_frameTimer;
+    double m_lastFrame = 0;               // seconds since 1970, on the view's clock
+    std::optional<double> m_plannedFrame;  // while the timer runs
 };
 
 }  // namespace vesk

@@ -7,6 +7,8 @@
 #include <QSysInfo>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -96,7 +98,7 @@ bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repa
     if (repaintAll)
         renderer.invalidate();
     QImage& band = strip(static_cast<int>(std::ceil(root.bounds().width())));
-    return renderer.renderInBands(root, band, [this](const QImage& image, const QRect& area) { put(image, area); });
+    return renderer.renderInBands(root, band, [this](const QImage& image, int top, const QRegion& area) { put(image, top, area); });
 }
 
 QImage& X11Presenter::strip(int width)
@@ -147,11 +149,13 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     return shared;
 }
 
-void X11Presenter::put(const QImage& strip, const QRect& area)
+void X11Presenter::put(const QImage& strip, int top, const QRegion& area)
 {
+    clipTo(area);
+    const QRect box = area.boundingRect();
     if (m_shared && strip.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
-        XShmPutImage(m_display.get(), m_window, m_gc->get(), m_shared->image, area.x(), 0, area.x(), area.y(),
-            unsigned(area.width()), unsigned(area.height()), False);
+        XShmPutImage(m_display.get(), m_window, m_gc->get(), m_shared->image, box.x(), box.y() - top, box.x(), box.y(),
+            unsigned(box.width()), unsigned(box.height()), False);
         // The server reads the segment while it handles the request; the next band waits.
         XSync(m_display.get(), False);
         return;
@@ -164,11 +168,28 @@ void X11Presenter::put(const QImage& strip, const QRect& area)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     // The server clips what lies beyond the window.
-    XPutImage(m_display.get(), m_window, m_gc->get(), ximage, area.x(), 0, area.x(), area.y(),
-        unsigned(area.width()), unsigned(area.height()));
+    XPutImage(m_display.get(), m_window, m_gc->get(), ximage, box.x(), box.y() - top, box.x(), box.y(),
+        unsigned(box.width()), unsigned(box.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
     XFlush(m_display.get());
+}
+
+// A region of one rectangle needs no clip: the request's own rectangle is that.
+void X11Presenter::clipTo(const QRegion& area)
+{
+    if (area.rectCount() <= 1) {
+        if (std::exchange(m_clipped, false))
+            XSetClipMask(m_display.get(), m_gc->get(), None);
+        return;
+    }
+    std::vector<XRectangle> rects;
+    rects.reserve(std::size_t(area.rectCount()));
+    for (const QRect& rect : area)
+        rects.push_back({short(rect.x()), short(rect.y()), static_cast<unsigned short>(rect.width()), static_cast<unsigned short>(rect.height())});
+    // A QRegion keeps its rectangles in bands from top to bottom, each from left to right.
+    XSetClipRectangles(m_display.get(), m_gc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
+    m_clipped = true;
 }
 
 QRect X11Presenter::geometryInRoot() const

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@ class View;
 // Puts rendered frames into an X11 window with Xlib, over a connection of its own. What
 // changed is rendered band by band into a strip that lies in memory shared with the X server
 // when the server offers that (MIT-SHM), so showing it copies nothing in this process, and no
-// image of the whole frame is kept: the window holds the frame.
+// image of the whole frame is kept: the window holds the frame. The server is asked to take
+// only the changed pixels of a band, through the clip of the request.
 class X11Presenter {
 public:
     // The window with that id (the root window when none) on the display of $DISPLAY; the text
@@ -52,9 +54,10 @@ private:
     [[nodiscard]] std::unique_ptr<SharedCanvas> makeSharedCanvas(const QSize& size) const;
     // The strip the bands are painted into, `width` pixels wide.
     [[nodiscard]] QImage& strip(int width);
-    // Copies `area` of the frame from the strip's first rows to the window; returns once the
-    // server has the pixels, so the strip may be painted again.
-    void put(const QImage& strip, const QRect& area);
+    // Copies `area` of the frame to the window from the strip, whose first row is the frame's
+    // row `top`; returns once the server has the pixels, so the strip may be painted again.
+    void put(const QImage& strip, int top, const QRegion& area);
+    void clipTo(const QRegion& area);
 
     // Declared first, so everything made over the connection goes before it closes.
     std::unique_ptr<_XDisplay, CloseDisplay> m_display;
@@ -66,6 +69,7 @@ private:
     bool m_serverSharesMemory = false;
     std::unique_ptr<SharedCanvas> m_shared;
     QImage m_strip;  // over the shared memory, or plain when the server shares none
+    bool m_clipped = false;  // whether the graphics context has a clip
 };
 
 }  // namespace vesk

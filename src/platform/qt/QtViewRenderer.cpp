@@ -1,5 +1,7 @@
 #include "platform/qt/QtViewRenderer.h"
 
+#include "platform/qt/FadeTable.h"
+#include "platform/qt/InkSpans.h"
 #include "platform/qt/QtColor.h"
 #include "platform/qt/QtFontBackend.h"
 #include "platform/qt/QtPainter.h"
@@ -28,6 +30,7 @@ constexpr double antialiasMargin = 1;
 struct FillOp {
     Rect rect;
     Color color;
+    friend bool operator==(const FillOp&, const FillOp&) = default;
 };
 
 struct TextOp {
@@ -35,12 +38,14 @@ struct TextOp {
     Point origin;
     Font font;
     Color color;
+    friend bool operator==(const TextOp&, const TextOp&) = default;
 };
 
 struct EllipseOp {
     Rect rect;
     double lineWidth;
     Color color;
+    friend bool operator==(const EllipseOp&, const EllipseOp&) = default;
 };
 
 using PaintOp = std::variant<FillOp, TextOp, EllipseOp>;
@@ -92,6 +97,38 @@ Rect paintedArea(const QtFontBackend& fonts, const PaintOp& op)
     return outset({text.origin.x + ink.minX(), baseline + ink.minY(), ink.width(), ink.height()}, antialiasMargin);
 }
 
+Color colorOf(const PaintOp& op)
+{
+    return std::visit([](const auto& drawn) { return drawn.color; }, op);
+}
+
+// The one colour of everything in `ops`, if they share one.
+std::optional<Color> soleColor(const std::vector<PaintOp>& ops)
+{
+    if (ops.empty())
+        return std::nullopt;
+    const Color first = colorOf(ops.front());
+    for (const PaintOp& op : ops) {
+        if (colorOf(op) != first)
+            return std::nullopt;
+    }
+    return first;
+}
+
+int opacityLevel(double opacity)
+{
+    return static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+}
+
+// `above` composited over the opaque or transparent `below`, both premultiplied.
+QRgb over(QRgb above, QRgb below)
+{
+    const int keep = 255 - qAlpha(above);
+    const auto channel = [keep](int a, int b) { return a + (b * keep + 127) / 255; };
+    return qRgba(channel(qRed(above), qRed(below)), channel(qGreen(above), qGreen(below)),
+        channel(qBlue(above), qBlue(below)), channel(qAlpha(above), qAlpha(below)));
+}
+
 void replay(Painter& painter, const PaintOp& op)
 {
     if (const auto* fill = std::get_if<FillOp>(&op))
@@ -113,20 +150,40 @@ struct QtViewRenderer::Layer {
     Kind kind = Kind::Empty;
     bool hasContent = false;
     bool contentChanged = false;
+    std::vector<PaintOp> ops;  // what the view drew last, in bounds of drawnSize
+    Size drawnSize;
     Color solidColor;
     QImage image;
     QPoint imageOffset;  // pixels from the view's top-left corner to the image's
+    InkSpans ink;
+    std::optional<Color> inkColor;  // of everything in the image, when it is one colour
 
     bool shown = false;
-    QRectF deviceRect;   // where it was composited last, in target pixels
-    double alpha = 0;
+    QRectF deviceRect;  // where it was composited last, in target pixels
+    int level = 0;      // the 8-bit opacity it was composited at
     std::uint64_t seenInPass = 0;
+
+    // The frame pixels it covers at `rect`: its ink, or all of a colour's rectangle.
+    [[nodiscard]] QRegion footprint(const QRectF& rect) const
+    {
+        if (kind == Kind::Image)
+            return ink.region().translated(rect.topLeft().toPoint());
+        return rect.toAlignedRect();
+    }
 };
 
 struct QtViewRenderer::DrawItem {
     const Layer* layer;
     QRectF deviceRect;
     double alpha;
+    int level;
+};
+
+// A layer in one colour over one opaque colour whose only change is its opacity.
+struct QtViewRenderer::Fade {
+    const Layer* layer;
+    QPoint origin;  // of its image, in frame pixels
+    FadeTable table;
 };
 
 QtViewRenderer::QtViewRenderer(const QtFontBackend& fonts)
@@ -142,10 +199,9 @@ bool QtViewRenderer::render(View& root, QImage& target)
     const bool resized = target.size() != pixels || target.format() != QImage::Format_ARGB32_Premultiplied;
     if (resized)
         target = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    const auto area = compose(root, pixels, resized);
-    if (!area)
+    if (!compose(root, pixels, resized))
         return false;
-    paint(target, *area);
+    paint(target, m_painted);
     return true;
 }
 
@@ -155,37 +211,46 @@ bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& sho
     if (band.height() <= 0 || band.width() < pixels.width())
         return false;
     const bool everything = m_bandsNeedFullPaint || m_bandedFrameSize != pixels;
-    const auto area = compose(root, pixels, everything);
-    if (!area)
+    if (!compose(root, pixels, everything))
         return false;
     m_bandsNeedFullPaint = false;
     m_bandedFrameSize = pixels;
-    for (int top = area->top(); top <= area->bottom(); top += band.height()) {
-        const QRect part(area->left(), top, area->width(), std::min(band.height(), area->bottom() + 1 - top));
+    const QRect bounds = m_painted.boundingRect();
+    for (int top = bounds.top(); top <= bounds.bottom(); top += band.height()) {
+        const QRegion part = m_painted.intersected(QRect(0, top, pixels.width(), band.height()));
+        if (part.isEmpty())
+            continue;
         paint(band, part, {0, top});
-        show(band, part);
+        show(band, top, part);
     }
     return true;
 }
 
-std::optional<QRect> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
+bool QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
 {
     m_painted = QRegion();
+    m_fades.clear();
     if (!everything && !root.treeNeedsComposite())
-        return std::nullopt;
+        return false;
     ++m_pass;
     m_items.clear();
-    m_damage = QRect();
+    m_opacityChanges.clear();
+    m_damage = QRegion();
     collect(root, {0, 0}, 1.0, pixels.height());
     forgetLayersNotSeen();
     root.clearTreeNeedsComposite();
 
     const QRect frame({0, 0}, pixels);
-    const QRect area = everything ? frame : m_damage.intersected(frame);
-    if (area.isEmpty())
-        return std::nullopt;
-    m_painted = area;
-    return area;
+    if (everything) {
+        m_damage = frame;
+    } else {
+        sortOutFades();
+        m_damage = m_damage.intersected(frame);
+    }
+    m_painted = m_damage;
+    for (const Fade& fade : m_fades)
+        m_painted += fade.layer->footprint(QRectF(fade.origin, fade.layer->image.size())).intersected(frame);
+    return !m_painted.isEmpty();
 }
 
 void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetHeight)
@@ -193,7 +258,8 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
     if (view.isHidden())
         return;
     const double opacity = alpha * view.alpha();
-    if (opacity <= 0)
+    const int level = opacityLevel(opacity);
+    if (level == 0)
         return;
 
     Layer& layer = layerFor(view);
@@ -211,19 +277,10 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
             const double top = std::round(targetHeight - (origin.y + size.height));
             deviceRect = QRectF(QPointF(std::round(origin.x), top) + layer.imageOffset, layer.image.size());
         }
-        const bool changed = !layer.shown || layer.contentChanged || layer.deviceRect != deviceRect || layer.alpha != opacity;
-        if (changed) {
-            if (layer.shown)
-                addDamage(layer.deviceRect.toAlignedRect());
-            addDamage(deviceRect.toAlignedRect());
-        }
-        layer.shown = true;
-        layer.contentChanged = false;
-        layer.deviceRect = deviceRect;
-        layer.alpha = opacity;
-        m_items.push_back({&layer, deviceRect, opacity});
+        noteChange(layer, deviceRect, level);
+        m_items.push_back({&layer, deviceRect, level / 255.0, level});
     } else if (layer.shown) {
-        addDamage(layer.deviceRect.toAlignedRect());
+        m_damage += layer.footprint(layer.deviceRect);
         layer.shown = false;
     }
 
@@ -233,17 +290,34 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
     }
 }
 
+// Damages what the layer covered and covers now (its old content was damaged when it was
+// redrawn); a change of its opacity alone is noted for a
+// look-up instead, decided once every layer is known.
+void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int level)
+{
+    if (!layer.shown || layer.contentChanged) {
+        m_damage += layer.footprint(deviceRect);
+    } else if (layer.deviceRect != deviceRect) {
+        m_damage += layer.footprint(layer.deviceRect);
+        m_damage += layer.footprint(deviceRect);
+    } else if (layer.level != level) {
+        m_opacityChanges.push_back(m_items.size());
+    }
+    layer.shown = true;
+    layer.contentChanged = false;
+    layer.deviceRect = deviceRect;
+    layer.level = level;
+}
+
 QtViewRenderer::Layer& QtViewRenderer::layerFor(const View& view)
 {
     auto& slot = m_layers[&view];
     // A view born where a destroyed one lived gets a layer of its own.
     if (!slot || slot->lifetime.expired()) {
-        const bool wasShown = slot && slot->shown;
-        const QRectF oldRect = slot ? slot->deviceRect : QRectF();
+        if (slot && slot->shown)
+            m_damage += slot->footprint(slot->deviceRect);
         slot = std::make_unique<Layer>();
         slot->lifetime = view.lifetime();
-        if (wasShown)
-            addDamage(oldRect.toAlignedRect());
     }
     return *slot;
 }
@@ -256,23 +330,36 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
         recorder.fillRect(bounds, *view.layerBackgroundColor());
     view.draw(recorder);
     view.didDraw();
+    // Drawing the same again changes no pixel.
+    if (layer.hasContent && layer.drawnSize == bounds.size && layer.ops == recorder.ops)
+        return;
+    if (layer.shown)
+        m_damage += layer.footprint(layer.deviceRect);
 
     layer.hasContent = true;
     layer.contentChanged = true;
+    layer.drawnSize = bounds.size;
+    layer.ops = std::move(recorder.ops);
     layer.image = QImage();
+    layer.ink = InkSpans();
+    layer.inkColor.reset();
     layer.kind = Layer::Kind::Empty;
-    if (recorder.ops.empty() || bounds.isEmpty())
+    if (layer.ops.empty() || bounds.isEmpty())
         return;
-    if (recorder.ops.size() == 1) {
-        if (const auto* fill = std::get_if<FillOp>(&recorder.ops.front()); fill && fill->rect == bounds) {
+    if (layer.ops.size() == 1) {
+        if (const auto* fill = std::get_if<FillOp>(&layer.ops.front()); fill && fill->rect == bounds) {
             layer.kind = Layer::Kind::Solid;
             layer.solidColor = fill->color;
             return;
         }
     }
+    rasterize(layer, bounds);
+}
 
+void QtViewRenderer::rasterize(Layer& layer, const Rect& bounds) const
+{
     Rect painted;
-    for (const PaintOp& op : recorder.ops)
+    for (const PaintOp& op : layer.ops)
         painted = unite(painted, paintedArea(m_fonts, op));
     if (painted.isEmpty())
         return;
@@ -286,11 +373,15 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
     layer.image = QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
     layer.image.fill(Qt::transparent);
     layer.imageOffset = QPoint(left, top);
-    QPainter qpainter(&layer.image);
-    qpainter.translate(-left, -top);
-    QtPainter painter(qpainter, m_fonts, bounds.height());
-    for (const PaintOp& op : recorder.ops)
-        replay(painter, op);
+    {
+        QPainter qpainter(&layer.image);
+        qpainter.translate(-left, -top);
+        QtPainter painter(qpainter, m_fonts, bounds.height());
+        for (const PaintOp& op : layer.ops)
+            replay(painter, op);
+    }
+    layer.ink = InkSpans(layer.image);
+    layer.inkColor = soleColor(layer.ops);
 }
 
 void QtViewRenderer::forgetLayersNotSeen()
@@ -298,7 +389,7 @@ void QtViewRenderer::forgetLayersNotSeen()
     for (auto it = m_layers.begin(); it != m_layers.end();) {
         Layer& layer = *it->second;
         if (layer.seenInPass != m_pass && layer.shown) {
-            addDamage(layer.deviceRect.toAlignedRect());
+            m_damage += layer.footprint(layer.deviceRect);
             layer.shown = false;
         }
         if (layer.lifetime.expired())
@@ -308,20 +399,62 @@ void QtViewRenderer::forgetLayersNotSeen()
     }
 }
 
-void QtViewRenderer::addDamage(const QRect& area)
+void QtViewRenderer::sortOutFades()
 {
-    m_damage = m_damage.united(area);
+    for (const std::size_t index : m_opacityChanges) {
+        const DrawItem& item = m_items[index];
+        const QRegion footprint = item.layer->footprint(item.deviceRect);
+        auto fade = fadeFor(index);
+        if (fade && !footprint.intersects(m_damage))
+            m_fades.push_back(std::move(*fade));
+        else
+            m_damage += footprint;
+    }
 }
 
-void QtViewRenderer::paint(QImage& target, const QRect& area, const QPoint& targetOrigin) const
+// Only a layer in one colour whose box lies over opaque colours alone, each covering all of
+// it, with nothing above it, gives the same pixels by a look-up.
+std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index) const
+{
+    const DrawItem& item = m_items[index];
+    const Layer& layer = *item.layer;
+    if (layer.kind != Layer::Kind::Image || !layer.inkColor)
+        return std::nullopt;
+    QRgb underlay = 0;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const DrawItem& other = m_items[i];
+        if (i == index || !other.deviceRect.intersects(item.deviceRect))
+            continue;
+        if (i > index || other.layer->kind != Layer::Kind::Solid || !other.deviceRect.contains(item.deviceRect))
+            return std::nullopt;
+        const Color& color = other.layer->solidColor;
+        underlay = over(qPremultiply(toQColor(color.withAlpha(color.alpha * other.alpha)).rgba()), underlay);
+    }
+    if (qAlpha(underlay) != 255)
+        return std::nullopt;
+    return Fade {&layer, item.deviceRect.topLeft().toPoint(), FadeTable(toQColor(*layer.inkColor).rgba(), item.level, underlay)};
+}
+
+void QtViewRenderer::paint(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
+{
+    const QRegion composite = m_damage.intersected(area);
+    if (!composite.isEmpty())
+        paintComposite(target, composite, targetOrigin);
+    const QRect within = area.boundingRect().translated(-targetOrigin);
+    for (const Fade& fade : m_fades)
+        fade.layer->ink.paint(target, fade.origin - targetOrigin, within, fade.table);
+}
+
+void QtViewRenderer::paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
 {
     // Everything beneath the last opaque fill that covers the whole area is hidden by it.
+    const QRectF bounds(area.boundingRect());
     std::size_t first = 0;
     bool covered = false;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const DrawItem& item = m_items[i];
         if (item.layer->kind == Layer::Kind::Solid && item.alpha >= 1 && item.layer->solidColor.alpha >= 1
-            && item.deviceRect.contains(QRectF(area))) {
+            && item.deviceRect.contains(bounds)) {
             first = i;
             covered = true;
         }
@@ -329,16 +462,16 @@ void QtViewRenderer::paint(QImage& target, const QRect& area, const QPoint& targ
 
     QPainter painter(&target);
     painter.translate(-targetOrigin);
-    painter.setClipRect(area);
+    painter.setClipRegion(area);
     if (!covered) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::transparent);
+        painter.fillRect(bounds, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     for (std::size_t i = first; i < m_items.size(); ++i) {
         const DrawItem& item = m_items[i];
-        if (!item.deviceRect.intersects(area))
+        if (!item.deviceRect.intersects(bounds))
             continue;
         if (item.layer->kind == Layer::Kind::Solid) {
             const Color& color = item.layer->solidColor;

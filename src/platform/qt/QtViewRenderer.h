@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace vesk {
 
@@ -21,9 +22,11 @@ class View;
 // Composites a view tree into an image. Each view's content is drawn into its own cached layer
 // (cropped to what it paints, which is not clipped to its bounds, so the overhang of an italic
 // glyph survives; a view that only fills its bounds keeps just the colour) and redrawn only
-// when the view needs display. Alpha multiplies down the tree and hidden subtrees
-// are skipped; a change of alpha, frame or hidden only recomposites, and only the area that
-// changed is repainted. One view unit is one pixel.
+// when the view needs display and then draws something else. Alpha multiplies down the tree,
+// is composited in 8-bit steps, and hidden subtrees are skipped; a change of alpha, frame or
+// hidden only recomposites, and only the pixels that changed are painted: a layer's ink (or a
+// colour's rectangle), not its box. A layer drawn in one colour over one opaque colour that
+// only changes its opacity is painted again by a look-up per pixel. One view unit is one pixel.
 class QtViewRenderer {
 public:
     explicit QtViewRenderer(const QtFontBackend& fonts);
@@ -36,9 +39,9 @@ public:
     // false when nothing in the tree changed since the last call.
     bool render(View& root, QImage& target);
 
-    // Receives one band of a frame: `area` is where it belongs in the frame, and the pixels are
-    // the band image's columns area.left() to area.right() of its first area.height() rows.
-    using BandSink = std::function<void(const QImage& band, const QRect& area)>;
+    // Receives one band of a frame: `area` is what was painted, in frame pixels, and the band
+    // image's row r holds the frame's row `top` + r (only the pixels of `area` are current).
+    using BandSink = std::function<void(const QImage& band, int top, const QRegion& area)>;
     // The same without an image of the whole frame: what changed since the last call (all of
     // it after `invalidate` or a change of the root's size) is painted band by band into
     // `band`, as wide as the root and as many rows high as it is, and each band is handed to
@@ -52,22 +55,30 @@ public:
 private:
     struct Layer;
     struct DrawItem;
+    struct Fade;
 
     void collect(View& view, Point origin, double alpha, int targetHeight);
+    void noteChange(Layer& layer, const QRectF& deviceRect, int level);
     void redrawContent(View& view, Layer& layer);
+    void rasterize(Layer& layer, const Rect& bounds) const;
     [[nodiscard]] Layer& layerFor(const View& view);
     void forgetLayersNotSeen();
-    // Composites the tree; the area to paint, if anything changed (the whole frame with
-    // `everything`).
-    [[nodiscard]] std::optional<QRect> compose(View& root, const QSize& pixels, bool everything);
+    // Composites the tree and decides what to paint (everything with `everything`); whether
+    // anything is to be painted.
+    [[nodiscard]] bool compose(View& root, const QSize& pixels, bool everything);
+    // Keeps the opacity changes that a look-up can paint; the others join the damage.
+    void sortOutFades();
+    [[nodiscard]] std::optional<Fade> fadeFor(std::size_t item) const;
     // Paints `area` of the frame into `target`, whose top-left pixel is the frame's `targetOrigin`.
-    void paint(QImage& target, const QRect& area, const QPoint& targetOrigin = {}) const;
-    void addDamage(const QRect& area);
+    void paint(QImage& target, const QRegion& area, const QPoint& targetOrigin = {}) const;
+    void paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const;
 
     const QtFontBackend& m_fonts;
     std::unordered_map<const View*, std::unique_ptr<Layer>> m_layers;
     std::vector<DrawItem> m_items;
-    QRect m_damage;
+    std::vector<std::size_t> m_opacityChanges;  // items whose only change is their opacity
+    std::vector<Fade> m_fades;
+    QRegion m_damage;  // painted by compositing every layer
     QRegion m_painted;
     std::uint64_t m_pass = 0;
     QSize m_bandedFrameSize;

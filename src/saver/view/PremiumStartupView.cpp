@@ -45,6 +45,13 @@ void PremiumStartupView::animateOneFrame()
     advanceContentFadeIn();
 }
 
+double PremiumStartupView::nextChangeTime()
+{
+    if (!m_didScheduleFadeIn || m_contentFadeIn)
+        return m_services.clock.now();
+    return m_veskView->nextChangeTime();
+}
+
 void PremiumStartupView::setFrameSize(const Size& size)
 {
     ScreenSaverView::setFrameSize(size);

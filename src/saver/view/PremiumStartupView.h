@@ -27,6 +27,7 @@ public:
     void startAnimation() override;
     void stopAnimation() override;
     void animateOneFrame() override;
+    [[nodiscard]] double nextChangeTime() override;
     void setFrameSize(const Size& size) override;
 
 protected:

@@ -160,6 +160,7 @@ public:
 
     // ---- Frame loop ----
     void animateOneFrame() override;
+    [[nodiscard]] double nextChangeTime() override;
     // The background: black until a frame ran at the final size, then a fade into the
     // background colour from that frame on.
     void draw(Painter& painter) override;
@@ -180,6 +181,8 @@ public:
 
     // ---- Burn-in drift ----
     void updateBurnInDriftIfNeeded();
+    // When the drift takes its next step (only a step that lands elsewhere moves the content).
+    [[nodiscard]] double nextDriftStepTime(double now) const;
     // Where the drift rule puts the content at `now` for the view's current size; (0, 0) in
     // the preview and with the drift switched off.
     [[nodiscard]] Point driftOffset(double now);
@@ -227,6 +230,8 @@ private:
     // Shows the clock with the hint once no temperature came in time; true while it is shown.
     bool updateNoWeatherFallback(double now);
     void keepLayoutInLineWithMode(DisplayMode displayMode, double now, bool ambient);
+    // When keepLayoutInLineWithMode next changes something, away from the ambient mode.
+    [[nodiscard]] double nextModeChangeTime(DisplayMode displayMode, double now);
     // The hold, the cross-fade or the ambient breaths of "alternating", once a value is known.
     void keepAlternating(double now, bool ambient);
     void refreshWeatherIfDue(double now);

@@ -3,6 +3,7 @@
 #include "saver/settings/SettingsKeys.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vesk {
@@ -27,6 +28,13 @@ Point VeskView::driftOffset(double now)
     const double dx = wave(burnInDriftPeriod) * driftAmplitude * size.width;
     const double dy = wave(verticalDriftPeriod) * driftAmplitude * size.height;
     return {std::round(dx), std::round(dy)};
+}
+
+double VeskView::nextDriftStepTime(double now) const
+{
+    if (isPreview())
+        return std::numeric_limits<double>::infinity();
+    return m_lastDriftUpdate ? *m_lastDriftUpdate + driftStepInterval : now;
 }
 
 void VeskView::updateBurnInDriftIfNeeded()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <numbers>
 
 namespace vesk {
@@ -19,6 +20,13 @@ constexpr double contentFadeDelay = 0.5;       // seconds after animationStartTi
 constexpr double contentFadeLength = 1.5;      // seconds
 constexpr double refreshBeforeLiveValue = 30;  // seconds after the last attempt
 constexpr double hiddenOpacity = 0.001;
+
+// The start of the minute after `now`: local minutes change with the UTC ones in every zone
+// whose offset is whole minutes, and a jump is seen within the host's longest sleep anyway.
+double nextMinuteStart(double now)
+{
+    return (std::floor(now / 60) + 1) * 60;
+}
 
 // The minute (0…59) of `now` in the local time zone.
 std::int64_t localMinute(double now)
@@ -85,6 +93,56 @@ void VeskView::animateOneFrame()
     // A running cross-fade, and the ambient alternation, set the opacity themselves.
     if (!m_alternation.isTransitioning && !(displayMode == DisplayMode::Alternating && ambient))
         updateContentOpacity(now, ambient);
+}
+
+// Mirrors animateOneFrame: every time-driven step has its next moment; answers, notifications
+// and the main queue's timers come as events, after which the host asks again.
+double VeskView::nextChangeTime()
+{
+    const double now = m_services.clock.now();
+    const auto waited = waitedSinceBackgroundFade(now);
+    if (isPreview() || !waited || *waited < redrawWindow || m_defaults.boolPref(key::ambientMode))
+        return now;
+    double next = nextDriftStepTime(now);
+    const auto soonest = [&next](double time) { next = std::min(next, time); };
+    if (m_lastFetchTime)
+        soonest(*m_lastFetchTime + (m_weather.weatherReceivedTime ? fetchInterval : refreshBeforeLiveValue));
+    // The clock with the hint, or the content in full, once nothing came in time.
+    if (*waited <= noWeatherWait)
+        soonest(*m_bgFadeStartTime + noWeatherWait);
+    if (m_noWeatherFallbackActive)
+        soonest(nextMinuteStart(now));
+    else
+        soonest(nextModeChangeTime(m_defaults.displayMode(), now));
+    if (m_animationStartTime && !m_alternation.isTransitioning) {
+        const double fadeStart = *m_animationStartTime + contentFadeDelay;
+        if (now < fadeStart)
+            soonest(fadeStart);
+        else if (now < fadeStart + contentFadeLength)
+            return now;
+    }
+    return next;
+}
+
+double VeskView::nextModeChangeTime(DisplayMode displayMode, double now)
+{
+    constexpr double never = std::numeric_limits<double>::infinity();
+    switch (displayMode) {
+    case DisplayMode::Clock:
+        return nextMinuteStart(now);
+    case DisplayMode::Temperature:
+        return never;
+    case DisplayMode::DualMonitor:
+        return dualMonitorShowsClock() ? nextMinuteStart(now) : never;
+    case DisplayMode::Alternating:
+        if (m_alternation.phase == AlternatingPhase::Temperature && !m_weather.currentTemperature)
+            return never;
+        if (!m_alternation.phaseStart || m_alternation.isTransitioning)
+            return now;
+        const double holdEnd = *m_alternation.phaseStart + alternatingHoldDuration;
+        return m_isClockMode ? std::min(holdEnd, nextMinuteStart(now)) : holdEnd;
+    }
+    return never;
 }
 
 // The fade starts with the first frame in which the view is due to draw, whether or not the

@@ -26,6 +26,12 @@ public:
         painter.fillRect(m_block, m_color);
     }
 
+    void setColor(const Color& color)
+    {
+        m_color = color;
+        setNeedsDisplay();
+    }
+
     int drawCount = 0;
 
 private:
@@ -68,8 +74,15 @@ TEST_F(QtViewRendererTest, ContentIsDrawnOnceAndNothingIsPaintedWhileUnchanged)
     EXPECT_EQ(block->drawCount, 1);
 
     block->setNeedsDisplay();
-    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_FALSE(renderer.render(root, target)) << "the same drawing again changes no pixel";
     EXPECT_EQ(block->drawCount, 2);
+    EXPECT_TRUE(renderer.paintedRegion().isEmpty());
+
+    block->setColor(Color {0, 0, 1, 1});
+    EXPECT_TRUE(renderer.render(root, target));
+    EXPECT_EQ(block->drawCount, 3);
+    EXPECT_EQ(renderer.paintedRegion(), QRegion(0, 80, 20, 20));
+    EXPECT_EQ(pixelAt(5, 5), QColor(Qt::blue));
 }
 
 TEST_F(QtViewRendererTest, AlphaFrameAndHiddenOnlyRecomposite)
@@ -171,7 +184,7 @@ TEST_F(QtViewRendererTest, ANewTargetSizeRepaintsEverything)
 // Gathers the bands of renderInBands into one image of the whole frame.
 struct BandCollector {
     QImage frame;
-    std::vector<QRect> areas;
+    std::vector<QRegion> areas;
 
     explicit BandCollector(const QSize& size) : frame(size, QImage::Format_ARGB32_Premultiplied)
     {
@@ -180,11 +193,13 @@ struct BandCollector {
 
     QtViewRenderer::BandSink sink()
     {
-        return [this](const QImage& band, const QRect& area) {
+        return [this](const QImage& band, int top, const QRegion& area) {
             areas.push_back(area);
-            for (int y = 0; y < area.height(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x)
-                    frame.setPixel(x, area.top() + y, band.pixel(x, y));
+            for (const QRect& rect : area) {
+                for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        frame.setPixel(x, y, band.pixel(x, y - top));
+                }
             }
         };
     }
@@ -204,20 +219,20 @@ TEST_F(QtViewRendererTest, BandsTogetherGiveTheFrameAndOnlyWhatChangedIsPaintedA
     ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
     EXPECT_EQ(collected.frame, target);
     ASSERT_EQ(collected.areas.size(), 4u) << "100 rows in bands of 30";
-    EXPECT_EQ(collected.areas.back(), QRect(0, 90, 200, 10));
+    EXPECT_EQ(collected.areas.back(), QRegion(0, 90, 200, 10));
 
     collected.areas.clear();
     EXPECT_FALSE(renderer.renderInBands(root, band, collected.sink()));
     block->setAlpha(0.5);
     ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
-    for (const QRect& area : collected.areas)
-        EXPECT_TRUE(QRect(10, 10, 150, 80).contains(area)) << "only the block's area is painted again";
+    for (const QRegion& area : collected.areas)
+        EXPECT_TRUE(QRect(10, 10, 150, 80).contains(area.boundingRect())) << "only the block's area is painted again";
 
     collected.areas.clear();
     renderer.invalidate();
     ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
-    EXPECT_EQ(collected.areas.front().top(), 0);
-    EXPECT_EQ(collected.areas.back().bottom(), 99);
+    EXPECT_EQ(collected.areas.front().boundingRect().top(), 0);
+    EXPECT_EQ(collected.areas.back().boundingRect().bottom(), 99);
 }
 
 }  // namespace
