@@ -1,5 +1,6 @@
 // The cost of drawing the temperature full screen at 3840 x 2160: the first frame, which draws
-// every layer, and a fade frame, which only recomposites the content at a new alpha.
+// every layer, a fade frame, which only paints the content's ink at a new alpha, and a step of
+// the drift, which paints only the pixels the move changes.
 #include "platform/ManualClock.h"
 #include "platform/ManualMainQueue.h"
 #include "platform/qt/QtFontBackend.h"
@@ -109,6 +110,22 @@ void alphaRecomposite(benchmark::State& state)
     }
 }
 BENCHMARK(alphaRecomposite)->Unit(benchmark::kMillisecond);
+
+// A step of the burn-in drift: the content moves by a pixel.
+void driftStep(benchmark::State& state)
+{
+    Screen screen;
+    QtViewRenderer renderer(*environment().backend);
+    QImage target;
+    renderer.render(*screen.root, target);
+    double x = 0;
+    for (auto _ : state) {
+        x = x == 0 ? 1 : 0;
+        screen.view->contentHost().setFrameOrigin({x, 0});
+        benchmark::DoNotOptimize(renderer.render(*screen.root, target));
+    }
+}
+BENCHMARK(driftStep)->Unit(benchmark::kMillisecond);
 
 void unchangedFrame(benchmark::State& state)
 {

@@ -1,52 +1,107 @@
 #include "platform/qt/InkSpans.h"
 
+#include "platform/qt/BandedRegion.h"
 #include "platform/qt/FadeTable.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vesk {
 
-InkSpans::InkSpans(const QImage& image)
+namespace {
+
+// Columns [left, right) of an image's row `y`, placed with the image's left edge at `origin`,
+// into `pixels`: transparent beyond the image's ends and on rows outside it.
+void copyRow(const QImage& image, int y, int origin, int left, int right, std::vector<QRgb>& pixels)
 {
-    std::vector<QRect> rects;
-    for (int y = 0; y < image.height(); ++y)
-        addRow(image, y, rects);
-    m_region.setRects(rects.data(), static_cast<int>(rects.size()));
+    pixels.assign(std::size_t(right - left), 0);
+    if (y < 0 || y >= image.height())
+        return;
+    const int first = std::max(left, origin);
+    const int last = std::min(right, origin + image.width());
+    if (first >= last)
+        return;
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    std::copy(row + (first - origin), row + (last - origin), pixels.begin() + (first - left));
 }
 
-// Appends the row's spans; a row whose spans repeat those of the row above makes that row's
-// rectangles one pixel taller instead, so that straight stems cost one rectangle.
-void InkSpans::addRow(const QImage& image, int y, std::vector<QRect>& rects)
+}  // namespace
+
+InkSpans::InkSpans(const QImage& image)
+{
+    BandedRegion region;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::size_t first = m_spans.size();
+        addRow(image, y);
+        region.beginRow(y);
+        for (std::size_t i = first; i < m_spans.size(); ++i)
+            region.addRun(m_spans[i].left, m_spans[i].width);
+    }
+    m_region = region.region();
+}
+
+void InkSpans::addRow(const QImage& image, int y)
 {
     const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    const std::size_t firstSpan = m_spans.size();
     for (int x = 0; x < image.width();) {
         if (qAlpha(pixels[x]) == 0) {
             ++x;
             continue;
         }
-        const int left = x;
-        Span span {y, left, 0, m_alpha.size()};
+        Span span {y, x, 0, m_alpha.size()};
         for (; x < image.width() && qAlpha(pixels[x]) != 0; ++x)
             m_alpha.push_back(static_cast<std::uint8_t>(qAlpha(pixels[x])));
-        span.width = x - left;
+        span.width = x - span.left;
         m_spans.push_back(span);
     }
+}
 
-    const std::size_t count = m_spans.size() - firstSpan;
-    const bool repeatsBandAbove = count > 0 && rects.size() >= count
-        && std::equal(m_spans.begin() + std::ptrdiff_t(firstSpan), m_spans.end(), rects.end() - std::ptrdiff_t(count),
-            [y](const Span& span, const QRect& rect) {
-                return rect.bottom() == y - 1 && rect.left() == span.left && rect.width() == span.width;
-            })
-        && (rects.size() == count || rects[rects.size() - count - 1].top() != rects[rects.size() - count].top());
-    if (repeatsBandAbove) {
-        for (auto it = rects.end() - std::ptrdiff_t(count); it != rects.end(); ++it)
-            it->setBottom(y);
-        return;
+std::span<const InkSpans::Span> InkSpans::spansOfRow(int y) const
+{
+    const auto byRow = [](const Span& span, int row) { return span.y < row; };
+    const auto first = std::lower_bound(m_spans.begin(), m_spans.end(), y, byRow);
+    const auto last = std::lower_bound(first, m_spans.end(), y + 1, byRow);
+    return {first, last};
+}
+
+// Only pixels inside the ink before or after can differ; inside both, the same pixel of the
+// image may land where it was (a stem that moves along itself).
+QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const QPoint& to) const
+{
+    BandedRegion changes;
+    const int top = std::min(from.y(), to.y());
+    const int bottom = std::max(from.y(), to.y()) + image.height();
+    std::vector<std::pair<int, int>> ranges;  // of target columns, [left, right)
+    std::vector<QRgb> before;
+    std::vector<QRgb> after;
+    for (int y = top; y < bottom; ++y) {
+        ranges.clear();
+        for (const Span& span : spansOfRow(y - from.y()))
+            ranges.emplace_back(span.left + from.x(), span.left + span.width + from.x());
+        for (const Span& span : spansOfRow(y - to.y()))
+            ranges.emplace_back(span.left + to.x(), span.left + span.width + to.x());
+        if (ranges.empty())
+            continue;
+        std::sort(ranges.begin(), ranges.end());
+        changes.beginRow(y);
+        int done = ranges.front().first;
+        for (const auto& [rangeLeft, right] : ranges) {
+            const int left = std::max(rangeLeft, done);
+            if (left >= right)
+                continue;
+            copyRow(image, y - from.y(), from.x(), left, right, before);
+            copyRow(image, y - to.y(), to.x(), left, right, after);
+            // Alternately skip the equal pixels and take the differing ones.
+            auto same = std::mismatch(before.begin(), before.end(), after.begin());
+            while (same.first != before.end()) {
+                const auto differing = std::mismatch(same.first, before.end(), same.second, std::not_equal_to<>());
+                changes.addRun(left + int(same.first - before.begin()), int(differing.first - same.first));
+                same = std::mismatch(differing.first, before.end(), differing.second);
+            }
+            done = std::max(done, right);
+        }
     }
-    for (std::size_t i = firstSpan; i < m_spans.size(); ++i)
-        rects.emplace_back(m_spans[i].left, y, m_spans[i].width, 1);
+    return changes.region();
 }
 
 void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const

@@ -298,8 +298,7 @@ void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int leve
     if (!layer.shown || layer.contentChanged) {
         m_damage += layer.footprint(deviceRect);
     } else if (layer.deviceRect != deviceRect) {
-        m_damage += layer.footprint(layer.deviceRect);
-        m_damage += layer.footprint(deviceRect);
+        m_damage += movedPixels(layer, deviceRect, level);
     } else if (layer.level != level) {
         m_opacityChanges.push_back(m_items.size());
     }
@@ -307,6 +306,17 @@ void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int leve
     layer.contentChanged = false;
     layer.deviceRect = deviceRect;
     layer.level = level;
+}
+
+// An image that only moves by whole pixels changes just the pixels where it differs from
+// itself at the old place: for a small drift step, the edges of its strokes.
+QRegion QtViewRenderer::movedPixels(const Layer& layer, const QRectF& deviceRect, int level)
+{
+    const bool wholePixels = deviceRect.size() == layer.deviceRect.size() && deviceRect.topLeft() == deviceRect.topLeft().toPoint()
+        && layer.deviceRect.topLeft() == layer.deviceRect.topLeft().toPoint();
+    if (layer.kind != Layer::Kind::Image || level != layer.level || !wholePixels)
+        return layer.footprint(layer.deviceRect) + layer.footprint(deviceRect);
+    return layer.ink.changesOfMove(layer.image, layer.deviceRect.topLeft().toPoint(), deviceRect.topLeft().toPoint());
 }
 
 QtViewRenderer::Layer& QtViewRenderer::layerFor(const View& view)

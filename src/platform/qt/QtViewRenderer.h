@@ -59,6 +59,7 @@ private:
 
     void collect(View& view, Point origin, double alpha, int targetHeight);
     void noteChange(Layer& layer, const QRectF& deviceRect, int level);
+    [[nodiscard]] static QRegion movedPixels(const Layer& layer, const QRectF& deviceRect, int level);
     void redrawContent(View& view, Layer& layer);
     void rasterize(Layer& layer, const Rect& bounds) const;
     [[nodiscard]] Layer& layerFor(const View& view);
