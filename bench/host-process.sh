@@ -1,33 +1,182 @@
 #!/usr/bin/env bash
-# Whole-process measurement of vesk-saver under Xvfb: the CPU it takes while a static (cached)
-# temperature shows full screen, as a share of one core over SECONDS (after 10 s for the start
-# and its fades), and its resident memory then (RSS), with the part of it that is the frame in
-# memory shared with the X server, and the part that is the process's own (anonymous).
-# usage: bench/host-process.sh [WIDTHxHEIGHT] [SECONDS]      (default 3840x2160 60)
+# Whole-process measurement of vesk-saver full screen under Xvfb, in a display mode of choice
+# (a cached temperature, so nothing waits for the network). Over SECONDS, after 10 s for the
+# start and its fades: the CPU of vesk-saver (all its threads, user and system) and of the X
+# server, each as a share of one core; the context switches a second of all the saver's threads
+# (voluntary and involuntary), which stand for its wake-ups; and its resident memory at the end
+# (RSS), with the part of it that is the frame in memory shared with the X server, and the part
+# that is the process's own (anonymous).
+# --all measures, one after the other in this one run, the static temperature, the clock,
+# alternating and the ambient breathing of the temperature at 1920x1080 and 3840x2160, and prints
+# one markdown table of them.
+usage="usage: bench/host-process.sh [--mode temperature|clock|alternating] [--ambient]
+                             [--seconds SECONDS] [WIDTHxHEIGHT] [SECONDS]
+       bench/host-process.sh --all [--seconds SECONDS]
+  defaults: 3840x2160, temperature, ambient off, 60 s (144 s, one whole cycle, for alternating);
+  with --all, --seconds is the window of every row but alternating's, which is always one cycle"
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-screen=${1:-3840x2160}
-seconds=${2:-60}
-source bench/saver-session.sh
 
-"$build/bin/vesk-saver" 2>"$session/saver.log" &
-saver=$!
-sleep 10
+# One cycle of alternating: two 60 s holds and two 12 s cross-fades.
+alternating_cycle=144
+settle=10
+modes=(temperature clock alternating)
+
+fail() { printf '%s\n%s\n' "host-process.sh: $1" "$usage" >&2; exit 2; }
+is_screen() { [[ $1 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; }
+is_seconds() { [[ $1 =~ ^[1-9][0-9]*$ ]]; }
+is_mode() { [[ " ${modes[*]} " == *" $1 "* ]]; }
+default_seconds() { if [ "$1" = alternating ]; then echo "$alternating_cycle"; else echo 60; fi; }
+
+# Every thread of a process: its id, its context switches (voluntary and involuntary) and name.
+thread_switches() {
+  { cat "/proc/$1"/task/*/status 2>/dev/null || true; } | awk -F '\t' '
+    $1 == "Name:" { name = $2 }
+    $1 == "Pid:" { tid = $2 }
+    $1 ~ /ctxt_switches:$/ { switches[tid] += $2; names[tid] = name }
+    END { for (tid in switches) printf "%s\t%d\t%s\n", tid, switches[tid], names[tid] }'
+}
+# The switches of each thread name from the first list of thread_switches to the second: a thread
+# that started in between counts whole, one that ended in between counts nothing.
+switches_between() {
+  awk -F '\t' 'FNR == NR { before[$1] = $2; next }
+    !($3 in by_name) { order[++names] = $3 }
+    { by_name[$3] += $2 - before[$1] }
+    END { for (i = 1; i <= names; i++) printf "thread\t%s\t%d\n", order[i], by_name[order[i]] }' "$1" "$2"
+}
 # User and system time in clock ticks, of every thread the process has had.
-cpu_time() { awk '{ print $14 + $15 }' "/proc/$saver/stat"; }
-before=$(cpu_time)
-sleep "$seconds"
-after=$(cpu_time)
-rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$saver/status")
-peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$saver/status")
-frame=$(awk '/^[0-9a-f]+-/ { shm = ($6 ~ /^\/SYSV/) } shm && /^Rss:/ { sum += $2 } END { print sum + 0 }' "/proc/$saver/smaps")
-anonymous=$(awk '/^Anonymous:/ { print $2 }' "/proc/$saver/smaps_rollup")
-kill "$saver"
-wait "$saver" 2>/dev/null || true
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+still_running() { kill -0 "$1" 2>/dev/null || { echo "host-process.sh: $2 ended early" >&2; exit 1; }; }
 
-awk -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v rss="$rss" -v peak="$peak" \
-    -v frame="$frame" -v anonymous="$anonymous" -v screen="$screen" 'BEGIN {
-  printf "vesk-saver full screen at %s: CPU %.2f %% of one core over %d s\n", screen, 100 * ticks / hz / s, s
-  printf "memory: resident %.1f MB (peak %.1f MB), of which the frame shared with the X server %.1f MB, anonymous %.1f MB\n",
-    rss / 1024, peak / 1024, frame / 1024, anonymous / 1024
-}'
+# Measures one row in the session of a subshell that has sourced bench/saver-session.sh (its
+# Xvfb and settings); prints its figures for report_row and table_row: a line of key=value words,
+# then a line for each thread name with its context switches.
+measure_row() {
+  local mode=$1 ambient=$2 seconds=$3
+  write displayMode -string "$mode"
+  write ambientMode -bool "$ambient"
+
+  "$build/bin/vesk-saver" >"$session/saver.log" 2>&1 &
+  local saver=$!
+  sleep "$settle"
+  still_running "$saver" vesk-saver
+  local saver_before xvfb_before
+  saver_before=$(cpu_ticks "$saver")
+  xvfb_before=$(cpu_ticks "$xvfb_pid")
+  thread_switches "$saver" >"$session/threads-before"
+  sleep "$seconds"
+  thread_switches "$saver" >"$session/threads-after"
+  still_running "$saver" vesk-saver
+  still_running "$xvfb_pid" Xvfb
+  echo "mode=$mode ambient=$ambient seconds=$seconds screen=$screen" \
+    "saver_ticks=$(($(cpu_ticks "$saver") - saver_before))" \
+    "xvfb_ticks=$(($(cpu_ticks "$xvfb_pid") - xvfb_before))" \
+    "rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$saver/status")" \
+    "peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$saver/status")" \
+    "frame=$(awk '/^[0-9a-f]+-/ { shm = ($6 ~ /^\/SYSV/) } shm && /^Rss:/ { sum += $2 } END { print sum + 0 }' "/proc/$saver/smaps")" \
+    "anonymous=$(awk '/^Anonymous:/ { print $2 }' "/proc/$saver/smaps_rollup")"
+  switches_between "$session/threads-before" "$session/threads-after"
+  kill "$saver"
+  wait "$saver" 2>/dev/null || true
+}
+
+# The awk program that reads one row's record; at its end, figure_row turns it into figures:
+# the shares in % of one core, the context switches a second and the memory in MB.
+# shellcheck disable=SC2016 # awk's own fields
+figures='
+  BEGIN { FS = "\t" }
+  $1 == "thread" { thread[++threads] = $2; thread_switches[threads] = $3; total_switches += $3; next }
+  { for (i = 1; i <= split($0, words, " "); i++) { split(words[i], pair, "="); row[pair[1]] = pair[2] } }
+  function share(ticks) { return 100 * ticks / hz / row["seconds"] }
+  function mb(kb) { return kb / 1024 }
+  function figure_row() {
+    saver = share(row["saver_ticks"]); xvfb = share(row["xvfb_ticks"])
+    switches = total_switches / row["seconds"]
+    split(row["screen"], size, "x")
+    label = row["ambient"] == "YES" ? "ambient (" row["mode"] ")" : row["mode"]
+    if (label == "temperature") label = "static temperature"
+  }'
+
+report_row() {
+  awk -v hz="$(getconf CLK_TCK)" "$figures"'
+  END {
+    figure_row()
+    printf "vesk-saver full screen at %s, %s, over %d s:\n", row["screen"], label, row["seconds"]
+    printf "CPU: vesk-saver %.2f %% of one core, X server %.2f %%, together %.2f %%\n", saver, xvfb, saver + xvfb
+    by_thread = ""
+    for (i = 1; i <= threads; i++) {
+      if (thread_switches[i] > 0)
+        by_thread = by_thread sprintf("%s%s %.1f", by_thread == "" ? "" : ", ", thread[i], thread_switches[i] / row["seconds"])
+    }
+    printf "context switches of vesk-saver: %.1f a second (by thread: %s)\n", switches, by_thread
+    printf "memory: resident %.1f MB (peak %.1f MB), of which the frame shared with the X server %.1f MB, anonymous %.1f MB\n",
+      mb(row["rss"]), mb(row["peak"]), mb(row["frame"]), mb(row["anonymous"])
+  }'
+}
+
+table_row() {
+  awk -v hz="$(getconf CLK_TCK)" "$figures"'
+  END {
+    figure_row()
+    options = row["mode"] == "temperature" ? "" : "--mode " row["mode"] " "
+    if (row["ambient"] == "YES") options = options "--ambient "
+    printf "| %s | %d × %d | %.2f %% | %.2f %% | %.2f %% | %.1f | %.1f MB | %d s | `bench/host-process.sh %s--seconds %d %s` |\n",
+      label, size[1], size[2], saver, xvfb, saver + xvfb, switches, mb(row["rss"]), row["seconds"],
+      options, row["seconds"], row["screen"]
+  }'
+}
+
+measure_all() {
+  local seconds=${1:-60} rows=() size row
+  for size in 1920x1080 3840x2160; do
+    rows+=("$size temperature NO $seconds" "$size clock NO $seconds"
+      "$size alternating NO $alternating_cycle" "$size temperature YES $seconds")
+  done
+  local records=() row_mode row_ambient row_seconds
+  for row in "${rows[@]}"; do
+    echo "measuring $row" >&2
+    read -r screen row_mode row_ambient row_seconds <<<"$row"
+    # shellcheck source=bench/saver-session.sh
+    records+=("$(source bench/saver-session.sh; measure_row "$row_mode" "$row_ambient" "$row_seconds")")
+  done
+  echo "| mode | screen | vesk-saver CPU | X server CPU | together | context switches / s | resident memory | over | command |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  local record
+  for record in "${records[@]}"; do table_row <<<"$record"; done
+}
+
+mode=temperature ambient=NO seconds='' screen='' all=''
+positional=()
+while (($#)); do
+  case $1 in
+    --mode) { (($# > 1)) && is_mode "$2"; } || fail "--mode takes one of: ${modes[*]}"; mode=$2; shift 2 ;;
+    --ambient) ambient=YES; shift ;;
+    --seconds) { (($# > 1)) && is_seconds "$2"; } || fail "--seconds takes a whole number of seconds"; seconds=$2; shift 2 ;;
+    --all) all=1; shift ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) fail "unknown option $1" ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+if ((${#positional[@]} > 0)); then
+  is_screen "${positional[0]}" || fail "not a screen size: ${positional[0]}"
+  screen=${positional[0]}
+fi
+if ((${#positional[@]} > 1)); then
+  is_seconds "${positional[1]}" || fail "not a whole number of seconds: ${positional[1]}"
+  [ -z "$seconds" ] || fail "the seconds are given twice"
+  seconds=${positional[1]}
+fi
+((${#positional[@]} <= 2)) || fail "too many arguments"
+
+if [ -n "$all" ]; then
+  if [ "$mode$ambient" != temperatureNO ] || [ -n "$screen" ]; then
+    fail "--all measures every mode and screen size itself"
+  fi
+  measure_all "$seconds"
+else
+  screen=${screen:-3840x2160}
+  # shellcheck source=bench/saver-session.sh
+  (source bench/saver-session.sh; measure_row "$mode" "$ambient" "${seconds:-$(default_seconds "$mode")}") | report_row
+fi
