@@ -56,10 +56,12 @@ void BackingStorePresenter::show(const QRegion& changed)
     {
         QPainter painter(m_store.paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        // Window coordinates are the device pixels divided by the ratio: each pixel of the
-        // frame lands on one pixel of the window, unscaled.
-        for (const QRect& rect : changed)
-            painter.drawImage(QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio), m_frame, rect);
+        // The whole of every window pixel that was begun is painted (the backing store may have
+        // cleared it), each from the frame's own pixels, unscaled at whole ratios.
+        for (const QRect& rect : area) {
+            const QRectF pixels(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+            painter.drawImage(QRectF(rect), m_frame, pixels);
+        }
     }
     m_store.endPaint();
     m_store.flush(area);

@@ -41,7 +41,7 @@ class WaylandSaverTest : public test::SaverProgramTest {
 protected:
     void SetUp() override
     {
-        auto started = test::WestonSession::start();
+        auto started = test::WestonSession::start(outputScale());
         if (auto* error = std::get_if<std::string>(&started))
             GTEST_SKIP() << "needs weston: " << *error;
         weston = std::move(std::get<std::unique_ptr<test::WestonSession>>(started));
@@ -53,19 +53,21 @@ protected:
         xdotool("mousemove 100 100");
     }
 
+    [[nodiscard]] virtual int outputScale() const { return 1; }
+
     // The output `index` (0 or 1) of a screenshot of them all, side by side.
-    [[nodiscard]] static QImage output(const QImage& screenshot, int index)
+    [[nodiscard]] QImage output(const QImage& screenshot, int index) const
     {
-        const QSize size = test::WestonSession::outputSize;
+        const QSize size = weston->outputSize();
         return screenshot.copy(index * size.width(), 0, size.width(), size.height());
     }
 
     // Whether the screenshot shows the saver's background on most of every output.
-    [[nodiscard]] static bool showsTheSaver(const QImage& screenshot)
+    [[nodiscard]] bool showsTheSaver(const QImage& screenshot) const
     {
-        if (screenshot.width() < 2 * test::WestonSession::outputSize.width())
+        const QSize size = weston->outputSize();
+        if (screenshot.width() < 2 * size.width())
             return false;
-        const QSize size = test::WestonSession::outputSize;
         for (int index = 0; index < 2; ++index) {
             if (test::pixelsNear(output(screenshot, index), background) < size.width() * size.height() / 2)
                 return false;
@@ -106,6 +108,35 @@ TEST_F(WaylandSaverTest, EveryOutputShowsTheCachedTemperatureOnTheConfiguredBack
     }
     EXPECT_EQ(test::columnRunsOf(output(shot, 0), glyphs), test::columnRunsOf(output(shot, 1), glyphs));
     EXPECT_TRUE(host->isRunning()) << host->errors();
+}
+
+// Outputs of scale 2, which Qt reports as a device pixel ratio of 2.
+class WaylandScale2SaverTest : public WaylandSaverTest {
+protected:
+    [[nodiscard]] int outputScale() const override { return 2; }
+};
+
+TEST_F(WaylandScale2SaverTest, EveryOutputGetsTheWholeFrameAtItsDevicePixels)
+{
+    const auto host = startSaver();
+    QImage shot;
+    ASSERT_TRUE(waitUntil([&] {
+        shot = weston->screenshot();
+        return showsTheSaver(shot) && test::columnRunsOf(output(shot, 0), glyphs).size() >= 3;
+    })) << host->errors();
+    const QImage shown = output(shot, 0);
+    EXPECT_EQ(shown.size(), QSize(1280, 800));
+    // Laid out across the whole output, not in its top left quarter.
+    const auto runs = test::columnRunsOf(shown, glyphs);
+    EXPECT_LT(runs.front().first, shown.width() / 3);
+    EXPECT_GT(runs.back().second, 2 * shown.width() / 3);
+    // Every pixel of the window was painted, none left as the backing store cleared it.
+    int unpainted = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            unpainted += qAlpha(shot.pixel(x, y)) < 255 ? 1 : 0;
+    }
+    EXPECT_EQ(unpainted, 0);
 }
 
 TEST_F(WaylandSaverTest, AKeyPressEndsItWithStatus0)

@@ -16,20 +16,22 @@ constexpr double startSeconds = 15;
 
 }  // namespace
 
-WestonSession::WestonSession()
+WestonSession::WestonSession(int outputScale)
+    : m_outputScale(outputScale)
 {
     std::filesystem::permissions(m_runtime.path(), std::filesystem::perms::owner_all);
 }
 
-std::variant<std::unique_ptr<WestonSession>, std::string> WestonSession::start()
+std::variant<std::unique_ptr<WestonSession>, std::string> WestonSession::start(int outputScale)
 {
     if (!std::getenv("DISPLAY"))
         return std::string("weston's X11 backend needs an X display (run through scripts/test)");
-    std::unique_ptr<WestonSession> session(new WestonSession);
+    std::unique_ptr<WestonSession> session(new WestonSession(outputScale));
     try {
         session->m_weston = std::make_unique<ChildProcess>(std::vector<std::string> {"weston", "--backend=x11-backend.so",
             "--use-pixman", "--output-count=2", "--debug", "--no-config", "--idle-time=0", "--socket=vesk-test",
-            "--width=" + std::to_string(outputSize.width()), "--height=" + std::to_string(outputSize.height())});
+            "--scale=" + std::to_string(outputScale), "--width=" + std::to_string(windowSize.width()),
+            "--height=" + std::to_string(windowSize.height())});
     } catch (const std::runtime_error& error) {
         return std::string(error.what()) + " (scripts/setup installs weston)";
     }

@@ -13,25 +13,30 @@
 namespace vesk::test {
 
 // A weston compositor of the test's own, on its X11 backend inside the display of $DISPLAY:
-// two outputs side by side in weston's space, each an X11 window of `outputSize` at the top
-// left of that display (the second above the first), with a keyboard and a pointer that
-// xdotool drives there. Wayland clients started while it lives find it through
+// two outputs side by side in weston's space, each an X11 window of `windowSize` times the
+// outputs' scale at the top left of that display (the second above the first), with a keyboard
+// and a pointer that xdotool drives there. Wayland clients started while it lives find it through
 // XDG_RUNTIME_DIR (a folder of its own, mode 0700) and WAYLAND_DISPLAY.
 class WestonSession {
 public:
-    static inline const QSize outputSize {640, 400};
+    // In the outputs' logical pixels.
+    static inline const QSize windowSize {640, 400};
 
-    // The running compositor, or why it could not start.
-    [[nodiscard]] static std::variant<std::unique_ptr<WestonSession>, std::string> start();
+    // The running compositor whose outputs have that scale, or why it could not start.
+    [[nodiscard]] static std::variant<std::unique_ptr<WestonSession>, std::string> start(int outputScale = 1);
     WestonSession(const WestonSession&) = delete;
     WestonSession& operator=(const WestonSession&) = delete;
 
     // What every output shows now, side by side; a null image when the screenshot failed.
     [[nodiscard]] QImage screenshot() const;
     [[nodiscard]] std::string log() const { return m_weston->errors(); }
+    // One output's size in device pixels.
+    [[nodiscard]] QSize outputSize() const { return windowSize * m_outputScale; }
 
 private:
-    WestonSession();
+    explicit WestonSession(int outputScale);
+
+    int m_outputScale;
 
     TemporaryFolder m_runtime;
     TemporaryFolder m_shots;
