@@ -47,6 +47,7 @@ public:
         if (options.mode == HostOptions::Mode::FullScreen) {
             for (QScreen* screen : screensPrimaryFirst())
                 shown = shown && showInWindow(ScreenWindow::Kind::FullScreen, screen, options, err);
+            QObject::connect(qApp, &QGuiApplication::screenRemoved, [this](QScreen* screen) { closeWindowsOn(screen); });
         } else if (options.mode == HostOptions::Mode::XScreenSaver) {
             shown = showInForeignWindow(options, err);
         } else {
@@ -54,12 +55,21 @@ public:
         }
         if (!shown)
             return 1;
-        for (const auto& driver : m_drivers)
-            driver->start(true);
+        for (const auto& saver : m_savers)
+            saver.driver->start(true);
         return QApplication::exec();
     }
 
 private:
+    // A principal view and the surface it is shown on.
+    struct Saver {
+        // The output a full-screen window was opened for; none for any other surface.
+        QScreen* output = nullptr;
+        std::unique_ptr<Surface> surface;
+        // Declared after the surface, so it goes first.
+        std::unique_ptr<PrincipalViewDriver> driver;
+    };
+
     bool showInWindow(ScreenWindow::Kind kind, QScreen* screen, const HostOptions& options, std::ostream& err)
     {
         auto opened = ScreenWindow::open(kind, screen, options.size, [] { QApplication::quit(); });
@@ -69,10 +79,11 @@ private:
         }
         auto window = std::move(std::get<std::unique_ptr<ScreenWindow>>(opened));
         ScreenWindow& shown = *window;
-        m_surfaces.push_back(std::move(window));
-        m_drivers.push_back(std::make_unique<PrincipalViewDriver>(m_process.services(), m_process.fontBackend(), shown, options.isPreview));
+        auto& saver = show(std::move(window), options.isPreview);
+        if (kind == ScreenWindow::Kind::FullScreen)
+            saver.output = screen;
         if (options.isPreview) {
-            PremiumStartupView& view = m_drivers.back()->view();
+            PremiumStartupView& view = saver.driver->view();
             shown.setContextMenuHandler([this, &view](const Point& point, const QPoint& globalPosition) {
                 showContextMenu(view, point, globalPosition);
             });
@@ -84,6 +95,22 @@ private:
         return true;
     }
 
+    Saver& show(std::unique_ptr<Surface> surface, bool isPreview)
+    {
+        Surface& shown = *surface;
+        auto driver = std::make_unique<PrincipalViewDriver>(m_process.services(), m_process.fontBackend(), shown, isPreview);
+        m_savers.push_back({nullptr, std::move(surface), std::move(driver)});
+        return m_savers.back();
+    }
+
+    // An output that went takes its window with it; the process ends with the last window.
+    void closeWindowsOn(QScreen* output)
+    {
+        std::erase_if(m_savers, [output](const Saver& saver) { return saver.output == output; });
+        if (m_savers.empty())
+            QApplication::quit();
+    }
+
     bool showInForeignWindow(const HostOptions& options, std::ostream& err)
     {
         auto opened = X11Window::open(options.windowId);
@@ -93,9 +120,7 @@ private:
         }
         auto window = std::move(std::get<std::unique_ptr<X11Window>>(opened));
         QObject::connect(window.get(), &X11Window::closed, [] { QApplication::quit(); });
-        X11Window& shown = *window;
-        m_surfaces.push_back(std::move(window));
-        m_drivers.push_back(std::make_unique<PrincipalViewDriver>(m_process.services(), m_process.fontBackend(), shown, false));
+        show(std::move(window), false);
         return true;
     }
 
@@ -122,8 +147,7 @@ private:
     QtMainQueue m_mainQueue;
     SaverProcess m_process;
     QtOptionsWindowFactory m_optionsWindows {m_process.fontBackend()};
-    std::vector<std::unique_ptr<Surface>> m_surfaces;
-    std::vector<std::unique_ptr<PrincipalViewDriver>> m_drivers;
+    std::vector<Saver> m_savers;
     std::unique_ptr<QMenu> m_menu;
 };
 

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
+
 namespace vesk {
 
 namespace {
@@ -16,21 +18,24 @@ int primaryBottom()
 
 }  // namespace
 
-Rect viewRectOf(const QRect& geometry)
+Rect viewRectOf(const QRect& geometry, double devicePixelRatio)
 {
     const int bottom = primaryBottom();
-    return {double(geometry.x()), double(bottom - geometry.y() - geometry.height()), double(geometry.width()), double(geometry.height())};
+    const double r = devicePixelRatio;
+    return {r * geometry.x(), r * (bottom - geometry.y() - geometry.height()), r * geometry.width(), r * geometry.height()};
 }
 
-QRect qtRectOf(const Rect& frame)
+QRect qtRectOf(const Rect& frame, double devicePixelRatio)
 {
     const int bottom = primaryBottom();
-    return {int(frame.minX()), int(bottom - frame.maxY()), int(frame.width()), int(frame.height())};
+    const double r = devicePixelRatio;
+    return {int(std::lround(frame.minX() / r)), int(std::lround(bottom - frame.maxY() / r)), int(std::lround(frame.width() / r)),
+        int(std::lround(frame.height() / r))};
 }
 
 ScreenInfo screenInfoOf(const QScreen& screen)
 {
-    return {screen.name().toStdString(), viewRectOf(screen.geometry())};
+    return {screen.name().toStdString(), viewRectOf(screen.geometry(), screen.devicePixelRatio())};
 }
 
 std::vector<QScreen*> screensPrimaryFirst()

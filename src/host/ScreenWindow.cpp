@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <cmath>
 #include <utility>
 
 namespace vesk {
@@ -19,19 +20,27 @@ namespace {
 // A pointer that moved less than this (in pixels) since it was first seen has only twitched.
 constexpr int realMouseMoveDistance = 10;
 
+bool isOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<ScreenWindow>, std::string> ScreenWindow::open(
     Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::string("showing the saver needs an X11 display");
     std::unique_ptr<ScreenWindow> window(new ScreenWindow(kind, screen, windowSize, std::move(onUserActivity)));
+    window->setSurfaceType(QSurface::RasterSurface);
     window->create();
+    if (!isOnX11()) {
+        window->m_backingStorePresenter = std::make_unique<BackingStorePresenter>(*window);
+        return window;
+    }
     auto presenter = X11Presenter::open(window->winId());
     if (auto* error = std::get_if<std::string>(&presenter))
         return *error;
-    window->m_presenter = std::move(std::get<std::unique_ptr<X11Presenter>>(presenter));
+    window->m_x11Presenter = std::move(std::get<std::unique_ptr<X11Presenter>>(presenter));
     return window;
 }
 
@@ -46,7 +55,8 @@ ScreenWindow::ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, s
         setGeometry(screen ? screen->geometry() : QRect(0, 0, int(windowSize.width), int(windowSize.height)));
         setCursor(Qt::BlankCursor);
         setFlag(Qt::FramelessWindowHint);
-        m_firstPointerPosition = QCursor::pos();
+        if (isOnX11())
+            m_firstPointerPosition = QCursor::pos();
     } else {
         resize(int(windowSize.width), int(windowSize.height));
     }
@@ -55,17 +65,24 @@ ScreenWindow::ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, s
 Rect ScreenWindow::frame() const
 {
     if (m_kind == Kind::Window)
-        return {0, 0, double(width()), double(height())};
-    return viewRectOf(geometry());
+        return {{0, 0}, sizeInDevicePixels()};
+    return viewRectOf(geometry(), devicePixelRatio());
 }
 
 void ScreenWindow::setFrame(const Rect& frame)
 {
+    const QRect geometry = qtRectOf(frame, devicePixelRatio());
     if (m_kind == Kind::Window) {
-        resize(int(frame.width()), int(frame.height()));
+        resize(geometry.size());
         return;
     }
-    setGeometry(qtRectOf(frame));
+    setGeometry(geometry);
+}
+
+Size ScreenWindow::sizeInDevicePixels() const
+{
+    const double ratio = devicePixelRatio();
+    return {std::round(width() * ratio), std::round(height() * ratio)};
 }
 
 std::optional<ScreenInfo> ScreenWindow::screen() const
@@ -93,7 +110,10 @@ bool ScreenWindow::renderChanges(QtViewRenderer& renderer, View& root)
 {
     if (!isExposed())
         return false;
-    return m_presenter->renderChanges(renderer, root, std::exchange(m_needsFullPaint, false));
+    const bool repaintAll = std::exchange(m_needsFullPaint, false);
+    if (m_x11Presenter)
+        return m_x11Presenter->renderChanges(renderer, root, repaintAll);
+    return m_backingStorePresenter->renderChanges(renderer, root, repaintAll);
 }
 
 void ScreenWindow::setContextMenuHandler(std::function<void(const Point&, const QPoint&)> handler)
@@ -103,13 +123,15 @@ void ScreenWindow::setContextMenuHandler(std::function<void(const Point&, const 
 
 void ScreenWindow::exposeEvent(QExposeEvent*)
 {
-    // Painted again by the next frame, which follows within one frame interval.
+    // Painted again by the next frame, which follows within one frame interval. A window shown
+    // on an output of another scale is exposed again, with no change of its size in Qt's pixels.
     m_needsFullPaint = true;
+    contentDidResize(sizeInDevicePixels());
 }
 
-void ScreenWindow::resizeEvent(QResizeEvent* event)
+void ScreenWindow::resizeEvent(QResizeEvent*)
 {
-    contentDidResize({double(event->size().width()), double(event->size().height())});
+    contentDidResize(sizeInDevicePixels());
 }
 
 void ScreenWindow::keyPressEvent(QKeyEvent* event)
@@ -127,8 +149,8 @@ void ScreenWindow::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton && m_contextMenuHandler) {
-        const QPointF local = event->position();
-        m_contextMenuHandler({local.x(), height() - local.y()}, event->globalPosition().toPoint());
+        const QPointF local = event->position() * devicePixelRatio();
+        m_contextMenuHandler({local.x(), sizeInDevicePixels().height - local.y()}, event->globalPosition().toPoint());
     }
 }
 
@@ -137,7 +159,9 @@ void ScreenWindow::mouseMoveEvent(QMouseEvent* event)
     if (m_kind != Kind::FullScreen)
         return;
     const QPoint position = event->globalPosition().toPoint();
-    if ((position - m_firstPointerPosition).manhattanLength() >= realMouseMoveDistance)
+    if (!m_firstPointerPosition)
+        m_firstPointerPosition = position;
+    if ((position - *m_firstPointerPosition).manhattanLength() >= realMouseMoveDistance)
         endOnUserActivity();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/BackingStorePresenter.h"
 #include "host/Surface.h"
 #include "host/X11Presenter.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -18,13 +20,14 @@ namespace vesk {
 // A top-level window of this process that shows a principal view: full screen on one screen
 // (its frame is that screen's; a key, a click or a real mouse move ends the saver), or a plain
 // window that counts as a screen of its own size, so the view inside lays out as on a display
-// that big. Its X11Presenter puts the frames into the window.
+// that big. The view is laid out in the window's device pixels. On Qt's xcb platform an
+// X11Presenter puts the frames into the window, on every other platform (Wayland) its backing store.
 class ScreenWindow final : public QWindow, public Surface {
 public:
     enum class Kind { FullScreen, Window };
 
-    // `onUserActivity` runs on the first input that ends a full-screen saver. Needs Qt's xcb
-    // platform; the text of what failed otherwise.
+    // `onUserActivity` runs on the first input that ends a full-screen saver. The text of what
+    // failed otherwise.
     [[nodiscard]] static std::variant<std::unique_ptr<ScreenWindow>, std::string> open(
         Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity = {});
 
@@ -49,15 +52,20 @@ private:
     ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity);
     void endOnUserActivity();
     [[nodiscard]] ScreenInfo ownScreen() const;
+    [[nodiscard]] Size sizeInDevicePixels() const;
 
     Kind m_kind;
-    std::unique_ptr<X11Presenter> m_presenter;
+    // One of the two, by the platform.
+    std::unique_ptr<X11Presenter> m_x11Presenter;
+    std::unique_ptr<BackingStorePresenter> m_backingStorePresenter;
     // The window's pixels were lost (it was not shown yet, or was covered): paint it whole.
     bool m_needsFullPaint = true;
     std::function<void()> m_onUserActivity;
     std::function<void(const Point&, const QPoint&)> m_contextMenuHandler;
-    // Where the pointer was when the saver started: a move counts once it is clearly away.
-    QPoint m_firstPointerPosition;
+    // Where the pointer was first seen: when the saver started on X11; elsewhere (Wayland tells
+    // a window of the pointer only in its own events) at the window's first motion event. A
+    // move counts once the pointer is clearly away from there.
+    std::optional<QPoint> m_firstPointerPosition;
 };
 
 }  // namespace vesk

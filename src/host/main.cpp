@@ -38,6 +38,10 @@ int main(int argc, char** argv)
     }
     if (options.mode == Mode::Snapshot || options.mode == Mode::OptionsSnapshot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Full-screen windows have no decorations; asking whether it could draw some would have Qt's
+    // wayland platform load its OpenGL buffer integration (EGL and Mesa, some 50 MB resident).
+    if (options.mode == Mode::FullScreen && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     QApplication application(argc, argv);
     if (options.mode == Mode::Snapshot)
         return vesk::runSnapshotHost(options, std::cerr);

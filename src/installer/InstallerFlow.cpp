@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 namespace vesk {
 
@@ -33,14 +34,31 @@ Alert errorAlert(const std::string& message)
     return { .message = "Something went wrong", .informativeText = message, .buttons = { "OK" }, .textField = std::nullopt };
 }
 
-Alert doneAlert(const std::optional<std::string>& place)
+Alert doneAlert(const std::optional<std::string>& place, Desktop desktop)
 {
+    // XScreenSaver's settings cannot run on Wayland, so they are not offered there.
+    std::vector<std::string> buttons { "Open Screen Saver Settings", "Done" };
+    if (desktop == Desktop::Wayland)
+        buttons = { "Done" };
     return {
         .message = "vesk\u00B0 is ready",
-        .informativeText = InstallerFlow::readyText(place),
-        .buttons = { "Open Screen Saver Settings", "Done" },
+        .informativeText = InstallerFlow::readyText(place, desktop),
+        .buttons = std::move(buttons),
         .textField = std::nullopt,
     };
+}
+
+constexpr const char* noCityText = "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's "
+                                   "settings (vesk-saver --options) to add one.";
+
+std::string waylandReadyText(const std::optional<std::string>& place)
+{
+    std::string text = place ? "vesk is installed, showing the temperature in " + *place + "." : std::string("vesk is installed.");
+    text += " XScreenSaver does not run on Wayland: vesk's README (\"From an idle daemon\") shows how your idle daemon, "
+            "such as swayidle or hypridle, starts vesk-saver when your computer has been idle.";
+    if (!place)
+        text += std::string("\n\n") + noCityText;
+    return text;
 }
 
 std::optional<std::string> runLocationSetup(AlertPresenter& alerts, HttpClient& http)
@@ -98,18 +116,18 @@ int InstallerFlow::runInteractive(AlertPresenter& alerts, HttpClient& http, Syst
         return failure;
     }
     const auto place = runLocationSetup(alerts, http);
-    if (alerts.runModal(doneAlert(place)).button == 0)
+    const bool opensSettings = alerts.runModal(doneAlert(place, m_desktop)).button == 0;
+    if (opensSettings && m_desktop == Desktop::X11)
         tools.launch(screenSaverSettingsProgram, {});
     return success;
 }
 
-std::string InstallerFlow::readyText(const std::optional<std::string>& place)
+std::string InstallerFlow::readyText(const std::optional<std::string>& place, Desktop desktop)
 {
-    if (!place) {
-        return "vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n"
-               "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
-               "(vesk-saver --options) to add one.";
-    }
+    if (desktop == Desktop::Wayland)
+        return waylandReadyText(place);
+    if (!place)
+        return std::string("vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n") + noCityText;
     return "vesk is now your screensaver on every screen, showing the temperature in " + *place
         + ". It starts when your computer has been idle \u2014 you can change the timing in XScreenSaver's settings.";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "installer/Desktop.h"
 #include "installer/Installer.h"
 #include "installer/SystemTools.h"
 #include "platform/AlertPresenter.h"
@@ -15,7 +16,7 @@ namespace vesk {
 // The installer program from start to exit status: headless with "--apply", else with alerts.
 class InstallerFlow {
 public:
-    explicit InstallerFlow(Installer& installer) : m_installer(installer) { }
+    InstallerFlow(Installer& installer, Desktop desktop) : m_installer(installer), m_desktop(desktop) { }
 
     [[nodiscard]] static bool isHeadless(const std::vector<std::string>& arguments);
     [[nodiscard]] static bool wantsHelp(const std::vector<std::string>& arguments);
@@ -26,16 +27,18 @@ public:
     // "error: " line to `err`. Returns the exit status.
     int runHeadless(std::ostream& out, std::ostream& err);
 
-    // Asks first, installs, sets up the place and tells the user; the final alert can open the
-    // screen-saver settings. The settings domain is opened only once the user chose to install,
+    // Asks first, installs, sets up the place and tells the user; on X11 the final alert can
+    // open the screen-saver settings, on Wayland it says where the README explains the start
+    // from an idle daemon. The settings domain is opened only once the user chose to install,
     // so that "Quit" leaves nothing on disk. Returns the exit status.
     int runInteractive(AlertPresenter& alerts, HttpClient& http, SystemTools& tools);
 
     // The informative text of the final alert, for the place the saver will show.
-    [[nodiscard]] static std::string readyText(const std::optional<std::string>& place);
+    [[nodiscard]] static std::string readyText(const std::optional<std::string>& place, Desktop desktop);
 
 private:
     Installer& m_installer;
+    Desktop m_desktop;
 };
 
 }  // namespace vesk

@@ -1,3 +1,4 @@
+#include "installer/Desktop.h"
 #include "installer/Installer.h"
 #include "installer/InstallerFlow.h"
 #include "installer/InstallerPaths.h"
@@ -10,12 +11,19 @@
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtApplication.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 // The vesk.saver bundle among this program's own resources.
 std::optional<std::string> saverResource(const std::optional<vesk::Bundle>& bundle)
@@ -45,7 +53,7 @@ int main(int argc, char** argv)
     vesk::PosixSystemTools tools;
     const auto bundle = vesk::Bundle::ofRunningExecutable();
     vesk::Installer installer(installerPaths(bundle), saverResource(bundle), tools, vesk::SystemClock::shared());
-    vesk::InstallerFlow flow(installer);
+    vesk::InstallerFlow flow(installer, vesk::desktopOf(environment("WAYLAND_DISPLAY")));
     if (vesk::InstallerFlow::isHeadless(arguments))
         return flow.runHeadless(std::cout, std::cerr);
 

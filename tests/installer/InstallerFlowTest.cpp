@@ -48,7 +48,7 @@ protected:
     ManualClock clock;
     test::FakeSystemTools tools { clock };
     Installer installer { paths, resource, tools, clock };
-    InstallerFlow flow { installer };
+    InstallerFlow flow { installer, Desktop::X11 };
     test::ScriptedAlerts alerts;
     CurlHttpClient http;
     // The settings domain the flow opens lies in the home too, so an untouched home shows that
@@ -143,6 +143,58 @@ TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
     EXPECT_EQ(tools.launches, (std::vector<test::FakeSystemTools::Call> { { "xscreensaver-settings", {} } }));
     EXPECT_TRUE(fs::exists(settingsFile));
 }
+
+TEST(InstallerDesktop, WaylandIsTheDesktopWhereACompositorNamedItsSocket)
+{
+    const std::vector<std::pair<std::optional<std::string>, Desktop>> rows = {
+        { "wayland-0", Desktop::Wayland },
+        { "/run/user/1000/wayland-1", Desktop::Wayland },
+        { "", Desktop::X11 },
+        { std::nullopt, Desktop::X11 },
+    };
+    for (const auto& [waylandDisplay, desktop] : rows)
+        EXPECT_EQ(desktopOf(waylandDisplay), desktop) << waylandDisplay.value_or("unset");
+}
+
+const std::string idleDaemonText = " XScreenSaver does not run on Wayland: vesk's README (\"From an idle daemon\") "
+                                   "shows how your idle daemon, such as swayidle or hypridle, starts vesk-saver when "
+                                   "your computer has been idle.";
+
+struct WaylandRow {
+    const char* name;
+    bool knowsThePlace;
+    std::string text;
+};
+
+class WaylandInstallerFlowTest : public InstallerFlowTest, public ::testing::WithParamInterface<WaylandRow> {
+protected:
+    InstallerFlow waylandFlow { installer, Desktop::Wayland };
+};
+
+TEST_P(WaylandInstallerFlowTest, TheLastAlertPointsToTheIdleDaemonInsteadOfXScreenSaversSettings)
+{
+    const WaylandRow& row = GetParam();
+    if (row.knowsThePlace) {
+        server.answer("/", test::HttpsTestServer::Answer {
+            .status = 200, .headers = {}, .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})" });
+    }
+    // The first button of the last alert is "Done" here.
+    alerts.answer(0).answer(row.knowsThePlace ? 0 : 1).answer(0);
+
+    EXPECT_EQ(waylandFlow.runInteractive(alerts, http, tools), 0);
+
+    ASSERT_EQ(alerts.shown.size(), 3u);
+    EXPECT_EQ(alerts.shown[2].message, "vesk\u00B0 is ready");
+    EXPECT_EQ(alerts.shown[2].informativeText, row.text);
+    EXPECT_EQ(alerts.shown[2].buttons, (std::vector<std::string> { "Done" }));
+    EXPECT_TRUE(tools.launches.empty());
+    EXPECT_TRUE(fs::exists(paths.saverExecutable()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FinalAlert, WaylandInstallerFlowTest,
+    ::testing::Values(WaylandRow { "PlaceChosen", true, "vesk is installed, showing the temperature in Oslo, Oslo County." + idleDaemonText },
+        WaylandRow { "NoCity", false, "vesk is installed." + idleDaemonText + "\n\n" + noCityText.substr(noCityText.find("You haven't")) }),
+    [](const ::testing::TestParamInfo<WaylandRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk
