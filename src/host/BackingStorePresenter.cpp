@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <vector>
 
 namespace vesk {
 
@@ -15,15 +16,23 @@ namespace {
 // The area in window coordinates that covers `changed`, in device pixels.
 QRegion windowRegionOf(const QRegion& changed, qreal devicePixelRatio)
 {
-    QRegion area;
+    if (devicePixelRatio == 1)
+        return changed;
+    std::vector<QRegion> parts;
+    parts.reserve(std::size_t(changed.rectCount()));
     for (const QRect& rect : changed) {
         const int left = int(std::floor(rect.x() / devicePixelRatio));
         const int top = int(std::floor(rect.y() / devicePixelRatio));
         const int right = int(std::ceil((rect.x() + rect.width()) / devicePixelRatio));
         const int bottom = int(std::ceil((rect.y() + rect.height()) / devicePixelRatio));
-        area += QRect(left, top, right - left, bottom - top);
+        parts.emplace_back(left, top, right - left, bottom - top);
     }
-    return area;
+    // United pairwise, so that the thousands of rectangles of a drift step cost n log n.
+    for (std::size_t step = 1; step < parts.size(); step *= 2) {
+        for (std::size_t i = 0; i + step < parts.size(); i += 2 * step)
+            parts[i] += parts[i + step];
+    }
+    return parts.empty() ? QRegion() : parts.front();
 }
 
 }  // namespace
@@ -57,11 +66,9 @@ void BackingStorePresenter::show(const QRegion& changed)
         QPainter painter(m_store.paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         // The whole of every window pixel that was begun is painted (the backing store may have
-        // cleared it), each from the frame's own pixels, unscaled at whole ratios.
-        for (const QRect& rect : area) {
-            const QRectF pixels(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
-            painter.drawImage(QRectF(rect), m_frame, pixels);
-        }
+        // cleared it), from the frame's own pixels, unscaled at whole ratios.
+        painter.setClipRegion(area);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(m_frame.size()) / ratio), m_frame);
     }
     m_store.endPaint();
     m_store.flush(area);

@@ -123,9 +123,10 @@ void ScreenWindow::setContextMenuHandler(std::function<void(const Point&, const 
 
 void ScreenWindow::exposeEvent(QExposeEvent*)
 {
-    // Painted again by the next frame, which follows within one frame interval. A window shown
-    // on an output of another scale is exposed again, with no change of its size in Qt's pixels.
+    // A window shown on an output of another scale is exposed again, with no change of its size
+    // in Qt's pixels.
     m_needsFullPaint = true;
+    contentNeedsShowingAgain();
     contentDidResize(sizeInDevicePixels());
 }
 

@@ -31,6 +31,14 @@ protected:
             m_root->setFrameSize(size);
     }
 
+    // For implementations: the place lost its pixels (an expose). Marking the tree brings the
+    // next frame at once, however long the host would otherwise sleep.
+    void contentNeedsShowingAgain()
+    {
+        if (m_root)
+            m_root->setNeedsDisplay();
+    }
+
 private:
     View* m_root = nullptr;
 };

@@ -88,8 +88,8 @@ void X11Window::processEvents()
             if (resized)
                 contentDidResize({double(geometry.width()), double(geometry.height())});
         } else if (event.type == Expose && event.xexpose.count == 0) {
-            // Painted again by the next frame, which follows within one frame interval.
             m_needsFullPaint = true;
+            contentNeedsShowingAgain();
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == m_presenter->window()) {
             emit closed();
             return;
