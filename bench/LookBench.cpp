@@ -111,6 +111,24 @@ void alphaRecomposite(benchmark::State& state)
 }
 BENCHMARK(alphaRecomposite)->Unit(benchmark::kMillisecond);
 
+// A fade frame as the X11 presenter asks for it: in bands of 256 rows, the glyphs' insides left
+// to the display server's fills.
+void alphaInBands(benchmark::State& state)
+{
+    Screen screen;
+    QtViewRenderer renderer(*environment().backend);
+    QImage band(3840, 256, QImage::Format_ARGB32_Premultiplied);
+    const auto ignore = [](const QImage&, int, const QRegion&, const std::vector<QtViewRenderer::SolidFill>&) { };
+    renderer.renderInBands(*screen.root, band, ignore);
+    double alpha = 0.5;
+    for (auto _ : state) {
+        alpha = alpha > 0.9 ? 0.1 : alpha + 0.01;
+        screen.view->contentHost().setAlpha(alpha);
+        benchmark::DoNotOptimize(renderer.renderInBands(*screen.root, band, ignore));
+    }
+}
+BENCHMARK(alphaInBands)->Unit(benchmark::kMillisecond);
+
 // A step of the burn-in drift: the content moves by a pixel.
 void driftStep(benchmark::State& state)
 {

@@ -32,6 +32,15 @@ int rememberProtocolError(Display*, XErrorEvent* error)
     return 0;
 }
 
+std::vector<XRectangle> rectanglesOf(const QRegion& area)
+{
+    std::vector<XRectangle> rects;
+    rects.reserve(std::size_t(area.rectCount()));
+    for (const QRect& rect : area)
+        rects.push_back({short(rect.x()), short(rect.y()), static_cast<unsigned short>(rect.width()), static_cast<unsigned short>(rect.height())});
+    return rects;
+}
+
 bool isStandardTrueColor(const XWindowAttributes& attributes)
 {
     const Visual* visual = attributes.visual;
@@ -98,7 +107,11 @@ bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repa
     if (repaintAll)
         renderer.invalidate();
     QImage& band = strip(static_cast<int>(std::ceil(root.bounds().width())));
-    return renderer.renderInBands(root, band, [this](const QImage& image, int top, const QRegion& area) { put(image, top, area); });
+    return renderer.renderInBands(root, band, [this](const QImage& image, int top, const QRegion& area, const auto& fills) {
+        for (const QtViewRenderer::SolidFill& fill : fills)
+            this->fill(fill.area, fill.color);
+        put(image, top, area);
+    });
 }
 
 QImage& X11Presenter::strip(int width)
@@ -149,8 +162,21 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     return shared;
 }
 
+// The server fills one colour at the speed of its memory, with no pixels sent.
+void X11Presenter::fill(const QRegion& area, QRgb color)
+{
+    clipTo(QRegion());
+    std::vector<XRectangle> rects = rectanglesOf(area);
+    XSetForeground(m_display.get(), m_gc->get(), color & 0xFFFFFF);
+    XFillRectangles(m_display.get(), m_window, m_gc->get(), rects.data(), int(rects.size()));
+}
+
 void X11Presenter::put(const QImage& strip, int top, const QRegion& area)
 {
+    if (area.isEmpty()) {
+        XSync(m_display.get(), False);
+        return;
+    }
     clipTo(area);
     const QRect box = area.boundingRect();
     if (m_shared && strip.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
@@ -183,10 +209,7 @@ void X11Presenter::clipTo(const QRegion& area)
             XSetClipMask(m_display.get(), m_gc->get(), None);
         return;
     }
-    std::vector<XRectangle> rects;
-    rects.reserve(std::size_t(area.rectCount()));
-    for (const QRect& rect : area)
-        rects.push_back({short(rect.x()), short(rect.y()), static_cast<unsigned short>(rect.width()), static_cast<unsigned short>(rect.height())});
+    std::vector<XRectangle> rects = rectanglesOf(area);
     // A QRegion keeps its rectangles in bands from top to bottom, each from left to right.
     XSetClipRectangles(m_display.get(), m_gc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
     m_clipped = true;

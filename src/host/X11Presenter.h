@@ -3,6 +3,7 @@
 #include "host/X11GraphicsContext.h"
 
 #include <QImage>
+#include <QRgb>
 #include <QRect>
 #include <QRegion>
 
@@ -57,6 +58,7 @@ private:
     // Copies `area` of the frame to the window from the strip, whose first row is the frame's
     // row `top`; returns once the server has the pixels, so the strip may be painted again.
     void put(const QImage& strip, int top, const QRegion& area);
+    void fill(const QRegion& area, QRgb color);
     void clipTo(const QRegion& area);
 
     // Declared first, so everything made over the connection goes before it closes.

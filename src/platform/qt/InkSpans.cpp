@@ -38,6 +38,56 @@ InkSpans::InkSpans(const QImage& image)
             region.addRun(m_spans[i].left, m_spans[i].width);
     }
     m_region = region.region();
+    sortTiles(image);
+}
+
+void InkSpans::sortTiles(const QImage& image)
+{
+    BandedRegion opaque;
+    BandedRegion edges;
+    for (int top = 0; top < image.height(); top += tileSize) {
+        const int height = std::min(tileSize, image.height() - top);
+        // Each tile: whether any pixel has ink, whether every pixel is opaque.
+        const int columns = (image.width() + tileSize - 1) / tileSize;
+        std::vector<bool> anyInk(std::size_t(columns), false);
+        std::vector<bool> allOpaque(std::size_t(columns), true);
+        for (int y = top; y < top + height; ++y) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(pixels[x]);
+                const auto tile = std::size_t(x / tileSize);
+                anyInk[tile] = anyInk[tile] || alpha != 0;
+                allOpaque[tile] = allOpaque[tile] && alpha == 255;
+            }
+        }
+        for (int y = top; y < top + height; ++y) {
+            opaque.beginRow(y);
+            edges.beginRow(y);
+            for (int tile = 0; tile < columns; ++tile) {
+                const int left = tile * tileSize;
+                const int width = std::min(tileSize, image.width() - left);
+                if (allOpaque[std::size_t(tile)])
+                    opaque.addRun(left, width);
+                else if (anyInk[std::size_t(tile)])
+                    edges.addRun(left, width);
+            }
+        }
+    }
+    m_opaqueTiles = opaque.region();
+    m_edgeTiles = edges.region();
+    keepEdgeAlpha(image);
+}
+
+void InkSpans::keepEdgeAlpha(const QImage& image)
+{
+    for (const QRect& rect : m_edgeTiles) {
+        m_edgeAlphaStart.push_back(m_edgeAlpha.size());
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                m_edgeAlpha.push_back(static_cast<std::uint8_t>(qAlpha(pixels[x])));
+        }
+    }
 }
 
 void InkSpans::addRow(const QImage& image, int y)
@@ -120,6 +170,23 @@ void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, 
         const std::uint8_t* alpha = m_alpha.data() + span->firstAlpha + (left - origin.x() - span->left);
         for (int x = left; x < right; ++x)
             row[x] = table[*alpha++];
+    }
+}
+
+void InkSpans::paintEdgeTiles(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const
+{
+    const QRect area = within.intersected(target.rect());
+    std::size_t index = 0;
+    for (const QRect& tiles : m_edgeTiles) {
+        const QRect placed = tiles.translated(origin);
+        const QRect part = placed.intersected(area);
+        const std::uint8_t* alpha = m_edgeAlpha.data() + m_edgeAlphaStart[index++];
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const std::uint8_t* source = alpha + std::size_t((y - placed.top()) * placed.width() + (part.left() - placed.left()));
+            auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+            for (int x = part.left(); x <= part.right(); ++x)
+                row[x] = table[*source++];
+        }
     }
 }
 

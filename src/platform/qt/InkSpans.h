@@ -22,6 +22,13 @@ public:
 
     // The ink, in the image's pixels.
     [[nodiscard]] const QRegion& region() const { return m_region; }
+    // The ink in tiles of tileSize pixels: those wholly opaque (the inside of a glyph), and the
+    // others that hold ink (its antialiased edges). At another opacity the inside is one colour,
+    // which a display server can fill, and only the edge tiles need pixels; both are few
+    // rectangles, since a region joins neighbouring tiles.
+    [[nodiscard]] const QRegion& opaqueTiles() const { return m_opaqueTiles; }
+    [[nodiscard]] const QRegion& edgeTiles() const { return m_edgeTiles; }
+    static constexpr int tileSize = 8;
 
     // The pixels (of the target the image is composited into) that differ when `image`, which
     // these spans were made of, moves from `from` to `to`.
@@ -30,6 +37,9 @@ public:
     // Writes table[alpha] into every ink pixel that falls inside `within` of `target`, with the
     // image's top-left pixel at `origin` of the target. Nothing else of the target changes.
     void paint(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const;
+    // Writes table[alpha] into every pixel of the edge tiles that falls inside `within`, the
+    // transparent ones included.
+    void paintEdgeTiles(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const;
 
 private:
     struct Span {
@@ -40,11 +50,19 @@ private:
     };
 
     void addRow(const QImage& image, int y);
+    void sortTiles(const QImage& image);
+    void keepEdgeAlpha(const QImage& image);
     [[nodiscard]] std::span<const Span> spansOfRow(int y) const;
 
     std::vector<Span> m_spans;  // by row, then from left to right
     std::vector<std::uint8_t> m_alpha;
     QRegion m_region;
+    QRegion m_opaqueTiles;
+    QRegion m_edgeTiles;
+    // The alpha of every pixel of the edge tiles, rectangle after rectangle, row after row,
+    // so that painting them reads memory in order; where each rectangle's alpha begins.
+    std::vector<std::uint8_t> m_edgeAlpha;
+    std::vector<std::size_t> m_edgeAlphaStart;
 };
 
 }  // namespace vesk

@@ -129,6 +129,15 @@ QRgb over(QRgb above, QRgb below)
         channel(qBlue(above), qBlue(below)), channel(qAlpha(above), qAlpha(below)));
 }
 
+void fillRect(QImage& target, const QRect& rect, QRgb pixel)
+{
+    const QRect area = rect.intersected(target.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        std::fill(row + area.left(), row + area.right() + 1, pixel);
+    }
+}
+
 void replay(Painter& painter, const PaintOp& op)
 {
     if (const auto* fill = std::get_if<FillOp>(&op))
@@ -184,6 +193,8 @@ struct QtViewRenderer::Fade {
     const Layer* layer;
     QPoint origin;  // of its image, in frame pixels
     FadeTable table;
+
+    [[nodiscard]] QRgb solidPixel() const;
 };
 
 QtViewRenderer::QtViewRenderer(const QtFontBackend& fonts)
@@ -216,14 +227,40 @@ bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& sho
     m_bandsNeedFullPaint = false;
     m_bandedFrameSize = pixels;
     const QRect bounds = m_painted.boundingRect();
+    std::vector<SolidFill> fills;
     for (int top = bounds.top(); top <= bounds.bottom(); top += band.height()) {
-        const QRegion part = m_painted.intersected(QRect(0, top, pixels.width(), band.height()));
-        if (part.isEmpty())
-            continue;
-        paint(band, part, {0, top});
-        show(band, top, part);
+        const QRegion copied = paintBand(band, QRect(0, top, pixels.width(), band.height()), fills);
+        if (!copied.isEmpty() || !fills.empty())
+            show(band, top, copied, fills);
     }
     return true;
+}
+
+QRegion QtViewRenderer::paintBand(QImage& band, const QRect& rows, std::vector<SolidFill>& fills) const
+{
+    fills.clear();
+    const QPoint bandOrigin(0, rows.top());
+    QRegion copied = m_damage.intersected(rows);
+    if (!copied.isEmpty())
+        paintComposite(band, copied, bandOrigin);
+    for (const Fade& fade : m_fades) {
+        if (fade.layer->kind == Layer::Kind::Solid) {
+            const QRect inside = fade.layer->deviceRect.toRect().intersected(rows);
+            if (!inside.isEmpty())
+                fills.push_back({inside, fade.solidPixel()});
+            continue;
+        }
+        const InkSpans& ink = fade.layer->ink;
+        const QRegion inside = ink.opaqueTiles().translated(fade.origin).intersected(rows);
+        if (!inside.isEmpty())
+            fills.push_back({inside, fade.table[255]});
+        const QRegion edges = ink.edgeTiles().translated(fade.origin).intersected(rows);
+        if (edges.isEmpty())
+            continue;
+        ink.paintEdgeTiles(band, fade.origin - bandOrigin, rows.translated(-bandOrigin), fade.table);
+        copied += edges;
+    }
+    return copied;
 }
 
 bool QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
@@ -249,7 +286,7 @@ bool QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
     }
     m_painted = m_damage;
     for (const Fade& fade : m_fades)
-        m_painted += fade.layer->footprint(QRectF(fade.origin, fade.layer->image.size())).intersected(frame);
+        m_painted += fade.layer->footprint(fade.layer->deviceRect).intersected(frame);
     return !m_painted.isEmpty();
 }
 
@@ -422,13 +459,16 @@ void QtViewRenderer::sortOutFades()
     }
 }
 
-// Only a layer in one colour whose box lies over opaque colours alone, each covering all of
+// Only a layer in one colour (a colour's rectangle on whole pixels, or an image drawn in one
+// colour) whose box lies over opaque colours alone, each covering all of
 // it, with nothing above it, gives the same pixels by a look-up.
 std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index) const
 {
     const DrawItem& item = m_items[index];
     const Layer& layer = *item.layer;
-    if (layer.kind != Layer::Kind::Image || !layer.inkColor)
+    const bool oneColour = layer.kind == Layer::Kind::Image ? layer.inkColor.has_value()
+                                                            : item.deviceRect == QRectF(item.deviceRect.toRect());
+    if (!oneColour)
         return std::nullopt;
     QRgb underlay = 0;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
@@ -442,7 +482,14 @@ std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index) c
     }
     if (qAlpha(underlay) != 255)
         return std::nullopt;
-    return Fade {&layer, item.deviceRect.topLeft().toPoint(), FadeTable(toQColor(*layer.inkColor).rgba(), item.level, underlay)};
+    const Color& ink = layer.kind == Layer::Kind::Image ? *layer.inkColor : layer.solidColor;
+    return Fade {&layer, item.deviceRect.topLeft().toPoint(), FadeTable(toQColor(ink).rgba(), item.level, underlay)};
+}
+
+// A colour's rectangle that fades is one colour: the table's entry for the colour's own alpha.
+QRgb QtViewRenderer::Fade::solidPixel() const
+{
+    return table[opacityLevel(layer->solidColor.alpha)];
 }
 
 void QtViewRenderer::paint(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
@@ -451,8 +498,12 @@ void QtViewRenderer::paint(QImage& target, const QRegion& area, const QPoint& ta
     if (!composite.isEmpty())
         paintComposite(target, composite, targetOrigin);
     const QRect within = area.boundingRect().translated(-targetOrigin);
-    for (const Fade& fade : m_fades)
-        fade.layer->ink.paint(target, fade.origin - targetOrigin, within, fade.table);
+    for (const Fade& fade : m_fades) {
+        if (fade.layer->kind == Layer::Kind::Solid)
+            fillRect(target, fade.layer->deviceRect.toRect().translated(-targetOrigin).intersected(within), fade.solidPixel());
+        else
+            fade.layer->ink.paint(target, fade.origin - targetOrigin, within, fade.table);
+    }
 }
 
 void QtViewRenderer::paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
@@ -483,12 +534,14 @@ void QtViewRenderer::paintComposite(QImage& target, const QRegion& area, const Q
         const DrawItem& item = m_items[i];
         if (!item.deviceRect.intersects(bounds))
             continue;
+        // Only the part within the area: Qt spreads a large fill over threads before clipping.
+        const QRectF part = item.deviceRect.intersected(bounds);
         if (item.layer->kind == Layer::Kind::Solid) {
             const Color& color = item.layer->solidColor;
-            painter.fillRect(item.deviceRect, toQColor(color.withAlpha(color.alpha * item.alpha)));
+            painter.fillRect(part, toQColor(color.withAlpha(color.alpha * item.alpha)));
         } else {
             painter.setOpacity(item.alpha);
-            painter.drawImage(item.deviceRect.topLeft(), item.layer->image);
+            painter.drawImage(part, item.layer->image, part.translated(-item.deviceRect.topLeft()));
             painter.setOpacity(1);
         }
     }

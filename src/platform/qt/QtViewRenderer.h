@@ -39,13 +39,20 @@ public:
     // false when nothing in the tree changed since the last call.
     bool render(View& root, QImage& target);
 
-    // Receives one band of a frame: `area` is what was painted, in frame pixels, and the band
-    // image's row r holds the frame's row `top` + r (only the pixels of `area` are current).
-    using BandSink = std::function<void(const QImage& band, int top, const QRegion& area)>;
+    // A part of the frame in one colour, which a presenter can have its display server fill.
+    struct SolidFill {
+        QRegion area;
+        QRgb color;
+    };
+    // Receives one band of a frame: the band image's row r holds the frame's row `top` + r; the
+    // `fills` are to be filled first, then `area` (in frame pixels) copied from the band (it may
+    // overlap a fill, with the same colour). Nothing else of the band is current.
+    using BandSink = std::function<void(const QImage& band, int top, const QRegion& area, const std::vector<SolidFill>& fills)>;
     // The same without an image of the whole frame: what changed since the last call (all of
     // it after `invalidate` or a change of the root's size) is painted band by band into
     // `band`, as wide as the root and as many rows high as it is, and each band is handed to
-    // `show` before the next is painted. Returns whether anything was painted.
+    // `show` before the next is painted. A layer that only fades leaves the tiles of its inside to fills.
+    // Returns whether anything was painted.
     bool renderInBands(View& root, QImage& band, const BandSink& show);
     // The next renderInBands paints the whole frame (its pixels were lost, e.g. on an expose).
     void invalidate() { m_bandsNeedFullPaint = true; }
@@ -73,6 +80,8 @@ private:
     // Paints `area` of the frame into `target`, whose top-left pixel is the frame's `targetOrigin`.
     void paint(QImage& target, const QRegion& area, const QPoint& targetOrigin = {}) const;
     void paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const;
+    // Paints the band of frame rows `rows` into `band` for renderInBands; what to copy from it.
+    [[nodiscard]] QRegion paintBand(QImage& band, const QRect& rows, std::vector<SolidFill>& fills) const;
 
     const QtFontBackend& m_fonts;
     std::unordered_map<const View*, std::unique_ptr<Layer>> m_layers;

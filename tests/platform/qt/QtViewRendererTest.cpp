@@ -184,7 +184,8 @@ TEST_F(QtViewRendererTest, ANewTargetSizeRepaintsEverything)
 // Gathers the bands of renderInBands into one image of the whole frame.
 struct BandCollector {
     QImage frame;
-    std::vector<QRegion> areas;
+    std::vector<QRegion> areas;  // copied from each band
+    QRegion filled;
 
     explicit BandCollector(const QSize& size) : frame(size, QImage::Format_ARGB32_Premultiplied)
     {
@@ -193,7 +194,16 @@ struct BandCollector {
 
     QtViewRenderer::BandSink sink()
     {
-        return [this](const QImage& band, int top, const QRegion& area) {
+        return [this](const QImage& band, int top, const QRegion& area, const std::vector<QtViewRenderer::SolidFill>& fills) {
+            for (const auto& fill : fills) {
+                filled += fill.area;
+                for (const QRect& rect : fill.area) {
+                    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                        for (int x = rect.left(); x <= rect.right(); ++x)
+                            frame.setPixel(x, y, fill.color);
+                    }
+                }
+            }
             areas.push_back(area);
             for (const QRect& rect : area) {
                 for (int y = rect.top(); y <= rect.bottom(); ++y) {
@@ -226,13 +236,66 @@ TEST_F(QtViewRendererTest, BandsTogetherGiveTheFrameAndOnlyWhatChangedIsPaintedA
     block->setAlpha(0.5);
     ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
     for (const QRegion& area : collected.areas)
-        EXPECT_TRUE(QRect(10, 10, 150, 80).contains(area.boundingRect())) << "only the block's area is painted again";
+        EXPECT_TRUE(area.isEmpty()) << "a colour that fades over a colour is filled, not copied";
+    EXPECT_EQ(collected.filled, QRegion(10, 10, 150, 80)) << "only the block's area is painted again";
+    QImage fresh;
+    ASSERT_TRUE(QtViewRenderer(fonts).render(root, fresh));
+    EXPECT_EQ(collected.frame.pixelColor(50, 50).red(), fresh.pixelColor(50, 50).red());
+    EXPECT_EQ(collected.frame.pixelColor(50, 50).blue(), fresh.pixelColor(50, 50).blue());
 
     collected.areas.clear();
     renderer.invalidate();
     ASSERT_TRUE(renderer.renderInBands(root, band, collected.sink()));
     EXPECT_EQ(collected.areas.front().boundingRect().top(), 0);
     EXPECT_EQ(collected.areas.back().boundingRect().bottom(), 99);
+}
+
+// A thick ring in one colour: an opaque inside and antialiased edges.
+class RingView : public View {
+public:
+    using View::View;
+    void draw(Painter& painter) override { painter.strokeEllipse({40, 40, 520, 320}, 70, Color::white()); }
+};
+
+int pixelCount(const QRegion& region)
+{
+    int count = 0;
+    for (const QRect& rect : region)
+        count += rect.width() * rect.height();
+    return count;
+}
+
+TEST_F(QtViewRendererTest, AFadeInBandsFillsItsInsideAndCopiesOnlyBlocksAroundItsEdges)
+{
+    View screen({0, 0, 600, 400});
+    screen.setLayerBackgroundColor(Color {0, 0, 0.5, 1});
+    auto* ring = screen.addSubview(std::make_unique<RingView>(Rect {0, 0, 600, 400}));
+    QImage band(600, 64, QImage::Format_ARGB32_Premultiplied);
+    BandCollector collected(QSize(600, 400));
+    ASSERT_TRUE(renderer.renderInBands(screen, band, collected.sink()));
+
+    ring->setAlpha(0.4);
+    collected.areas.clear();
+    ASSERT_TRUE(renderer.renderInBands(screen, band, collected.sink()));
+    const QRegion ink = renderer.paintedRegion();
+    QRegion copied;
+    for (const QRegion& area : collected.areas)
+        copied += area;
+    EXPECT_FALSE(collected.filled.isEmpty());
+    EXPECT_TRUE(collected.filled.subtracted(ink).isEmpty()) << "only the ink is filled";
+    EXPECT_LT(pixelCount(copied), pixelCount(ink) / 2) << "the inside is not copied";
+
+    QtViewRenderer whole(fonts);
+    ASSERT_TRUE(whole.render(screen, target));
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            const QRgb shown = collected.frame.pixel(x, y);
+            const QRgb exact = target.pixel(x, y);
+            ASSERT_LE(std::abs(qRed(shown) - qRed(exact)), 1) << x << ", " << y;
+            ASSERT_LE(std::abs(qGreen(shown) - qGreen(exact)), 1) << x << ", " << y;
+            ASSERT_LE(std::abs(qBlue(shown) - qBlue(exact)), 1) << x << ", " << y;
+        }
+    }
 }
 
 }  // namespace
