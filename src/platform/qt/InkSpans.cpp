@@ -10,20 +10,22 @@ namespace vesk {
 
 namespace {
 
-// Columns [left, right) of an image's row `y`, placed with the image's left edge at `origin`,
-// into `pixels`: transparent beyond the image's ends and on rows outside it.
-void copyRow(const QImage& image, int y, int origin, int left, int right, std::vector<QRgb>& pixels)
-{
-    pixels.assign(std::size_t(right - left), 0);
-    if (y < 0 || y >= image.height())
-        return;
-    const int first = std::max(left, origin);
-    const int last = std::min(right, origin + image.width());
-    if (first >= last)
-        return;
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    std::copy(row + (first - origin), row + (last - origin), pixels.begin() + (first - left));
-}
+// One row of an image placed with its left edge at `origin`, transparent beyond its ends and
+// on rows outside it.
+struct PlacedRow {
+    PlacedRow(const QImage& image, int y, int origin)
+        : pixels(y >= 0 && y < image.height() ? reinterpret_cast<const QRgb*>(image.constScanLine(y)) : nullptr)
+        , first(origin)
+        , end(pixels ? origin + image.width() : origin)
+    {
+    }
+
+    [[nodiscard]] QRgb at(int x) const { return x >= first && x < end ? pixels[x - first] : 0; }
+
+    const QRgb* pixels;
+    int first;  // the target columns it covers: [first, end)
+    int end;
+};
 
 }  // namespace
 
@@ -122,8 +124,6 @@ QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const Q
     const int top = std::min(from.y(), to.y());
     const int bottom = std::max(from.y(), to.y()) + image.height();
     std::vector<std::pair<int, int>> ranges;  // of target columns, [left, right)
-    std::vector<QRgb> before;
-    std::vector<QRgb> after;
     for (int y = top; y < bottom; ++y) {
         ranges.clear();
         for (const Span& span : spansOfRow(y - from.y()))
@@ -133,23 +133,45 @@ QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const Q
         if (ranges.empty())
             continue;
         std::sort(ranges.begin(), ranges.end());
+        const PlacedRow before(image, y - from.y(), from.x());
+        const PlacedRow after(image, y - to.y(), to.x());
+        // Where both places have pixels the rows are compared straight; elsewhere one side is
+        // transparent.
+        const int bothFirst = std::max(before.first, after.first);
+        const int bothEnd = std::min(before.end, after.end);
         changes.beginRow(y);
         int done = ranges.front().first;
+        int runStart = -1;
+        const auto note = [&](int x, bool differs) {
+            if (differs && runStart < 0)
+                runStart = x;
+            else if (!differs && runStart >= 0) {
+                changes.addRun(runStart, x - runStart);
+                runStart = -1;
+            }
+        };
         for (const auto& [rangeLeft, right] : ranges) {
-            const int left = std::max(rangeLeft, done);
-            if (left >= right)
-                continue;
-            copyRow(image, y - from.y(), from.x(), left, right, before);
-            copyRow(image, y - to.y(), to.x(), left, right, after);
-            // Alternately skip the equal pixels and take the differing ones.
-            auto same = std::mismatch(before.begin(), before.end(), after.begin());
-            while (same.first != before.end()) {
-                const auto differing = std::mismatch(same.first, before.end(), same.second, std::not_equal_to<>());
-                changes.addRun(left + int(same.first - before.begin()), int(differing.first - same.first));
-                same = std::mismatch(differing.first, before.end(), differing.second);
+            int x = std::max(rangeLeft, done);
+            if (x > done)
+                note(done, false);
+            for (; x < right; ++x) {
+                if (x >= bothFirst && x < bothEnd && runStart < 0) {
+                    const QRgb* a = before.pixels + (x - before.first);
+                    const QRgb* b = after.pixels + (x - after.first);
+                    const int last = std::min(right, bothEnd);
+                    while (x < last && *a == *b) {
+                        ++x;
+                        ++a;
+                        ++b;
+                    }
+                    if (x >= right)
+                        break;
+                }
+                note(x, before.at(x) != after.at(x));
             }
             done = std::max(done, right);
         }
+        note(done, false);
     }
     return changes.region();
 }
@@ -159,6 +181,8 @@ void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, 
     const QRect area = within.intersected(target.rect());
     if (area.isEmpty())
         return;
+    uchar* const bits = target.bits();
+    const auto stride = std::size_t(target.bytesPerLine());
     const int firstRow = area.top() - origin.y();
     auto span = std::lower_bound(m_spans.begin(), m_spans.end(), firstRow, [](const Span& s, int row) { return s.y < row; });
     for (; span != m_spans.end() && span->y + origin.y() <= area.bottom(); ++span) {
@@ -166,7 +190,7 @@ void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, 
         const int right = std::min(span->left + span->width + origin.x(), area.right() + 1);
         if (left >= right)
             continue;
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(span->y + origin.y()));
+        auto* row = reinterpret_cast<QRgb*>(bits + std::size_t(span->y + origin.y()) * stride);
         const std::uint8_t* alpha = m_alpha.data() + span->firstAlpha + (left - origin.x() - span->left);
         for (int x = left; x < right; ++x)
             row[x] = table[*alpha++];
@@ -176,6 +200,9 @@ void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, 
 void InkSpans::paintEdgeTiles(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const
 {
     const QRect area = within.intersected(target.rect());
+    // Rows found from the first one: scanLine() would check for sharing on every row.
+    uchar* const bits = target.bits();
+    const auto stride = std::size_t(target.bytesPerLine());
     std::size_t index = 0;
     for (const QRect& tiles : m_edgeTiles) {
         const QRect placed = tiles.translated(origin);
@@ -183,7 +210,7 @@ void InkSpans::paintEdgeTiles(QImage& target, const QPoint& origin, const QRect&
         const std::uint8_t* alpha = m_edgeAlpha.data() + m_edgeAlphaStart[index++];
         for (int y = part.top(); y <= part.bottom(); ++y) {
             const std::uint8_t* source = alpha + std::size_t((y - placed.top()) * placed.width() + (part.left() - placed.left()));
-            auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+            auto* row = reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride);
             for (int x = part.left(); x <= part.right(); ++x)
                 row[x] = table[*source++];
         }

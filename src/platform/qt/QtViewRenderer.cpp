@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <variant>
 
@@ -138,6 +139,35 @@ void fillRect(QImage& target, const QRect& rect, QRgb pixel)
     }
 }
 
+// Paints `pixels` of `target` by the table, from the alpha of `image` placed at `origin`
+// (transparent outside it).
+void paintByLookup(QImage& target, const QRegion& pixels, const QImage& image, const QPoint& origin, const FadeTable& table)
+{
+    uchar* const bits = target.bits();
+    const auto stride = std::size_t(target.bytesPerLine());
+    for (const QRect& rect : pixels) {
+        const QRect part = rect.intersected(target.rect());
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride);
+            const int imageRow = y - origin.y();
+            // The columns of the part that the image covers; transparent on either side.
+            int first = part.right() + 1;
+            int end = first;
+            if (imageRow >= 0 && imageRow < image.height()) {
+                first = std::clamp(origin.x(), part.left(), part.right() + 1);
+                end = std::clamp(origin.x() + image.width(), first, part.right() + 1);
+            }
+            std::fill(row + part.left(), row + first, table[0]);
+            if (first < end) {
+                const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(imageRow)) + (first - origin.x());
+                for (int x = first; x < end; ++x)
+                    row[x] = table[qAlpha(*source++)];
+            }
+            std::fill(row + end, row + part.right() + 1, table[0]);
+        }
+    }
+}
+
 void replay(Painter& painter, const PaintOp& op)
 {
     if (const auto* fill = std::get_if<FillOp>(&op))
@@ -193,8 +223,16 @@ struct QtViewRenderer::Fade {
     const Layer* layer;
     QPoint origin;  // of its image, in frame pixels
     FadeTable table;
+    QRegion pixels;    // of the frame, to paint by look-up
+    bool onlyOpacity;  // else it moved: `pixels` are where it differs from its old place
+};
 
-    [[nodiscard]] QRgb solidPixel() const;
+// A change that a look-up may paint: of a layer's opacity, or a move by whole pixels.
+struct QtViewRenderer::LookupChange {
+    std::size_t item;
+    QRegion pixels;  // that change, in the frame
+    QRectF reach;    // what the layer covers before and after
+    bool onlyOpacity;
 };
 
 QtViewRenderer::QtViewRenderer(const QtFontBackend& fonts)
@@ -245,9 +283,16 @@ QRegion QtViewRenderer::paintBand(QImage& band, const QRect& rows, std::vector<S
         paintComposite(band, copied, bandOrigin);
     for (const Fade& fade : m_fades) {
         if (fade.layer->kind == Layer::Kind::Solid) {
-            const QRect inside = fade.layer->deviceRect.toRect().intersected(rows);
-            if (!inside.isEmpty())
-                fills.push_back({inside, fade.solidPixel()});
+            for (SolidFill& fill : solidFills(fade, rows)) {
+                if (!fill.area.isEmpty())
+                    fills.push_back(std::move(fill));
+            }
+            continue;
+        }
+        if (!fade.onlyOpacity) {
+            const QRegion moved = fade.pixels.intersected(rows);
+            paintByLookup(band, moved.translated(-bandOrigin), fade.layer->image, fade.origin - bandOrigin, fade.table);
+            copied += moved;
             continue;
         }
         const InkSpans& ink = fade.layer->ink;
@@ -271,7 +316,7 @@ bool QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
         return false;
     ++m_pass;
     m_items.clear();
-    m_opacityChanges.clear();
+    m_lookupChanges.clear();
     m_damage = QRegion();
     collect(root, {0, 0}, 1.0, pixels.height());
     forgetLayersNotSeen();
@@ -281,12 +326,12 @@ bool QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
     if (everything) {
         m_damage = frame;
     } else {
-        sortOutFades();
+        sortOutLookups();
         m_damage = m_damage.intersected(frame);
     }
     m_painted = m_damage;
     for (const Fade& fade : m_fades)
-        m_painted += fade.layer->footprint(fade.layer->deviceRect).intersected(frame);
+        m_painted += fade.pixels.intersected(frame);
     return !m_painted.isEmpty();
 }
 
@@ -328,16 +373,16 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
 }
 
 // Damages what the layer covered and covers now (its old content was damaged when it was
-// redrawn); a change of its opacity alone is noted for a
-// look-up instead, decided once every layer is known.
+// redrawn); a change of its opacity alone, or a move, is noted for a look-up instead, decided
+// once every layer is known.
 void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int level)
 {
     if (!layer.shown || layer.contentChanged) {
         m_damage += layer.footprint(deviceRect);
     } else if (layer.deviceRect != deviceRect) {
-        m_damage += movedPixels(layer, deviceRect, level);
+        noteMove(layer, deviceRect, level);
     } else if (layer.level != level) {
-        m_opacityChanges.push_back(m_items.size());
+        m_lookupChanges.push_back({m_items.size(), layer.footprint(deviceRect), deviceRect, true});
     }
     layer.shown = true;
     layer.contentChanged = false;
@@ -347,13 +392,19 @@ void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int leve
 
 // An image that only moves by whole pixels changes just the pixels where it differs from
 // itself at the old place: for a small drift step, the edges of its strokes.
-QRegion QtViewRenderer::movedPixels(const Layer& layer, const QRectF& deviceRect, int level)
+void QtViewRenderer::noteMove(const Layer& layer, const QRectF& deviceRect, int level)
 {
-    const bool wholePixels = deviceRect.size() == layer.deviceRect.size() && deviceRect.topLeft() == deviceRect.topLeft().toPoint()
-        && layer.deviceRect.topLeft() == layer.deviceRect.topLeft().toPoint();
-    if (layer.kind != Layer::Kind::Image || level != layer.level || !wholePixels)
-        return layer.footprint(layer.deviceRect) + layer.footprint(deviceRect);
-    return layer.ink.changesOfMove(layer.image, layer.deviceRect.topLeft().toPoint(), deviceRect.topLeft().toPoint());
+    const bool wholePixels = deviceRect.size() == layer.deviceRect.size() && deviceRect == QRectF(deviceRect.toRect())
+        && layer.deviceRect == QRectF(layer.deviceRect.toRect());
+    if (layer.kind == Layer::Kind::Empty || level != layer.level || !wholePixels) {
+        m_damage += layer.footprint(layer.deviceRect);
+        m_damage += layer.footprint(deviceRect);
+        return;
+    }
+    const QRegion changed = layer.kind == Layer::Kind::Image
+        ? layer.ink.changesOfMove(layer.image, layer.deviceRect.topLeft().toPoint(), deviceRect.topLeft().toPoint())
+        : QRegion(layer.deviceRect.toRect()).xored(deviceRect.toRect());
+    m_lookupChanges.push_back({m_items.size(), changed, layer.deviceRect.united(deviceRect), false});
 }
 
 QtViewRenderer::Layer& QtViewRenderer::layerFor(const View& view)
@@ -446,23 +497,24 @@ void QtViewRenderer::forgetLayersNotSeen()
     }
 }
 
-void QtViewRenderer::sortOutFades()
+void QtViewRenderer::sortOutLookups()
 {
-    for (const std::size_t index : m_opacityChanges) {
-        const DrawItem& item = m_items[index];
-        const QRegion footprint = item.layer->footprint(item.deviceRect);
-        auto fade = fadeFor(index);
-        if (fade && !footprint.intersects(m_damage))
+    for (LookupChange& change : m_lookupChanges) {
+        auto fade = fadeFor(change.item, change.reach);
+        if (fade && !change.pixels.intersects(m_damage)) {
+            fade->pixels = std::move(change.pixels);
+            fade->onlyOpacity = change.onlyOpacity;
             m_fades.push_back(std::move(*fade));
-        else
-            m_damage += footprint;
+        } else {
+            m_damage += change.pixels;
+        }
     }
 }
 
 // Only a layer in one colour (a colour's rectangle on whole pixels, or an image drawn in one
 // colour) whose box lies over opaque colours alone, each covering all of
 // it, with nothing above it, gives the same pixels by a look-up.
-std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index) const
+std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index, const QRectF& reach) const
 {
     const DrawItem& item = m_items[index];
     const Layer& layer = *item.layer;
@@ -473,9 +525,9 @@ std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index) c
     QRgb underlay = 0;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const DrawItem& other = m_items[i];
-        if (i == index || !other.deviceRect.intersects(item.deviceRect))
+        if (i == index || !other.deviceRect.intersects(reach))
             continue;
-        if (i > index || other.layer->kind != Layer::Kind::Solid || !other.deviceRect.contains(item.deviceRect))
+        if (i > index || other.layer->kind != Layer::Kind::Solid || !other.deviceRect.contains(reach))
             return std::nullopt;
         const Color& color = other.layer->solidColor;
         underlay = over(qPremultiply(toQColor(color.withAlpha(color.alpha * other.alpha)).rgba()), underlay);
@@ -483,13 +535,16 @@ std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index) c
     if (qAlpha(underlay) != 255)
         return std::nullopt;
     const Color& ink = layer.kind == Layer::Kind::Image ? *layer.inkColor : layer.solidColor;
-    return Fade {&layer, item.deviceRect.topLeft().toPoint(), FadeTable(toQColor(ink).rgba(), item.level, underlay)};
+    return Fade {&layer, item.deviceRect.topLeft().toPoint(), FadeTable(toQColor(ink).rgba(), item.level, underlay), {}, true};
 }
 
-// A colour's rectangle that fades is one colour: the table's entry for the colour's own alpha.
-QRgb QtViewRenderer::Fade::solidPixel() const
+// A colour's rectangle that fades or moves leaves two colours: its own where it is now (the
+// table's entry for the colour's own alpha), what lies beneath where it was.
+std::array<QtViewRenderer::SolidFill, 2> QtViewRenderer::solidFills(const Fade& fade, const QRegion& within)
 {
-    return table[opacityLevel(layer->solidColor.alpha)];
+    const QRegion now = fade.pixels.intersected(fade.layer->deviceRect.toRect()).intersected(within);
+    const QRegion left = fade.pixels.subtracted(fade.layer->deviceRect.toRect()).intersected(within);
+    return {SolidFill {now, fade.table[opacityLevel(fade.layer->solidColor.alpha)]}, SolidFill {left, fade.table[0]}};
 }
 
 void QtViewRenderer::paint(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
@@ -499,10 +554,14 @@ void QtViewRenderer::paint(QImage& target, const QRegion& area, const QPoint& ta
         paintComposite(target, composite, targetOrigin);
     const QRect within = area.boundingRect().translated(-targetOrigin);
     for (const Fade& fade : m_fades) {
-        if (fade.layer->kind == Layer::Kind::Solid)
-            fillRect(target, fade.layer->deviceRect.toRect().translated(-targetOrigin).intersected(within), fade.solidPixel());
-        else
+        if (fade.layer->kind == Layer::Kind::Solid) {
+            for (const SolidFill& fill : solidFills(fade, area))
+                for (const QRect& rect : fill.area)
+                    fillRect(target, rect.translated(-targetOrigin), fill.color);
+        } else if (fade.onlyOpacity)
             fade.layer->ink.paint(target, fade.origin - targetOrigin, within, fade.table);
+        else
+            paintByLookup(target, fade.pixels.intersected(area).translated(-targetOrigin), fade.layer->image, fade.origin - targetOrigin, fade.table);
     }
 }
 

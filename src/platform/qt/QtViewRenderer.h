@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,10 +64,11 @@ private:
     struct Layer;
     struct DrawItem;
     struct Fade;
+    struct LookupChange;
 
     void collect(View& view, Point origin, double alpha, int targetHeight);
     void noteChange(Layer& layer, const QRectF& deviceRect, int level);
-    [[nodiscard]] static QRegion movedPixels(const Layer& layer, const QRectF& deviceRect, int level);
+    void noteMove(const Layer& layer, const QRectF& deviceRect, int level);
     void redrawContent(View& view, Layer& layer);
     void rasterize(Layer& layer, const Rect& bounds) const;
     [[nodiscard]] Layer& layerFor(const View& view);
@@ -74,9 +76,12 @@ private:
     // Composites the tree and decides what to paint (everything with `everything`); whether
     // anything is to be painted.
     [[nodiscard]] bool compose(View& root, const QSize& pixels, bool everything);
-    // Keeps the opacity changes that a look-up can paint; the others join the damage.
-    void sortOutFades();
-    [[nodiscard]] std::optional<Fade> fadeFor(std::size_t item) const;
+    // Keeps the changes that a look-up can paint; the others join the damage.
+    void sortOutLookups();
+    // How the item is painted by look-up where it reaches `reach` of the frame; none when it
+    // cannot be.
+    [[nodiscard]] std::optional<Fade> fadeFor(std::size_t item, const QRectF& reach) const;
+    [[nodiscard]] static std::array<SolidFill, 2> solidFills(const Fade& fade, const QRegion& within);
     // Paints `area` of the frame into `target`, whose top-left pixel is the frame's `targetOrigin`.
     void paint(QImage& target, const QRegion& area, const QPoint& targetOrigin = {}) const;
     void paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const;
@@ -86,7 +91,7 @@ private:
     const QtFontBackend& m_fonts;
     std::unordered_map<const View*, std::unique_ptr<Layer>> m_layers;
     std::vector<DrawItem> m_items;
-    std::vector<std::size_t> m_opacityChanges;  // items whose only change is their opacity
+    std::vector<LookupChange> m_lookupChanges;
     std::vector<Fade> m_fades;
     QRegion m_damage;  // painted by compositing every layer
     QRegion m_painted;
