@@ -4,6 +4,7 @@
 #include "platform/qt/FadeTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace vesk {
@@ -159,6 +160,13 @@ QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const Q
                     const QRgb* a = before.pixels + (x - before.first);
                     const QRgb* b = after.pixels + (x - after.first);
                     const int last = std::min(right, bothEnd);
+                    // Whole chunks first: memcmp compares many pixels at a time.
+                    constexpr int chunk = 32;
+                    while (x + chunk <= last && std::memcmp(a, b, chunk * sizeof(QRgb)) == 0) {
+                        x += chunk;
+                        a += chunk;
+                        b += chunk;
+                    }
                     while (x < last && *a == *b) {
                         ++x;
                         ++a;

@@ -196,6 +196,8 @@ struct QtViewRenderer::Layer {
     QPoint imageOffset;  // pixels from the view's top-left corner to the image's
     InkSpans ink;
     std::optional<Color> inkColor;  // of everything in the image, when it is one colour
+    // The pixels a move by each offset changes, from the old place: the drift repeats a few.
+    std::vector<std::pair<QPoint, QRegion>> moveChanges;
 
     bool shown = false;
     QRectF deviceRect;  // where it was composited last, in target pixels
@@ -392,7 +394,7 @@ void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int leve
 
 // An image that only moves by whole pixels changes just the pixels where it differs from
 // itself at the old place: for a small drift step, the edges of its strokes.
-void QtViewRenderer::noteMove(const Layer& layer, const QRectF& deviceRect, int level)
+void QtViewRenderer::noteMove(Layer& layer, const QRectF& deviceRect, int level)
 {
     const bool wholePixels = deviceRect.size() == layer.deviceRect.size() && deviceRect == QRectF(deviceRect.toRect())
         && layer.deviceRect == QRectF(layer.deviceRect.toRect());
@@ -401,10 +403,23 @@ void QtViewRenderer::noteMove(const Layer& layer, const QRectF& deviceRect, int 
         m_damage += layer.footprint(deviceRect);
         return;
     }
+    const QPoint from = layer.deviceRect.topLeft().toPoint();
     const QRegion changed = layer.kind == Layer::Kind::Image
-        ? layer.ink.changesOfMove(layer.image, layer.deviceRect.topLeft().toPoint(), deviceRect.topLeft().toPoint())
+        ? changesOfMove(layer, deviceRect.topLeft().toPoint() - from).translated(from)
         : QRegion(layer.deviceRect.toRect()).xored(deviceRect.toRect());
     m_lookupChanges.push_back({m_items.size(), changed, layer.deviceRect.united(deviceRect), false});
+}
+
+const QRegion& QtViewRenderer::changesOfMove(Layer& layer, const QPoint& offset)
+{
+    constexpr std::size_t offsetsKept = 8;
+    const auto known = std::find_if(layer.moveChanges.begin(), layer.moveChanges.end(), [&](const auto& kept) { return kept.first == offset; });
+    if (known != layer.moveChanges.end())
+        return known->second;
+    if (layer.moveChanges.size() == offsetsKept)
+        layer.moveChanges.erase(layer.moveChanges.begin());
+    layer.moveChanges.emplace_back(offset, layer.ink.changesOfMove(layer.image, {0, 0}, offset));
+    return layer.moveChanges.back().second;
 }
 
 QtViewRenderer::Layer& QtViewRenderer::layerFor(const View& view)
@@ -441,6 +456,7 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
     layer.image = QImage();
     layer.ink = InkSpans();
     layer.inkColor.reset();
+    layer.moveChanges.clear();
     layer.kind = Layer::Kind::Empty;
     if (layer.ops.empty() || bounds.isEmpty())
         return;

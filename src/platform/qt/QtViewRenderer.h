@@ -68,7 +68,9 @@ private:
 
     void collect(View& view, Point origin, double alpha, int targetHeight);
     void noteChange(Layer& layer, const QRectF& deviceRect, int level);
-    void noteMove(const Layer& layer, const QRectF& deviceRect, int level);
+    void noteMove(Layer& layer, const QRectF& deviceRect, int level);
+    // The pixels, relative to the old place, that a move of the layer's image by `offset` changes.
+    [[nodiscard]] static const QRegion& changesOfMove(Layer& layer, const QPoint& offset);
     void redrawContent(View& view, Layer& layer);
     void rasterize(Layer& layer, const Rect& bounds) const;
     [[nodiscard]] Layer& layerFor(const View& view);
