@@ -96,18 +96,25 @@ void firstRenderOfTemperature(benchmark::State& state)
 }
 BENCHMARK(firstRenderOfTemperature)->Unit(benchmark::kMillisecond);
 
+// Frames of a fade: the content's alpha steps on, and `paint` brings the picture up to date.
+template<typename Paint>
+void fadeFrames(benchmark::State& state, Screen& screen, Paint paint)
+{
+    paint();
+    double alpha = 0.5;
+    for (auto _ : state) {
+        alpha = alpha > 0.9 ? 0.1 : alpha + 0.01;
+        screen.view->contentHost().setAlpha(alpha);
+        benchmark::DoNotOptimize(paint());
+    }
+}
+
 void alphaRecomposite(benchmark::State& state)
 {
     Screen screen;
     QtViewRenderer renderer(*environment().backend);
     QImage target;
-    renderer.render(*screen.root, target);
-    double alpha = 0.5;
-    for (auto _ : state) {
-        alpha = alpha > 0.9 ? 0.1 : alpha + 0.01;
-        screen.view->contentHost().setAlpha(alpha);
-        benchmark::DoNotOptimize(renderer.render(*screen.root, target));
-    }
+    fadeFrames(state, screen, [&] { return renderer.render(*screen.root, target); });
 }
 BENCHMARK(alphaRecomposite)->Unit(benchmark::kMillisecond);
 
@@ -119,13 +126,7 @@ void alphaInBands(benchmark::State& state)
     QtViewRenderer renderer(*environment().backend);
     QImage band(3840, 256, QImage::Format_ARGB32_Premultiplied);
     const auto ignore = [](const QImage&, int, const QRegion&, const std::vector<QtViewRenderer::SolidFill>&) { };
-    renderer.renderInBands(*screen.root, band, ignore);
-    double alpha = 0.5;
-    for (auto _ : state) {
-        alpha = alpha > 0.9 ? 0.1 : alpha + 0.01;
-        screen.view->contentHost().setAlpha(alpha);
-        benchmark::DoNotOptimize(renderer.renderInBands(*screen.root, band, ignore));
-    }
+    fadeFrames(state, screen, [&] { return renderer.renderInBands(*screen.root, band, ignore); });
 }
 BENCHMARK(alphaInBands)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -16,15 +17,7 @@
 namespace vesk {
 namespace {
 
-// Polls `done` for at most `seconds`; the deadline only guards against a hang.
-template<typename Condition>
-bool waitUntil(Condition done, double seconds = 15)
-{
-    const QDeadlineTimer deadline(std::chrono::milliseconds(std::lround(seconds * 1000)));
-    while (!done() && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return done();
-}
+using test::waitUntil;
 
 std::string hex(unsigned long id)
 {

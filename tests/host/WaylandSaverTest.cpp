@@ -4,6 +4,7 @@
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QDeadlineTimer>
 
@@ -19,15 +20,7 @@ namespace {
 constexpr QRgb background = qRgb(0x20, 0x30, 0x60);
 constexpr QRgb glyphs = qRgb(0xFF, 0xFF, 0xFF);
 
-// Polls `done` for at most `seconds`; the deadline only guards against a hang.
-template<typename Condition>
-bool waitUntil(Condition done, double seconds = 15)
-{
-    const QDeadlineTimer deadline(std::chrono::milliseconds(std::lround(seconds * 1000)));
-    while (!done() && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return done();
-}
+using test::waitUntil;
 
 void xdotool(const std::string& arguments)
 {

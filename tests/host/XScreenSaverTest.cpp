@@ -7,6 +7,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <QDeadlineTimer>
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -118,16 +119,6 @@ protected:
         return test::ChildProcess::run(asUser(command));
     }
 
-    // Polls `done` for at most `seconds`; the deadline only guards against a hang.
-    template<typename Condition>
-    static bool waitUntil(Condition done, double seconds)
-    {
-        const QDeadlineTimer deadline(std::chrono::milliseconds(std::lround(seconds * 1000)));
-        while (!done() && !deadline.hasExpired())
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return done();
-    }
-
     // The configured background fills most of the screen, and the ink lies in its middle third,
     // where the digits of the temperature belong.
     [[nodiscard]] bool showsTheSaversPicture(const QImage& screen) const
@@ -146,14 +137,14 @@ protected:
 TEST_F(XScreenSaverTest, RunsTheSaverAsItsOnlyProgramAndShowsItsPicture)
 {
     daemon = std::make_unique<test::ChildProcess>(asUser({"xscreensaver", "--no-splash"}));
-    ASSERT_TRUE(waitUntil([this] { return runAsUser({"xscreensaver-command", "-version"}).status == 0; }, 20))
+    ASSERT_TRUE(test::waitUntil([this] { return runAsUser({"xscreensaver-command", "-version"}).status == 0; }, 20))
         << daemon->errors();
 
     const auto activation = runAsUser({"xscreensaver-command", "-activate"});
     ASSERT_EQ(activation.status, 0) << activation.errors;
 
     QImage screen;
-    const bool shown = waitUntil([&] {
+    const bool shown = test::waitUntil([&] {
         screen = probe->grab();
         return showsTheSaversPicture(screen);
     }, 30);

@@ -1,21 +1,15 @@
 // The savings of the frame loop and the renderer change nothing that is shown: two principal
 // views on one manual clock, one driven on every tick of 1/30 s and the other only on the ticks
 // its schedule picks, each drawn by its own real renderer.
-#include "saver/rendering/RenderingFonts.h"
+#include "saver/rendering/RenderingWorld.h"
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
 #include "platform/qt/OffscreenImage.h"
-#include "platform/qt/QtFontBackend.h"
 #include "platform/qt/QtViewRenderer.h"
 #include "platform/view/FrameSchedule.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/view/PremiumStartupView.h"
 #include "saver/view/VeskView.h"
 #include "support/FakeWindow.h"
-#include "support/GuiApplication.h"
-#include "support/SaverFakes.h"
-#include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +67,7 @@ struct ShownView {
     int frames = 0;
 };
 
-class FrameSavings : public testing::Test {
+class FrameSavings : public testing::Test, protected test::RenderingWorld {
 protected:
     void SetUp() override
     {
@@ -130,16 +124,6 @@ protected:
         }
     }
 
-    const QtFontBackend& fontBackend() const { return static_cast<const QtFontBackend&>(fonts.backend); }
-
-    test::UsesGuiApplication gui;
-    test::SettingsSandbox sandbox;
-    ManualClock clock;
-    ManualMainQueue mainQueue {clock};
-    ProcessFonts& fonts = test::renderingFonts();
-    test::SaverFakes fakes;
-    SaverServices services = fakes.services(clock, mainQueue, fonts);
-    SettingsDomain domain {clock};
     std::unique_ptr<ShownView> everyTick;
     std::unique_ptr<ShownView> scheduled;
     double start = 0;

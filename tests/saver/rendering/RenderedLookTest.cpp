@@ -1,8 +1,6 @@
 #include "saver/rendering/PictureInk.h"
-#include "saver/rendering/RenderingFonts.h"
+#include "saver/rendering/RenderingWorld.h"
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
 #include "platform/qt/OffscreenImage.h"
 #include "platform/qt/QtFontBackend.h"
 #include "platform/qt/QtViewRenderer.h"
@@ -11,10 +9,7 @@
 #include "saver/look/TemperatureColor.h"
 #include "saver/view/VeskView.h"
 #include "support/BundledFonts.h"
-#include "support/GuiApplication.h"
-#include "support/SaverFakes.h"
 #include "support/ScopedEnvironment.h"
-#include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +26,10 @@ std::string pictureName(std::string text)
     return text;
 }
 
-class RenderedLook : public testing::Test {
+class RenderedLook : public testing::Test, protected test::RenderingWorld {
 protected:
+    RenderedLook() { services.measurementSystem = [] { return MeasurementSystem::US; }; }
+
     void useFont(const std::string& family)
     {
         const bool bundled = std::find(FontResolver::bundledFamilies.begin(), FontResolver::bundledFamilies.end(), family)
@@ -88,15 +85,7 @@ protected:
         return {picture, ink};
     }
 
-    test::UsesGuiApplication gui;
-    test::SettingsSandbox sandbox;
-    ManualClock clock;
-    ManualMainQueue mainQueue {clock};
-    ProcessFonts& fonts = test::renderingFonts();
-    test::SaverFakes fakes;
-    SaverServices services = fakes.services(clock, mainQueue, fonts, [] { return MeasurementSystem::US; });
-    SettingsDomain domain {clock};
-    QtViewRenderer renderer {static_cast<const QtFontBackend&>(fonts.backend)};
+    QtViewRenderer renderer {fontBackend()};
     std::unique_ptr<View> screen;
     VeskView* view = nullptr;
 };
@@ -273,7 +262,7 @@ TEST_F(RenderedLook, ThePreviewShowsSeventyTwoWithItsRingInTheColourOfSeventyTwo
     makeView({0, 0, 1920, 1080}, true);
     ASSERT_TRUE(domain.defaults().setBool(key::colorByTemperature, true));
     const Color expected = temperatureColor(72.0);
-    const QImage picture = drawOffscreenImage(VeskView::previewSize, static_cast<const QtFontBackend&>(fonts.backend),
+    const QImage picture = drawOffscreenImage(VeskView::previewSize, fontBackend(),
         [&](Painter& painter) { view->drawPreview(painter); });
     ASSERT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/preview-72.png"));
     EXPECT_EQ(picture.size(), QSize(180, 100));

@@ -2,10 +2,8 @@
 // big as its screen, its frames 1/30 s apart on a manual clock, each followed by the real
 // renderer, as the snapshot host drives it.
 #include "saver/rendering/PictureInk.h"
-#include "saver/rendering/RenderingFonts.h"
+#include "saver/rendering/RenderingWorld.h"
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
 #include "platform/qt/OffscreenImage.h"
 #include "platform/qt/QtFontBackend.h"
 #include "platform/qt/QtViewRenderer.h"
@@ -14,9 +12,6 @@
 #include "saver/view/PremiumStartupView.h"
 #include "support/BundledFonts.h"
 #include "support/FakeWindow.h"
-#include "support/GuiApplication.h"
-#include "support/SaverFakes.h"
-#include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +25,13 @@ namespace {
 constexpr double periodStart = 1'416'667.0 * 1200;
 constexpr Coordinate oslo {59.91, 10.75};
 
-class StartupScreen : public testing::Test {
+class StartupScreen : public testing::Test, protected test::RenderingWorld {
 protected:
     // A new principal view, started at the clock's time, with a renderer of its own.
     void start(const Size& size)
     {
         m_startTime = clock.now();
-        renderer.emplace(static_cast<const QtFontBackend&>(fonts.backend));
+        renderer.emplace(fontBackend());
         const Rect frame {{0, 0}, size};
         view = std::make_unique<PremiumStartupView>(frame, false, services);
         window = std::make_unique<test::FakeWindow>(frame, std::vector<ScreenInfo> {{"screen", frame}});
@@ -78,14 +73,6 @@ protected:
         EXPECT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/" + name + ".png"));
     }
 
-    test::UsesGuiApplication gui;
-    test::SettingsSandbox sandbox;
-    ManualClock clock;
-    ManualMainQueue mainQueue {clock};
-    ProcessFonts& fonts = test::renderingFonts();
-    test::SaverFakes fakes;
-    SaverServices services = fakes.services(clock, mainQueue, fonts);
-    SettingsDomain domain {clock};
     std::optional<QtViewRenderer> renderer;
     std::unique_ptr<PremiumStartupView> view;
     std::unique_ptr<test::FakeWindow> window;
