@@ -1,11 +1,13 @@
 #include "host/BackingStorePresenter.h"
 
+#include "platform/qt/BandedRegion.h"
 #include "platform/qt/QtViewRenderer.h"
 #include "platform/view/View.h"
 
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +37,37 @@ QRegion windowRegionOf(const QRegion& changed, qreal devicePixelRatio)
     return parts.empty() ? QRegion() : parts.front();
 }
 
+// Fewer, larger rectangles around `changed`: the compositor handles every rectangle it is told
+// of on its own, and a drift step changes thousands of small ones.
+QRegion coarsened(const QRegion& changed)
+{
+    constexpr int bandRows = 16;
+    constexpr int joinedGap = 32;  // pixels between two rectangles of a band that become one
+    const QRect bounds = changed.boundingRect();
+    BandedRegion coarse;
+    std::vector<std::pair<int, int>> columns;  // [left, right) of what a band changed
+    for (int top = bounds.top(); top <= bounds.bottom(); top += bandRows) {
+        const QRect rows(bounds.left(), top, bounds.width(), std::min(bandRows, bounds.bottom() + 1 - top));
+        columns.clear();
+        for (const QRect& rect : changed.intersected(rows))
+            columns.emplace_back(rect.left(), rect.right() + 1);
+        std::sort(columns.begin(), columns.end());
+        std::vector<std::pair<int, int>> joined;
+        for (const auto& column : columns) {
+            if (!joined.empty() && column.first - joined.back().second < joinedGap)
+                joined.back().second = std::max(joined.back().second, column.second);
+            else
+                joined.push_back(column);
+        }
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            coarse.beginRow(y);
+            for (const auto& [left, right] : joined)
+                coarse.addRun(left, right - left);
+        }
+    }
+    return coarse.region();
+}
+
 }  // namespace
 
 BackingStorePresenter::BackingStorePresenter(QWindow& window)
@@ -60,15 +93,18 @@ void BackingStorePresenter::show(const QRegion& changed)
     if (m_store.size() != m_window.size())
         m_store.resize(m_window.size());
     const qreal ratio = m_window.devicePixelRatio();
-    const QRegion area = windowRegionOf(changed, ratio);
+    const QRegion area = windowRegionOf(coarsened(changed), ratio);
     m_store.beginPaint(area);
     {
         QPainter painter(m_store.paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         // The whole of every window pixel that was begun is painted (the backing store may have
-        // cleared it), from the frame's own pixels, unscaled at whole ratios.
-        painter.setClipRegion(area);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(m_frame.size()) / ratio), m_frame);
+        // cleared it), each from the frame's own pixels, unscaled at whole ratios. Rectangle by
+        // rectangle: Qt spreads one large drawing over threads, whatever its clip.
+        for (const QRect& rect : area) {
+            const QRectF pixels(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+            painter.drawImage(QRectF(rect), m_frame, pixels);
+        }
     }
     m_store.endPaint();
     m_store.flush(area);
