@@ -50,17 +50,24 @@ void InkSpans::sortTiles(const QImage& image)
     BandedRegion edges;
     for (int top = 0; top < image.height(); top += tileSize) {
         const int height = std::min(tileSize, image.height() - top);
-        // Each tile: whether any pixel has ink, whether every pixel is opaque.
+        // Each tile's alpha values ORed (not 0: some ink) and ANDed (255: all opaque).
         const int columns = (image.width() + tileSize - 1) / tileSize;
-        std::vector<bool> anyInk(std::size_t(columns), false);
-        std::vector<bool> allOpaque(std::size_t(columns), true);
+        std::vector<std::uint8_t> anyAlpha(std::size_t(columns), 0);
+        std::vector<std::uint8_t> allAlpha(std::size_t(columns), 255);
+        const int width = image.width();
         for (int y = top; y < top + height; ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const int alpha = qAlpha(pixels[x]);
-                const auto tile = std::size_t(x / tileSize);
-                anyInk[tile] = anyInk[tile] || alpha != 0;
-                allOpaque[tile] = allOpaque[tile] && alpha == 255;
+            for (int tile = 0; tile < columns; ++tile) {
+                const int end = std::min(width, (tile + 1) * tileSize);
+                std::uint8_t any = anyAlpha[std::size_t(tile)];
+                std::uint8_t all = allAlpha[std::size_t(tile)];
+                for (int x = tile * tileSize; x < end; ++x) {
+                    const auto alpha = static_cast<std::uint8_t>(qAlpha(pixels[x]));
+                    any |= alpha;
+                    all &= alpha;
+                }
+                anyAlpha[std::size_t(tile)] = any;
+                allAlpha[std::size_t(tile)] = all;
             }
         }
         for (int y = top; y < top + height; ++y) {
@@ -69,9 +76,9 @@ void InkSpans::sortTiles(const QImage& image)
             for (int tile = 0; tile < columns; ++tile) {
                 const int left = tile * tileSize;
                 const int width = std::min(tileSize, image.width() - left);
-                if (allOpaque[std::size_t(tile)])
+                if (allAlpha[std::size_t(tile)] == 255)
                     opaque.addRun(left, width);
-                else if (anyInk[std::size_t(tile)])
+                else if (anyAlpha[std::size_t(tile)] != 0)
                     edges.addRun(left, width);
             }
         }
@@ -96,15 +103,19 @@ void InkSpans::keepEdgeAlpha(const QImage& image)
 void InkSpans::addRow(const QImage& image, int y)
 {
     const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width();) {
+    const int width = image.width();
+    for (int x = 0; x < width;) {
         if (qAlpha(pixels[x]) == 0) {
             ++x;
             continue;
         }
         Span span {y, x, 0, m_alpha.size()};
-        for (; x < image.width() && qAlpha(pixels[x]) != 0; ++x)
-            m_alpha.push_back(static_cast<std::uint8_t>(qAlpha(pixels[x])));
+        while (x < width && qAlpha(pixels[x]) != 0)
+            ++x;
         span.width = x - span.left;
+        m_alpha.resize(span.firstAlpha + std::size_t(span.width));
+        std::transform(pixels + span.left, pixels + x, m_alpha.begin() + std::ptrdiff_t(span.firstAlpha),
+            [](QRgb pixel) { return static_cast<std::uint8_t>(qAlpha(pixel)); });
         m_spans.push_back(span);
     }
 }
