@@ -28,7 +28,7 @@ public:
     // rectangles, since a region joins neighbouring tiles.
     [[nodiscard]] const QRegion& opaqueTiles() const { return m_opaqueTiles; }
     [[nodiscard]] const QRegion& edgeTiles() const { return m_edgeTiles; }
-    static constexpr int tileSize = 8;
+    static constexpr int tileSize = 4;
 
     // The pixels (of the target the image is composited into) that differ when `image`, which
     // these spans were made of, moves from `from` to `to`.
