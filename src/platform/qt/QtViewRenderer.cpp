@@ -220,7 +220,8 @@ struct QtViewRenderer::DrawItem {
     int level;
 };
 
-// A layer in one colour over one opaque colour whose only change is its opacity.
+// A layer in one colour over one opaque colour whose only change is its opacity or a move by
+// whole pixels: painted by look-up.
 struct QtViewRenderer::Fade {
     const Layer* layer;
     QPoint origin;  // of its image, in frame pixels

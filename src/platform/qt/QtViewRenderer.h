@@ -26,8 +26,9 @@ class View;
 // when the view needs display and then draws something else. Alpha multiplies down the tree,
 // is composited in 8-bit steps, and hidden subtrees are skipped; a change of alpha, frame or
 // hidden only recomposites, and only the pixels that changed are painted: a layer's ink (or a
-// colour's rectangle), not its box. A layer drawn in one colour over one opaque colour that
-// only changes its opacity is painted again by a look-up per pixel. One view unit is one pixel.
+// colour's rectangle), not its box, and of a move only the pixels where the layer differs from
+// itself at the old place. A layer drawn in one colour over one opaque colour that only fades or
+// moves is painted again by a look-up per pixel. One view unit is one pixel.
 class QtViewRenderer {
 public:
     explicit QtViewRenderer(const QtFontBackend& fonts);
