@@ -20,21 +20,15 @@ QRegion windowRegionOf(const QRegion& changed, qreal devicePixelRatio)
 {
     if (devicePixelRatio == 1)
         return changed;
-    std::vector<QRegion> parts;
-    parts.reserve(std::size_t(changed.rectCount()));
+    QRegion area;
     for (const QRect& rect : changed) {
         const int left = int(std::floor(rect.x() / devicePixelRatio));
         const int top = int(std::floor(rect.y() / devicePixelRatio));
         const int right = int(std::ceil((rect.x() + rect.width()) / devicePixelRatio));
         const int bottom = int(std::ceil((rect.y() + rect.height()) / devicePixelRatio));
-        parts.emplace_back(left, top, right - left, bottom - top);
+        area += QRect(left, top, right - left, bottom - top);
     }
-    // United pairwise, so that the thousands of rectangles of a drift step cost n log n.
-    for (std::size_t step = 1; step < parts.size(); step *= 2) {
-        for (std::size_t i = 0; i + step < parts.size(); i += 2 * step)
-            parts[i] += parts[i + step];
-    }
-    return parts.empty() ? QRegion() : parts.front();
+    return area;
 }
 
 // Fewer, larger rectangles around `changed`: the compositor handles every rectangle it is told

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace vesk {
 
@@ -75,11 +74,11 @@ void InkSpans::sortTiles(const QImage& image)
             edges.beginRow(y);
             for (int tile = 0; tile < columns; ++tile) {
                 const int left = tile * tileSize;
-                const int width = std::min(tileSize, image.width() - left);
+                const int tileWidth = std::min(tileSize, width - left);
                 if (allAlpha[std::size_t(tile)] == 255)
-                    opaque.addRun(left, width);
+                    opaque.addRun(left, tileWidth);
                 else if (anyAlpha[std::size_t(tile)] != 0)
-                    edges.addRun(left, width);
+                    edges.addRun(left, tileWidth);
             }
         }
     }
@@ -120,12 +119,14 @@ void InkSpans::addRow(const QImage& image, int y)
     }
 }
 
+std::vector<InkSpans::Span>::const_iterator InkSpans::firstSpanFrom(int y) const
+{
+    return std::lower_bound(m_spans.begin(), m_spans.end(), y, [](const Span& span, int row) { return span.y < row; });
+}
+
 std::span<const InkSpans::Span> InkSpans::spansOfRow(int y) const
 {
-    const auto byRow = [](const Span& span, int row) { return span.y < row; };
-    const auto first = std::lower_bound(m_spans.begin(), m_spans.end(), y, byRow);
-    const auto last = std::lower_bound(first, m_spans.end(), y + 1, byRow);
-    return {first, last};
+    return {firstSpanFrom(y), firstSpanFrom(y + 1)};
 }
 
 // Only pixels inside the ink before or after can differ; inside both, the same pixel of the
@@ -202,9 +203,7 @@ void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, 
         return;
     uchar* const bits = target.bits();
     const auto stride = std::size_t(target.bytesPerLine());
-    const int firstRow = area.top() - origin.y();
-    auto span = std::lower_bound(m_spans.begin(), m_spans.end(), firstRow, [](const Span& s, int row) { return s.y < row; });
-    for (; span != m_spans.end() && span->y + origin.y() <= area.bottom(); ++span) {
+    for (auto span = firstSpanFrom(area.top() - origin.y()); span != m_spans.end() && span->y + origin.y() <= area.bottom(); ++span) {
         const int left = std::max(span->left + origin.x(), area.left());
         const int right = std::min(span->left + span->width + origin.x(), area.right() + 1);
         if (left >= right)

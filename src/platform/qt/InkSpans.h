@@ -52,6 +52,8 @@ private:
     void addRow(const QImage& image, int y);
     void sortTiles(const QImage& image);
     void keepEdgeAlpha(const QImage& image);
+    // The first span on row `y` or below it.
+    [[nodiscard]] std::vector<Span>::const_iterator firstSpanFrom(int y) const;
     [[nodiscard]] std::span<const Span> spansOfRow(int y) const;
 
     std::vector<Span> m_spans;  // by row, then from left to right

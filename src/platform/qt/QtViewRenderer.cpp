@@ -216,18 +216,21 @@ struct QtViewRenderer::Layer {
 struct QtViewRenderer::DrawItem {
     const Layer* layer;
     QRectF deviceRect;
-    double alpha;
-    int level;
+    int level;  // the 8-bit opacity it is composited at
+
+    [[nodiscard]] double alpha() const { return level / 255.0; }
 };
 
 // A layer in one colour over one opaque colour whose only change is its opacity or a move by
 // whole pixels: painted by look-up.
 struct QtViewRenderer::Fade {
     const Layer* layer;
-    QPoint origin;  // of its image, in frame pixels
     FadeTable table;
     QRegion pixels;    // of the frame, to paint by look-up
     bool onlyOpacity;  // else it moved: `pixels` are where it differs from its old place
+
+    // Of its image (or rectangle), in frame pixels.
+    [[nodiscard]] QPoint origin() const { return layer->deviceRect.topLeft().toPoint(); }
 };
 
 // A change that a look-up may paint: of a layer's opacity, or a move by whole pixels.
@@ -294,18 +297,18 @@ QRegion QtViewRenderer::paintBand(QImage& band, const QRect& rows, std::vector<S
         }
         if (!fade.onlyOpacity) {
             const QRegion moved = fade.pixels.intersected(rows);
-            paintByLookup(band, moved.translated(-bandOrigin), fade.layer->image, fade.origin - bandOrigin, fade.table);
+            paintByLookup(band, moved.translated(-bandOrigin), fade.layer->image, fade.origin() - bandOrigin, fade.table);
             copied += moved;
             continue;
         }
         const InkSpans& ink = fade.layer->ink;
-        const QRegion inside = ink.opaqueTiles().translated(fade.origin).intersected(rows);
+        const QRegion inside = ink.opaqueTiles().translated(fade.origin()).intersected(rows);
         if (!inside.isEmpty())
             fills.push_back({inside, fade.table[255]});
-        const QRegion edges = ink.edgeTiles().translated(fade.origin).intersected(rows);
+        const QRegion edges = ink.edgeTiles().translated(fade.origin()).intersected(rows);
         if (edges.isEmpty())
             continue;
-        ink.paintEdgeTiles(band, fade.origin - bandOrigin, rows.translated(-bandOrigin), fade.table);
+        ink.paintEdgeTiles(band, fade.origin() - bandOrigin, rows.translated(-bandOrigin), fade.table);
         copied += edges;
     }
     return copied;
@@ -363,7 +366,7 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
             deviceRect = QRectF(QPointF(std::round(origin.x), top) + layer.imageOffset, layer.image.size());
         }
         noteChange(layer, deviceRect, level);
-        m_items.push_back({&layer, deviceRect, level / 255.0, level});
+        m_items.push_back({&layer, deviceRect, level});
     } else if (layer.shown) {
         m_damage += layer.footprint(layer.deviceRect);
         layer.shown = false;
@@ -399,7 +402,7 @@ void QtViewRenderer::noteMove(Layer& layer, const QRectF& deviceRect, int level)
 {
     const bool wholePixels = deviceRect.size() == layer.deviceRect.size() && deviceRect == QRectF(deviceRect.toRect())
         && layer.deviceRect == QRectF(layer.deviceRect.toRect());
-    if (layer.kind == Layer::Kind::Empty || level != layer.level || !wholePixels) {
+    if (level != layer.level || !wholePixels) {
         m_damage += layer.footprint(layer.deviceRect);
         m_damage += layer.footprint(deviceRect);
         return;
@@ -529,8 +532,8 @@ void QtViewRenderer::sortOutLookups()
 }
 
 // Only a layer in one colour (a colour's rectangle on whole pixels, or an image drawn in one
-// colour) whose box lies over opaque colours alone, each covering all of
-// it, with nothing above it, gives the same pixels by a look-up.
+// colour) whose reach lies over opaque colours alone, each covering all of it, with nothing
+// above it, gives the same pixels by a look-up.
 std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index, const QRectF& reach) const
 {
     const DrawItem& item = m_items[index];
@@ -547,12 +550,12 @@ std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index, c
         if (i > index || other.layer->kind != Layer::Kind::Solid || !other.deviceRect.contains(reach))
             return std::nullopt;
         const Color& color = other.layer->solidColor;
-        underlay = over(qPremultiply(toQColor(color.withAlpha(color.alpha * other.alpha)).rgba()), underlay);
+        underlay = over(qPremultiply(toQColor(color.withAlpha(color.alpha * other.alpha())).rgba()), underlay);
     }
     if (qAlpha(underlay) != 255)
         return std::nullopt;
     const Color& ink = layer.kind == Layer::Kind::Image ? *layer.inkColor : layer.solidColor;
-    return Fade {&layer, item.deviceRect.topLeft().toPoint(), FadeTable(toQColor(ink).rgba(), item.level, underlay), {}, true};
+    return Fade {&layer, FadeTable(toQColor(ink).rgba(), item.level, underlay), {}, true};
 }
 
 // A colour's rectangle that fades or moves leaves two colours: its own where it is now (the
@@ -564,21 +567,23 @@ std::array<QtViewRenderer::SolidFill, 2> QtViewRenderer::solidFills(const Fade& 
     return {SolidFill {now, fade.table[opacityLevel(fade.layer->solidColor.alpha)]}, SolidFill {left, fade.table[0]}};
 }
 
-void QtViewRenderer::paint(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
+void QtViewRenderer::paint(QImage& target, const QRegion& area) const
 {
     const QRegion composite = m_damage.intersected(area);
     if (!composite.isEmpty())
-        paintComposite(target, composite, targetOrigin);
-    const QRect within = area.boundingRect().translated(-targetOrigin);
+        paintComposite(target, composite, {});
+    const QRect within = area.boundingRect();
     for (const Fade& fade : m_fades) {
         if (fade.layer->kind == Layer::Kind::Solid) {
-            for (const SolidFill& fill : solidFills(fade, area))
+            for (const SolidFill& fill : solidFills(fade, area)) {
                 for (const QRect& rect : fill.area)
-                    fillRect(target, rect.translated(-targetOrigin), fill.color);
-        } else if (fade.onlyOpacity)
-            fade.layer->ink.paint(target, fade.origin - targetOrigin, within, fade.table);
-        else
-            paintByLookup(target, fade.pixels.intersected(area).translated(-targetOrigin), fade.layer->image, fade.origin - targetOrigin, fade.table);
+                    fillRect(target, rect, fill.color);
+            }
+        } else if (fade.onlyOpacity) {
+            fade.layer->ink.paint(target, fade.origin(), within, fade.table);
+        } else {
+            paintByLookup(target, fade.pixels.intersected(area), fade.layer->image, fade.origin(), fade.table);
+        }
     }
 }
 
@@ -590,7 +595,7 @@ void QtViewRenderer::paintComposite(QImage& target, const QRegion& area, const Q
     bool covered = false;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const DrawItem& item = m_items[i];
-        if (item.layer->kind == Layer::Kind::Solid && item.alpha >= 1 && item.layer->solidColor.alpha >= 1
+        if (item.layer->kind == Layer::Kind::Solid && item.level == 255 && item.layer->solidColor.alpha >= 1
             && item.deviceRect.contains(bounds)) {
             first = i;
             covered = true;
@@ -614,9 +619,9 @@ void QtViewRenderer::paintComposite(QImage& target, const QRegion& area, const Q
         const QRectF part = item.deviceRect.intersected(bounds);
         if (item.layer->kind == Layer::Kind::Solid) {
             const Color& color = item.layer->solidColor;
-            painter.fillRect(part, toQColor(color.withAlpha(color.alpha * item.alpha)));
+            painter.fillRect(part, toQColor(color.withAlpha(color.alpha * item.alpha())));
         } else {
-            painter.setOpacity(item.alpha);
+            painter.setOpacity(item.alpha());
             painter.drawImage(part, item.layer->image, part.translated(-item.deviceRect.topLeft()));
             painter.setOpacity(1);
         }

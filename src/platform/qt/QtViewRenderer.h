@@ -85,8 +85,8 @@ private:
     // cannot be.
     [[nodiscard]] std::optional<Fade> fadeFor(std::size_t item, const QRectF& reach) const;
     [[nodiscard]] static std::array<SolidFill, 2> solidFills(const Fade& fade, const QRegion& within);
-    // Paints `area` of the frame into `target`, whose top-left pixel is the frame's `targetOrigin`.
-    void paint(QImage& target, const QRegion& area, const QPoint& targetOrigin = {}) const;
+    // Paints `area` of the frame into `target`, an image of the whole frame.
+    void paint(QImage& target, const QRegion& area) const;
     void paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const;
     // Paints the band of frame rows `rows` into `band` for renderInBands; what to copy from it.
     [[nodiscard]] QRegion paintBand(QImage& band, const QRect& rows, std::vector<SolidFill>& fills) const;

@@ -4,6 +4,7 @@
 #include "platform/view/Painter.h"
 #include "platform/view/View.h"
 #include "support/GuiApplication.h"
+#include "support/WithinOneLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -287,15 +288,7 @@ TEST_F(QtViewRendererTest, AFadeInBandsFillsItsInsideAndCopiesOnlyBlocksAroundIt
 
     QtViewRenderer whole(fonts);
     ASSERT_TRUE(whole.render(screen, target));
-    for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 600; ++x) {
-            const QRgb shown = collected.frame.pixel(x, y);
-            const QRgb exact = target.pixel(x, y);
-            ASSERT_LE(std::abs(qRed(shown) - qRed(exact)), 1) << x << ", " << y;
-            ASSERT_LE(std::abs(qGreen(shown) - qGreen(exact)), 1) << x << ", " << y;
-            ASSERT_LE(std::abs(qBlue(shown) - qBlue(exact)), 1) << x << ", " << y;
-        }
-    }
+    EXPECT_TRUE(test::withinOneLevel(collected.frame, target));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "saver/view/PremiumStartupView.h"
 #include "saver/view/VeskView.h"
 #include "support/FakeWindow.h"
+#include "support/WithinOneLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,7 @@ constexpr Coordinate oslo {59.91, 10.75};
 constexpr double tick = PremiumStartupView::animationInterval;
 constexpr Rect screenFrame {0, 0, 480, 270};
 
-// Whether every channel of every pixel of `shown` is within one 8-bit level of `exact`.
-testing::AssertionResult withinOneLevel(const QImage& shown, const QImage& exact)
-{
-    if (shown.size() != exact.size())
-        return testing::AssertionFailure() << "the sizes differ";
-    for (int y = 0; y < exact.height(); ++y) {
-        for (int x = 0; x < exact.width(); ++x) {
-            const QRgb a = shown.pixel(x, y);
-            const QRgb b = exact.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 || std::abs(qBlue(a) - qBlue(b)) > 1)
-                return testing::AssertionFailure() << "pixel " << x << ", " << y << " is " << std::hex << a << ", not " << b;
-        }
-    }
-    return testing::AssertionSuccess();
-}
+using test::withinOneLevel;
 
 // One principal view in a window as big as its screen, with its renderer and picture.
 struct ShownView {
