@@ -18,7 +18,7 @@ class SettledSaver {
 public:
     explicit SettledSaver(const char* displayMode)
     {
-        auto store = openSettingsSuite(SettingsDomain::bundleID());
+        auto store = openSettingsSuite(SettingsDomain::suiteName);
         const bool stored = store->setString(key::displayMode, displayMode)
             && store->setDouble(key::manualLatitude, 59.91)
             && store->setDouble(key::manualLongitude, 10.75)

@@ -55,7 +55,11 @@ function(vesk_test_suite name)
     VESK_TEST_OUTPUT_DIR="${VESK_TEST_OUTPUT_DIR}"
     VESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VESK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  # An empty value would vanish and leave its key to take the next key as its value.
+  set(properties)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()

@@ -12,6 +12,7 @@ const char* commandLineUsage()
            "       vesk geocode TEXT                           the place a city name means\n"
            "       vesk where                                  the approximate place of this connection\n"
            "       vesk locate                                 the device position\n"
+           "       vesk --version                              the version of vesk\n"
            "       vesk --help                                 this text\n";
 }
 

@@ -20,7 +20,7 @@ constexpr const char* usage =
     "usage: vesk defaults [--suite NAME] read [KEY] | write KEY -bool|-int|-float|-string VALUE | delete KEY";
 
 struct Invocation {
-    std::string suite = SettingsDomain::bundleID();
+    std::string suite = SettingsDomain::suiteName;
     std::vector<std::string> words;
 };
 

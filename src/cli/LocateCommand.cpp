@@ -42,7 +42,7 @@ int runLocateCommand(const std::vector<std::string>& arguments, std::ostream& ou
     QtEventLoop loop;
     QtMainQueue queue;
     SettingsDomain settings(SystemClock::shared());
-    LocationManager manager(std::make_unique<QtLocationService>(SettingsDomain::bundleID()), CurlHttpClient::shared(), queue);
+    LocationManager manager(std::make_unique<QtLocationService>(SettingsDomain::suiteName), CurlHttpClient::shared(), queue);
     manager.setUseIpFallback(settings.boolPref(key::useIpLocationFallback));
     const auto report = std::make_shared<FirstReport>([&loop] { loop.quit(); });
     manager.setDelegate(report);

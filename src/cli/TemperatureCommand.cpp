@@ -61,7 +61,7 @@ int runTemperatureCommand(const std::vector<std::string>& arguments, std::ostrea
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());
-    const auto policyStore = openSettingsSuite(SettingsDomain::bundleID(), commandBusyTimeout);
+    const auto policyStore = openSettingsSuite(SettingsDomain::suiteName, commandBusyTimeout);
     TemperatureFetcher fetcher(CurlHttpClient::shared(), queue, *policyStore, SystemClock::shared());
     std::optional<Outcome> outcome;
     fetcher.fetchTemperature(*request, [&](Outcome delivered) { outcome = delivered; });

@@ -5,6 +5,7 @@
 #include "cli/TemperatureCommand.h"
 #include "cli/WhereCommand.h"
 #include "platform/qt/DBusNotificationCenter.h"
+#include "saver/weather/RequestSender.h"
 
 #include <iostream>
 #include <map>
@@ -36,6 +37,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments.front() == "--help") {
         std::cout << vesk::commandLineUsage();
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments.front() == "--version") {
+        std::cout << "vesk " << vesk::RequestSender::version() << '\n';
         return 0;
     }
     const auto command = arguments.empty() ? commands.end() : commands.find(arguments.front());

@@ -80,6 +80,8 @@ private:
             return argument + " is given twice";
         if (argument == "--help")
             m_help = true;
+        else if (argument == "--version")
+            m_version = true;
         else if (argument == "--window")
             return takeWindow();
         else if (argument == "--preview")
@@ -136,14 +138,16 @@ private:
     std::variant<HostOptions, std::string> finish(const std::optional<std::string>& xscreensaverWindow)
     {
         HostOptions options;
-        if (m_help) {
-            options.mode = HostOptions::Mode::Help;
+        if (m_help || m_version) {
+            options.mode = m_help ? HostOptions::Mode::Help : HostOptions::Mode::Version;
             return options;
         }
         const bool snapshot = !m_snapshotPath.empty();
         if (m_options)
             return finishOptions(snapshot);
-        const int modes = int(m_window) + int(m_root) + int(m_windowId.has_value()) + int(snapshot)
+        // XScreenSaver's settings append --window-id to the configured "-root" command for
+        // their preview pane, as its own hacks expect: the window id wins.
+        const int modes = int(m_window) + int(m_root && !m_windowId) + int(m_windowId.has_value()) + int(snapshot)
             + int(m_preview && !snapshot);
         if (modes > 1)
             return std::string("choose one of full screen, --window, --preview, -root, -window-id and --snapshot");
@@ -201,6 +205,7 @@ private:
     std::size_t m_next = 0;
     std::set<std::string> m_seen;
     bool m_help = false;
+    bool m_version = false;
     bool m_window = false;
     std::optional<Size> m_windowSize;
     bool m_preview = false;
@@ -227,7 +232,8 @@ const char* HostOptions::usage()
            "       vesk-saver --preview       the 320x200 preview, with its context menu\n"
            "       vesk-saver -root           as an XScreenSaver hack: into $XSCREENSAVER_WINDOW,\n"
            "                                  else into the root window\n"
-           "       vesk-saver -window-id ID   into the X11 window ID (decimal, or hexadecimal after 0x)\n"
+           "       vesk-saver -window-id ID   into the X11 window ID (decimal, or hexadecimal after 0x),\n"
+           "                                  also when -root is given too\n"
            "       vesk-saver --snapshot FILE.png --size WxH --at SECONDS [--preview]\n"
            "                                  off-screen: write what the screen shows SECONDS\n"
            "                                  (0 to 3600) after the start\n"
@@ -235,6 +241,7 @@ const char* HostOptions::usage()
            "       vesk-saver --options --snapshot FILE.png [--at SECONDS]\n"
            "                                  off-screen: write the options window as it looks\n"
            "                                  SECONDS (default 1) after it opened\n"
+           "       vesk-saver --version       the version of this saver\n"
            "       vesk-saver --help          this text\n";
 }
 

@@ -20,6 +20,7 @@ struct HostOptions {
         Options,       // the options window, until it is closed
         OptionsSnapshot,  // the options window off-screen, written as a PNG
         Help,
+        Version,
     };
 
     static constexpr Size defaultWindowSize {1280, 720};

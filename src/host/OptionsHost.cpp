@@ -38,14 +38,14 @@ int writeSnapshot(OptionsWindow& window, const HostOptions& options, std::ostrea
 {
     auto* widget = dynamic_cast<QWidget*>(&window);
     widget->show();
-    bool written = false;
+    std::error_code error;
     QTimer::singleShot(static_cast<int>(std::lround(options.snapshotTime * 1000)), [&] {
-        written = writePng(widget->grab().toImage(), options.snapshotPath);
+        error = writePng(widget->grab().toImage(), options.snapshotPath);
         QApplication::quit();
     });
     QApplication::exec();
-    if (!written) {
-        err << "vesk-saver: cannot write " << options.snapshotPath << '\n';
+    if (error) {
+        err << "vesk-saver: cannot write " << options.snapshotPath << ": " << error.message() << '\n';
         return 1;
     }
     return 0;

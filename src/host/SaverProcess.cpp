@@ -23,7 +23,7 @@ SaverProcess::SaverProcess(const Clock& clock, MainQueue& mainQueue)
           .mainQueue = mainQueue,
           .fonts = m_fonts,
           .http = m_http,
-          .makeLocationService = [] { return std::make_unique<QtLocationService>(SettingsDomain::bundleID()); },
+          .makeLocationService = [] { return std::make_unique<QtLocationService>(SettingsDomain::suiteName); },
           .notifications = m_notifications,
           .distributedNotifications = m_distributedNotifications,
       }

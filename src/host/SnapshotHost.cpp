@@ -38,8 +38,8 @@ int runSnapshotHost(const HostOptions& options, std::ostream& err)
         driver.runFrame();
     }
 
-    if (!writePng(surface.image(), options.snapshotPath)) {
-        err << "vesk-saver: cannot write " << options.snapshotPath << '\n';
+    if (const auto error = writePng(surface.image(), options.snapshotPath)) {
+        err << "vesk-saver: cannot write " << options.snapshotPath << ": " << error.message() << '\n';
         return 1;
     }
     return 0;

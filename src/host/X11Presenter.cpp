@@ -41,11 +41,26 @@ std::vector<XRectangle> rectanglesOf(const QRegion& area)
     return rects;
 }
 
-bool isStandardTrueColor(const XWindowAttributes& attributes)
+// The bits per pixel of the server's images of that depth; 0 when it has none.
+int bitsPerPixelAt(Display* display, int depth)
+{
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bits = 0;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth)
+            bits = formats[i].bits_per_pixel;
+    }
+    if (formats)
+        XFree(formats);
+    return bits;
+}
+
+X11PixelFormat pixelFormatOf(Display* display, const XWindowAttributes& attributes)
 {
     const Visual* visual = attributes.visual;
-    return visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00
-        && visual->blue_mask == 0xFF && (attributes.depth == 24 || attributes.depth == 32);
+    return X11PixelFormat(static_cast<X11PixelFormat::VisualClass>(visual->c_class),
+        {visual->red_mask, visual->green_mask, visual->blue_mask}, attributes.depth, bitsPerPixelAt(display, attributes.depth));
 }
 
 }  // namespace
@@ -85,11 +100,13 @@ std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std:
     XWindowAttributes attributes {};
     if (!XGetWindowAttributes(display, presenter->m_window, &attributes) || lastProtocolError)
         return "no X11 window " + QStringLiteral("0x%1").arg(presenter->m_window, 0, 16).toStdString();
-    if (!isStandardTrueColor(attributes))
-        return std::string("the window's visual is not 24-bit true colour");
+    const X11PixelFormat format = pixelFormatOf(display, attributes);
+    if (!format.imageFormat())
+        return "the window's visual (" + format.description() + ") cannot be drawn into";
     presenter->m_root = attributes.root;
     presenter->m_visual = attributes.visual;
     presenter->m_depth = attributes.depth;
+    presenter->m_format = format;
     presenter->m_gc.emplace(display, presenter->m_window);
     presenter->m_serverSharesMemory = XShmQueryExtension(display);
     return presenter;
@@ -120,15 +137,21 @@ QImage& X11Presenter::strip(int width)
     if (m_strip.size() == size)
         return m_strip;
     m_strip = QImage();
+    m_converted = QImage();
     m_shared.reset();
     if (m_serverSharesMemory)
         m_shared = makeSharedCanvas(size);
+    const bool direct = m_format->takesPaintedPixels();
+    QImage& sent = direct ? m_strip : m_converted;
+    const QImage::Format format = direct ? QImage::Format_ARGB32_Premultiplied : *m_format->imageFormat();
     if (m_shared) {
-        m_strip = QImage(reinterpret_cast<uchar*>(m_shared->segment.shmaddr), size.width(), size.height(),
-            m_shared->image->bytes_per_line, QImage::Format_ARGB32_Premultiplied);
+        sent = QImage(reinterpret_cast<uchar*>(m_shared->segment.shmaddr), size.width(), size.height(),
+            m_shared->image->bytes_per_line, format);
     } else {
-        m_strip = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        sent = QImage(size, format);
     }
+    if (!direct)
+        m_strip = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return m_strip;
 }
 
@@ -139,7 +162,7 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     shared->display = m_display.get();
     shared->image = XShmCreateImage(m_display.get(), static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, nullptr,
         &shared->segment, unsigned(size.width()), unsigned(size.height()));
-    if (!shared->image || shared->image->bits_per_pixel != 32)
+    if (!shared->image || shared->image->bits_per_pixel != m_format->bitsPerPixel())
         return nullptr;
     shared->image->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     shared->segment.shmid = shmget(IPC_PRIVATE, std::size_t(shared->image->bytes_per_line) * std::size_t(size.height()), IPC_CREAT | 0600);
@@ -167,29 +190,35 @@ void X11Presenter::fill(const QRegion& area, QRgb color)
 {
     clipTo(QRegion());
     std::vector<XRectangle> rects = rectanglesOf(area);
-    XSetForeground(m_display.get(), m_gc->get(), color & 0xFFFFFF);
+    XSetForeground(m_display.get(), m_gc->get(), m_format->pixelOf(color));
     XFillRectangles(m_display.get(), m_window, m_gc->get(), rects.data(), int(rects.size()));
 }
 
-void X11Presenter::put(const QImage& strip, int top, const QRegion& area)
+void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
 {
     if (area.isEmpty()) {
         XSync(m_display.get(), False);
         return;
     }
+    const QImage* sent = &painted;
+    if (!m_format->takesPaintedPixels()) {
+        X11PixelFormat::convert(painted, area.translated(0, -top), m_converted);
+        sent = &m_converted;
+    }
     clipTo(area);
     const QRect box = area.boundingRect();
-    if (m_shared && strip.constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
+    if (m_shared && sent->constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
         XShmPutImage(m_display.get(), m_window, m_gc->get(), m_shared->image, box.x(), box.y() - top, box.x(), box.y(),
             unsigned(box.width()), unsigned(box.height()), False);
         // The server reads the segment while it handles the request; the next band waits.
         XSync(m_display.get(), False);
         return;
     }
-    // 32-bit pixels 0xAARRGGBB in the machine's byte order: the true-colour visual's layout.
-    auto* data = reinterpret_cast<char*>(const_cast<uchar*>(strip.constBits()));
+    // Pixels in the visual's layout in the machine's byte order; Xlib takes the bits per pixel
+    // from the server's pixmap format for the depth, as X11PixelFormat does.
+    auto* data = reinterpret_cast<char*>(const_cast<uchar*>(sent->constBits()));
     XImage* ximage = XCreateImage(m_display.get(), static_cast<Visual*>(m_visual), unsigned(m_depth), ZPixmap, 0, data,
-        unsigned(strip.width()), unsigned(strip.height()), 32, int(strip.bytesPerLine()));
+        unsigned(sent->width()), unsigned(sent->height()), 32, int(sent->bytesPerLine()));
     if (!ximage)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;

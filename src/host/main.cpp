@@ -2,6 +2,8 @@
 #include "host/OnScreenHost.h"
 #include "host/OptionsHost.h"
 #include "host/SnapshotHost.h"
+#include "platform/DisplayEnvironment.h"
+#include "saver/weather/RequestSender.h"
 
 #include <QApplication>
 
@@ -36,8 +38,18 @@ int main(int argc, char** argv)
         std::cout << vesk::HostOptions::usage();
         return 0;
     }
-    if (options.mode == Mode::Snapshot || options.mode == Mode::OptionsSnapshot)
+    if (options.mode == Mode::Version) {
+        std::cout << "vesk-saver " << vesk::RequestSender::version() << '\n';
+        return 0;
+    }
+    const bool offScreen = options.mode == Mode::Snapshot || options.mode == Mode::OptionsSnapshot;
+    if (offScreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a platform that can start, Qt would end the process with SIGABRT.
+    else if (!vesk::DisplayEnvironment::ofThisProcess().offersADisplay()) {
+        std::cerr << "vesk-saver: no display: set DISPLAY or WAYLAND_DISPLAY\n";
+        return 1;
+    }
     // Full-screen windows have no decorations; asking whether it could draw some would have Qt's
     // wayland platform load its OpenGL buffer integration (EGL and Mesa, some 50 MB resident).
     if (options.mode == Mode::FullScreen && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))

@@ -2,9 +2,20 @@
 
 namespace vesk {
 
-Desktop desktopOf(const std::optional<std::string>& waylandDisplay)
+namespace {
+
+bool isSet(const std::optional<std::string>& value)
 {
-    return waylandDisplay && !waylandDisplay->empty() ? Desktop::Wayland : Desktop::X11;
+    return value && !value->empty();
+}
+
+}  // namespace
+
+Desktop desktopOf(const std::optional<std::string>& display, const std::optional<std::string>& waylandDisplay)
+{
+    if (isSet(waylandDisplay))
+        return Desktop::Wayland;
+    return isSet(display) ? Desktop::X11 : Desktop::None;
 }
 
 }  // namespace vesk

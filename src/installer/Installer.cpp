@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/http/ServiceEndpoints.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vesk {
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double agentRestartPause = 1.5;  // seconds
+constexpr const char* wallpaperAgent = "WallpaperAgent";
 
 std::string failure(const std::string& what, const std::string& path, const std::error_code& error)
 {
@@ -86,9 +88,22 @@ void Installer::selectLegacyModule()
             m_paths.saverDest, "type", "0" });
 }
 
+std::string Installer::xscreensaverProgram()
+{
+    if (m_paths.packagedSaver)
+        return *m_paths.packagedSaver;
+    // The link is a convenience: without it XScreenSaver still runs the bundle's executable,
+    // through env, only without its settings' description and preview.
+    std::error_code error;
+    fs::create_directories(fs::path(m_paths.saverLink).parent_path(), error);
+    if (!error && !Files::replaceWithLink(m_paths.saverExecutable(), m_paths.saverLink))
+        return m_paths.saverLink;
+    return m_paths.saverExecutable();
+}
+
 void Installer::selectInXScreenSaver()
 {
-    const std::string executable = m_paths.xscreensaverProgram();
+    const std::string executable = xscreensaverProgram();
     if (executable.find('\n') != std::string::npos)
         throw InstallerError("Couldn't select vesk in XScreenSaver: the path " + executable + " holds a line break.");
     refuseDanglingLink(m_paths.xscreensaverPath);
@@ -106,9 +121,13 @@ void Installer::selectInXScreenSaver()
         throw InstallerError(failure("write", m_paths.xscreensaverPath, error));
 }
 
+// Where no agent keeps the store, there is nothing to restart (and killall would only say so).
 void Installer::restartWallpaperAgent()
 {
-    m_tools.run("/usr/bin/killall", { "WallpaperAgent" });
+    const auto running = m_tools.runningPrograms();
+    if (std::find(running.begin(), running.end(), wallpaperAgent) == running.end())
+        return;
+    m_tools.run("/usr/bin/killall", { wallpaperAgent });
     m_tools.sleep(agentRestartPause);
 }
 

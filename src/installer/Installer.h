@@ -33,6 +33,10 @@ public:
     // kept in the backup folder. A preferences link that points to nothing is an error.
     void selectInXScreenSaver();
 
+    // What XScreenSaver's entry runs: the packaged saver, else a link to the installed one on a
+    // path without spaces, else the installed one itself.
+    [[nodiscard]] std::string xscreensaverProgram();
+
 private:
     void restartWallpaperAgent();
 

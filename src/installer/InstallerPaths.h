@@ -2,8 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk {
+
+// The XDG base folders the user set ($XDG_DATA_HOME, $XDG_CONFIG_HOME, $XDG_CONFIG_DIRS);
+// relative ones count as unset, as the XDG rules say.
+struct XdgFolders {
+    std::optional<std::string> dataHome;
+    std::optional<std::string> configHome;
+    std::optional<std::string> configDirs;  // folders separated by ':'
+};
 
 // Where the installer reads and writes, all under the user's home folder.
 struct InstallerPaths {
@@ -12,14 +21,17 @@ struct InstallerPaths {
     std::string storePath;          // the system wallpaper store
     std::string backupFolder;       // backups of every file the installer rewrites
     std::string xscreensaverPath;   // XScreenSaver's preferences file
+    // A link to the installed saver's executable on a path without spaces, which XScreenSaver
+    // can run as it stands.
+    std::string saverLink;
+    std::string autostartFolder;                    // the user's programs started at login
+    std::vector<std::string> systemAutostartFolders;  // the system's, which the user's override
     // The packaged saver XScreenSaver runs in place of the installed copy, when there is one.
     std::optional<std::string> packagedSaver;
 
-    [[nodiscard]] static InstallerPaths underHome(const std::string& realHome);
+    [[nodiscard]] static InstallerPaths underHome(const std::string& realHome, const XdgFolders& xdg = {});
     // The executable of the installed saver bundle.
     [[nodiscard]] std::string saverExecutable() const { return saverDest + "/Contents/Linux/vesk-saver"; }
-    // What XScreenSaver's entry runs.
-    [[nodiscard]] std::string xscreensaverProgram() const { return packagedSaver.value_or(saverExecutable()); }
 };
 
 }  // namespace vesk

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 #include <strings.h>
+#include <utility>
 
 namespace vesk {
 
@@ -38,7 +40,7 @@ struct Edit {
 };
 
 constexpr const char* veskBundleExecutable = "vesk.saver/Contents/Linux/vesk-saver";
-constexpr const char* packagedExecutable = "/bin/vesk-saver";
+constexpr std::string_view veskSaver = "vesk-saver";
 
 // The line break the file uses most, for the lines the editor adds; every line it keeps keeps
 // its own.
@@ -271,11 +273,59 @@ std::string escapedForFile(const std::string& text)
     return escaped;
 }
 
-// The daemon only starts a program whose first word is a file or a name on PATH, so the
-// executable, whose path holds spaces, is handed to env.
+// The daemon starts a program only when the first word of its command names a file or a name
+// on PATH, and its settings find a hack's description by that word's file name: a path made of
+// these characters alone is that word as it stands. Any other is handed to env, quoted.
+bool isPlainWord(const std::string& path)
+{
+    return !path.empty() && std::all_of(path.begin(), path.end(), [](unsigned char c) {
+        return std::isalnum(c) || std::strchr("/._+,:@%-", c) != nullptr;
+    });
+}
+
 std::string veskEntry(const std::string& saverExecutable)
 {
-    return escapedForFile("\"vesk\"  env " + shellQuoted(saverExecutable) + " -root");
+    const std::string program = isPlainWord(saverExecutable) ? saverExecutable : "env " + shellQuoted(saverExecutable);
+    return escapedForFile("\"vesk\"  " + program + " -root");
+}
+
+// The words of a command as the shell splits them, single quotes and escaping backslashes
+// taken off; enough to find the program of an entry.
+std::vector<std::string> commandWords(const std::string& command)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (c == '\'') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && c == '\\' && i + 1 < command.size()) {
+            word += command[++i];
+            inWord = true;
+        } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (inWord)
+                words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+// The program an entry runs: its first word, or the one after env.
+std::string programOf(const std::string& command)
+{
+    const auto words = commandWords(command);
+    if (words.empty())
+        return {};
+    return words.front() == "env" && words.size() > 1 ? words[1] : words.front();
 }
 
 // How long the line continuation ("\\\n" or "\\\r\n") is that raw[begin, end) ends in; 0 for
@@ -456,8 +506,9 @@ void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
 
 bool XScreenSaverPreferences::runsVesk(const Program& program)
 {
-    return program.command.find(veskBundleExecutable) != std::string::npos
-        || program.command.find(packagedExecutable) != std::string::npos;
+    const std::string executable = programOf(program.command);
+    const std::string_view name = std::string_view(executable).substr(executable.rfind('/') + 1);
+    return name == veskSaver || program.command.find(veskBundleExecutable) != std::string::npos;
 }
 
 }  // namespace vesk

@@ -4,12 +4,16 @@
 #include "installer/InstallerPaths.h"
 #include "installer/PackagedSaver.h"
 #include "installer/PosixSystemTools.h"
+#include "installer/XScreenSaverDaemon.h"
 #include "platform/Bundle.h"
+#include "platform/DisplayEnvironment.h"
 #include "platform/SystemClock.h"
 #include "platform/UserHome.h"
 #include "platform/http/CurlHttpClient.h"
+#include "platform/qt/DBusSessionBus.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtApplication.h"
+#include "saver/weather/RequestSender.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -35,7 +39,8 @@ std::optional<std::string> saverResource(const std::optional<vesk::Bundle>& bund
 
 vesk::InstallerPaths installerPaths(const std::optional<vesk::Bundle>& bundle)
 {
-    auto paths = vesk::InstallerPaths::underHome(vesk::realHome());
+    const vesk::XdgFolders xdg {environment("XDG_DATA_HOME"), environment("XDG_CONFIG_HOME"), environment("XDG_CONFIG_DIRS")};
+    auto paths = vesk::InstallerPaths::underHome(vesk::realHome(), xdg);
     if (bundle)
         paths.packagedSaver = vesk::PackagedSaver::besideInstaller(bundle->path());
     return paths;
@@ -50,14 +55,26 @@ int main(int argc, char** argv)
         std::cout << vesk::InstallerFlow::usage();
         return 0;
     }
+    if (vesk::InstallerFlow::wantsVersion(arguments)) {
+        std::cout << "vesk-installer " << vesk::RequestSender::version() << '\n';
+        return 0;
+    }
+    const bool headless = vesk::InstallerFlow::isHeadless(arguments);
+    if (!headless && !vesk::DisplayEnvironment::ofThisProcess().offersADisplay()) {
+        std::cerr << "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n";
+        return 1;
+    }
+    // Headless, Qt is there only for the session bus.
+    vesk::QtApplication application(argc, argv, headless ? vesk::QtApplication::Kind::Background : vesk::QtApplication::Kind::Widgets);
     vesk::PosixSystemTools tools;
+    vesk::DBusSessionBus bus;
     const auto bundle = vesk::Bundle::ofRunningExecutable();
     vesk::Installer installer(installerPaths(bundle), saverResource(bundle), tools, vesk::SystemClock::shared());
-    vesk::InstallerFlow flow(installer, vesk::desktopOf(environment("WAYLAND_DISPLAY")));
-    if (vesk::InstallerFlow::isHeadless(arguments))
+    vesk::XScreenSaverDaemon daemon(installer.paths(), tools, bus);
+    vesk::InstallerFlow flow(installer, vesk::desktopOf(environment("DISPLAY"), environment("WAYLAND_DISPLAY")), daemon);
+    if (headless)
         return flow.runHeadless(std::cout, std::cerr);
 
-    vesk::QtApplication application(argc, argv);
     vesk::QtAlertPresenter alerts;
     return flow.runInteractive(alerts, vesk::CurlHttpClient::shared(), tools);
 }

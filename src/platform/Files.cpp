@@ -245,4 +245,34 @@ std::error_code replaceWithCopy(const std::string& source, const std::string& de
     return error;
 }
 
+std::error_code writeInPlace(const std::string& path, const Data& bytes)
+{
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen())
+        return lastError();
+    auto error = writeAll(file.get(), bytes);
+    if (const auto closeError = file.close(); !error)
+        error = closeError;
+    return error;
+}
+
+std::error_code replaceWithLink(const std::string& target, const std::string& link)
+{
+    removeAbandonedTemporaries(folderOf(link));
+    std::string temporary = temporaryTemplate(link);
+    // mkostemp only picks a free name; the link takes that name's place.
+    FileDescriptor placeholder(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!placeholder.isOpen())
+        return lastError();
+    placeholder = FileDescriptor();
+    std::error_code error;
+    if (::unlink(temporary.c_str()) != 0 || ::symlink(target.c_str(), temporary.c_str()) != 0)
+        error = lastError();
+    if (!error && ::rename(temporary.c_str(), link.c_str()) != 0) {
+        error = lastError();
+        ::unlink(temporary.c_str());
+    }
+    return error;
+}
+
 }  // namespace vesk::Files

@@ -32,6 +32,14 @@ namespace Files {
 // whole new copy, and several processes replacing it at once never trip over each other's files.
 [[nodiscard]] std::error_code replaceWithCopy(const std::string& source, const std::string& destination);
 
+// Writes `bytes` into what is at `path` as it stands, without a temporary: for a device or a
+// pipe, which must not be replaced by a file. Fails when nothing is there.
+[[nodiscard]] std::error_code writeInPlace(const std::string& path, const Data& bytes);
+
+// Makes `link` a symbolic link to `target` as one step, replacing a file or link already there
+// (never a folder).
+[[nodiscard]] std::error_code replaceWithLink(const std::string& target, const std::string& link);
+
 }  // namespace Files
 
 }  // namespace vesk

@@ -27,7 +27,7 @@ constexpr QRgb background = qRgb(0x10, 0x20, 0x30);
 constexpr QRgb ink = qRgb(0xF0, 0xE0, 0x40);
 // The system's Python: it is the one that has the AT-SPI bindings (python3-pyatspi).
 const std::string python = "/usr/bin/python3";
-const std::string reader = std::string(VESK_SOURCE_DIR) + "/tests/host/options_window_atspi.py";
+const std::string reader = std::string(VESK_SOURCE_DIR) + "/tests/support/atspi_reader.py";
 
 // One accessible control of the window as the reader lists it.
 struct Accessible {

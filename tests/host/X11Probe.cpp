@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -12,6 +13,20 @@
 #include <X11/Xutil.h>
 
 namespace vesk::test {
+
+namespace {
+
+// The channel of `pixel` under `mask`, scaled to 0...255 to the nearest.
+int channelOf(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const unsigned long maximum = mask >> shift;
+    return int((((pixel & mask) >> shift) * 255 + maximum / 2) / maximum);
+}
+
+}  // namespace
 
 std::unique_ptr<X11Probe> X11Probe::open()
 {
@@ -75,6 +90,11 @@ QSize X11Probe::screenSize() const
     return {DisplayWidth(m_display, DefaultScreen(m_display)), DisplayHeight(m_display, DefaultScreen(m_display))};
 }
 
+int X11Probe::rootDepth() const
+{
+    return DefaultDepth(m_display, DefaultScreen(m_display));
+}
+
 unsigned long X11Probe::createWindow(const QSize& size, QRgb background) const
 {
     const ::Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(size.width()),
@@ -105,11 +125,14 @@ QImage X11Probe::grab(std::optional<unsigned long> window) const
     XImage* image = XGetImage(m_display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return {};
+    const Visual* visual = attributes.visual;
     QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
     for (int y = 0; y < attributes.height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < attributes.width; ++x)
-            row[x] = QRgb(XGetPixel(image, x, y)) | 0xFF000000u;
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            row[x] = qRgb(channelOf(pixel, visual->red_mask), channelOf(pixel, visual->green_mask), channelOf(pixel, visual->blue_mask));
+        }
     }
     XDestroyImage(image);
     return picture;

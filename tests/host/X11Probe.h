@@ -33,11 +33,14 @@ public:
     [[nodiscard]] std::optional<TopLevel> waitForWindowOf(pid_t pid, double seconds = 15) const;
 
     [[nodiscard]] QSize screenSize() const;
+    // The depth of the root window's visual.
+    [[nodiscard]] int rootDepth() const;
     // A mapped window of that size filled with `background`.
     [[nodiscard]] unsigned long createWindow(const QSize& size, QRgb background) const;
     void resizeWindow(unsigned long window, const QSize& size) const;
     void destroyWindow(unsigned long window) const;
-    // What the window shows now (the root window when none).
+    // What the window shows now (the root window when none), read through its visual's masks,
+    // each channel scaled to 8 bits. The visual must be TrueColor.
     [[nodiscard]] QImage grab(std::optional<unsigned long> window = std::nullopt) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "installer/SystemTools.h"
 #include "platform/ManualClock.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace vesk::test {
 
 // Records every program the installer runs or launches; sleeping moves a manual clock on.
+// A quiet run succeeds for the programs in `succeeding`.
 class FakeSystemTools final : public SystemTools {
 public:
     struct Call {
@@ -28,11 +30,25 @@ public:
         return runStatus;
     }
 
+    bool succeedsQuietly(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        quietRuns.push_back({ program, arguments });
+        return std::find(succeeding.begin(), succeeding.end(), program) != succeeding.end();
+    }
+
     bool launch(const std::string& program, const std::vector<std::string>& arguments) override
     {
         launches.push_back({ program, arguments });
         return true;
     }
+
+    bool launchDetached(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        detachedLaunches.push_back({ program, arguments });
+        return detachedLaunchesStart;
+    }
+
+    std::vector<std::string> runningPrograms() override { return running; }
 
     void sleep(double seconds) override
     {
@@ -44,8 +60,13 @@ public:
     ProcessStatus runStatus = ProcessStatus::unknown();
     // Called after a run is recorded, e.g. to act as the wallpaper agent.
     std::function<void(const Call&)> onRun;
+    std::vector<std::string> succeeding;
+    bool detachedLaunchesStart = true;
+    std::vector<std::string> running;
     std::vector<Call> runs;
+    std::vector<Call> quietRuns;
     std::vector<Call> launches;
+    std::vector<Call> detachedLaunches;
     std::vector<double> sleeps;
 
 private:

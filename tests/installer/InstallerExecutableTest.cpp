@@ -3,11 +3,14 @@
 #include "installer/XScreenSaverPreferences.h"
 #include "platform/PropertyList.h"
 #include "support/ChildProcess.h"
+#include "support/FakePrograms.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -26,6 +29,9 @@ protected:
     {
         fs::create_directories(executable.parent_path());
         fs::copy_file(VESK_INSTALLER_BUNDLE "/Contents/Linux/vesk-installer", executable);
+        fs::copy_file(VESK_INSTALLER_BUNDLE "/Contents/Info.plist", bundle + "/Contents/Info.plist");
+        // The test's X server runs no XScreenSaver, and none may be started on it.
+        programs.xscreensaverRuns(true);
     }
 
     void giveTheBundleASaver() { writeFile(bundle + "/Contents/Resources/vesk.saver/Contents/Linux/vesk-saver", "saver"); }
@@ -55,6 +61,9 @@ protected:
 
     test::TemporaryFolder home;
     test::TemporaryFolder bundles;
+    test::FakePrograms programs;
+    test::ScopedEnvironment dataHome { "XDG_DATA_HOME", std::nullopt };
+    test::ScopedEnvironment configHome { "XDG_CONFIG_HOME", home.path() + "/.config" };
     std::string bundle = bundles.path() + "/vesk-installer.app";
     fs::path executable = bundle + "/Contents/Linux/vesk-installer";
     std::string storePath = home.path() + "/Library/Application Support/com.apple.wallpaper/Store/Index.plist";
@@ -78,7 +87,7 @@ TEST_F(InstallerExecutableTest, SetsEverySlotOfTheStoreAndSaysHowMany)
     ASSERT_EQ(backups().size(), 1u);
     const auto originalBytes = original.toBinary();
     EXPECT_EQ(readFile(home.path() + "/Library/Application Support/vesk/" + backups()[0]), std::string(originalBytes.begin(), originalBytes.end()));
-    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("vesk.saver/Contents/Linux/vesk-saver' -root"), std::string::npos);
+    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("\"vesk\"  " + home.path() + "/.local/share/vesk/vesk-saver -root"), std::string::npos);
 }
 
 TEST_F(InstallerExecutableTest, WithoutAStoreZeroSlotsAreSet)
@@ -167,6 +176,81 @@ TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)
     for (const auto& entry : fs::recursive_directory_iterator(home.path()))
         leftovers += entry.path().filename().string().find(".vesk-partial-") != std::string::npos ? 1 : 0;
     EXPECT_EQ(leftovers, 0u);
+}
+
+TEST_F(InstallerExecutableTest, VersionIsTheBundles)
+{
+    const auto outcome = run({ "--version" });
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, std::string("vesk-installer ") + VESK_PROJECT_VERSION + "\n");
+}
+
+// Qt would end the process with SIGABRT and its advice to reinstall; --apply needs no display.
+TEST_F(InstallerExecutableTest, WithoutADisplayOnlyApplyRuns)
+{
+    giveTheBundleASaver();
+    const test::ScopedEnvironment noX("DISPLAY", std::nullopt);
+    const test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", std::nullopt);
+    const test::ScopedEnvironment noPlatform("QT_QPA_PLATFORM", std::nullopt);
+    programs.add("xscreensaver-command", "touch \"$HOME/asked\"; exit 1");
+
+    const auto asking = run({});
+    const auto applying = run({ "--apply" });
+
+    EXPECT_EQ(asking.status, 1);
+    EXPECT_EQ(asking.errors, "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n");
+    EXPECT_EQ(applying.status, 0) << applying.errors;
+    EXPECT_EQ(applying.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
+    EXPECT_FALSE(fs::exists(home.path() + "/asked"));
+}
+
+// A stock X session runs no XScreenSaver daemon and starts none at login.
+class InstallerDaemonExecutableTest : public InstallerExecutableTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "needs a D-Bus session bus (run through scripts/test)";
+        giveTheBundleASaver();
+        programs.xscreensaverRuns(false);
+        programs.add("xscreensaver", "echo \"$@\" > \"$HOME/xscreensaver-started\"");
+    }
+
+    test::TemporaryFolder systemConfig;
+    test::ScopedEnvironment configDirs { "XDG_CONFIG_DIRS", systemConfig.path() };
+    test::ScopedEnvironment display { "DISPLAY", ":0" };
+    test::ScopedEnvironment noWayland { "WAYLAND_DISPLAY", std::nullopt };
+};
+
+TEST_F(InstallerDaemonExecutableTest, IsStartedForTheSessionAndAtEveryLogin)
+{
+    const auto outcome = run({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk"
+            "; XScreenSaver started, and starts with every session\n");
+    EXPECT_TRUE(test::waitUntil([&] { return fs::exists(home.path() + "/xscreensaver-started"); }));
+    EXPECT_EQ(readFile(home.path() + "/xscreensaver-started"), "--no-splash\n");
+    EXPECT_NE(readFile(home.path() + "/.config/autostart/xscreensaver.desktop").find("\nExec=xscreensaver --no-splash\n"), std::string::npos);
+}
+
+TEST_F(InstallerDaemonExecutableTest, IsLeftStoppedWhereAnotherScreenSaverOwnsTheSession)
+{
+    // A desktop's screen saver, as far as the session bus tells.
+    test::ChildProcess otherSaver({ "/usr/bin/python3", "-c",
+        "from gi.repository import Gio, GLib\n"
+        "Gio.bus_own_name(Gio.BusType.SESSION, 'org.freedesktop.ScreenSaver', 0, None, lambda *a: print('owned', flush=True), None)\n"
+        "GLib.MainLoop().run()" });
+    ASSERT_TRUE(test::waitUntil([&] { return otherSaver.output() == "owned\n"; })) << otherSaver.errors();
+
+    const auto outcome = run({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk"
+            "; XScreenSaver is not running: org.freedesktop.ScreenSaver is in charge of this session\n");
+    EXPECT_FALSE(fs::exists(home.path() + "/xscreensaver-started"));
+    EXPECT_FALSE(fs::exists(home.path() + "/.config/autostart"));
 }
 
 TEST(InstallerBundleTest, TheBuiltBundleIsComplete)

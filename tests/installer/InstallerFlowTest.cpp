@@ -1,3 +1,4 @@
+#include "FakeSessionBus.h"
 #include "FakeSystemTools.h"
 #include "ScriptedAlerts.h"
 #include "StoreFixtures.h"
@@ -25,9 +26,15 @@ const std::string noCityText =
     "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
     "(vesk-saver --options) to add one.";
 
+// XScreenSaver's daemon runs unless a test says otherwise.
 class InstallerFlowTest : public ::testing::Test {
 protected:
-    InstallerFlowTest() { writeFile(resource + "/Contents/Linux/vesk-saver", "saver"); }
+    InstallerFlowTest()
+    {
+        writeFile(resource + "/Contents/Linux/vesk-saver", "saver");
+        tools.succeeding = { "xscreensaver-command" };
+        paths.systemAutostartFolders = { home.path() + "/system-autostart" };
+    }
 
     void writeStore(const PropertyList& store)
     {
@@ -48,7 +55,9 @@ protected:
     ManualClock clock;
     test::FakeSystemTools tools { clock };
     Installer installer { paths, resource, tools, clock };
-    InstallerFlow flow { installer, Desktop::X11 };
+    test::FakeSessionBus bus;
+    XScreenSaverDaemon daemon { installer.paths(), tools, bus };
+    InstallerFlow flow { installer, Desktop::X11, daemon };
     test::ScriptedAlerts alerts;
     CurlHttpClient http;
     // The settings domain the flow opens lies in the home too, so an untouched home shows that
@@ -146,19 +155,96 @@ TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
 
 TEST(InstallerDesktop, WaylandIsTheDesktopWhereACompositorNamedItsSocket)
 {
-    const std::vector<std::pair<std::optional<std::string>, Desktop>> rows = {
-        { "wayland-0", Desktop::Wayland },
-        { "/run/user/1000/wayland-1", Desktop::Wayland },
-        { "", Desktop::X11 },
-        { std::nullopt, Desktop::X11 },
+    const struct {
+        std::optional<std::string> display;
+        std::optional<std::string> waylandDisplay;
+        Desktop desktop;
+    } rows[] = {
+        { std::nullopt, "wayland-0", Desktop::Wayland },
+        { ":0", "/run/user/1000/wayland-1", Desktop::Wayland },
+        { ":0", "", Desktop::X11 },
+        { ":1", std::nullopt, Desktop::X11 },
+        { "", "", Desktop::None },
+        { std::nullopt, std::nullopt, Desktop::None },
     };
-    for (const auto& [waylandDisplay, desktop] : rows)
-        EXPECT_EQ(desktopOf(waylandDisplay), desktop) << waylandDisplay.value_or("unset");
+    for (const auto& row : rows)
+        EXPECT_EQ(desktopOf(row.display, row.waylandDisplay), row.desktop) << row.display.value_or("unset") << " " << row.waylandDisplay.value_or("unset");
 }
 
-const std::string idleDaemonText = " XScreenSaver does not run on Wayland: vesk's README (\"From an idle daemon\") "
-                                   "shows how your idle daemon, such as swayidle or hypridle, starts vesk-saver when "
-                                   "your computer has been idle.";
+struct DaemonRow {
+    const char* name;
+    bool daemonRuns;
+    const char* busOwner;  // of a bus name that another screen saver takes; empty for none
+    bool daemonStarts;
+    std::string resultLineEnd;
+    std::string alertSentence;  // the final alert's last paragraph, when it adds one
+};
+
+class InstallerDaemonTest : public InstallerFlowTest, public ::testing::WithParamInterface<DaemonRow> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().daemonRuns)
+            tools.succeeding.clear();
+        if (*GetParam().busOwner)
+            bus.owned = { GetParam().busOwner };
+        tools.detachedLaunchesStart = GetParam().daemonStarts;
+    }
+};
+
+TEST_P(InstallerDaemonTest, HeadlessTheResultLineSaysWhatBecameOfXScreenSaver)
+{
+    EXPECT_EQ(flow.runHeadless(out, err), 0);
+
+    EXPECT_EQ(out.str(), "installed " + paths.saverDest + "; 0 screensaver slots set to vesk" + GetParam().resultLineEnd + "\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_P(InstallerDaemonTest, TheLastAlertSaysItInOneSentence)
+{
+    alerts.answer(0).answer(1).answer(1);
+
+    EXPECT_EQ(flow.runInteractive(alerts, http, tools), 0);
+
+    ASSERT_EQ(alerts.shown.size(), 3u);
+    const std::string& text = alerts.shown[2].informativeText;
+    if (GetParam().alertSentence.empty()) {
+        EXPECT_EQ(text, noCityText);
+    } else {
+        EXPECT_EQ(text, noCityText + "\n\n" + GetParam().alertSentence);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, InstallerDaemonTest,
+    ::testing::Values(DaemonRow { "Running", true, "", true, "", "" },
+        DaemonRow { "Started", false, "", true, "; XScreenSaver started, and starts with every session",
+            "XScreenSaver, which shows vesk, now starts whenever you log in." },
+        DaemonRow { "OtherSaverInCharge", false, "org.freedesktop.ScreenSaver", true,
+            "; XScreenSaver is not running: org.freedesktop.ScreenSaver is in charge of this session",
+            "XScreenSaver is not running here: another screen saver (org.freedesktop.ScreenSaver) is in charge of this "
+            "session, so vesk will not appear when your computer has been idle." },
+        DaemonRow { "NotStarted", false, "", false, "; XScreenSaver is not running and could not be started",
+            "XScreenSaver is not running and could not be started, so vesk will not appear when your computer has been idle." }),
+    [](const ::testing::TestParamInfo<DaemonRow>& info) { return std::string(info.param.name); });
+
+// Where XScreenSaver cannot run, nobody asks after it or starts it.
+TEST_F(InstallerFlowTest, OffX11TheDaemonIsLeftAlone)
+{
+    tools.succeeding.clear();
+    for (const Desktop desktop : { Desktop::Wayland, Desktop::None }) {
+        InstallerFlow elsewhere { installer, desktop, daemon };
+
+        EXPECT_EQ(elsewhere.runHeadless(out, err), 0);
+    }
+
+    EXPECT_TRUE(tools.quietRuns.empty());
+    EXPECT_TRUE(tools.detachedLaunches.empty());
+    EXPECT_FALSE(fs::exists(paths.autostartFolder));
+}
+
+const std::string idleDaemonText = " XScreenSaver does not run on Wayland: the section \u201CIDLE DAEMONS\u201D of "
+                                   "vesk-saver's manual (man vesk-saver) shows how your idle daemon, such as swayidle or "
+                                   "hypridle, starts vesk-saver when your computer has been idle.";
 
 struct WaylandRow {
     const char* name;
@@ -168,7 +254,7 @@ struct WaylandRow {
 
 class WaylandInstallerFlowTest : public InstallerFlowTest, public ::testing::WithParamInterface<WaylandRow> {
 protected:
-    InstallerFlow waylandFlow { installer, Desktop::Wayland };
+    InstallerFlow waylandFlow { installer, Desktop::Wayland, daemon };
 };
 
 TEST_P(WaylandInstallerFlowTest, TheLastAlertPointsToTheIdleDaemonInsteadOfXScreenSaversSettings)

@@ -68,9 +68,17 @@ protected:
     std::string resource = installerResources.path() + "/vesk.saver";
     InstallerPaths paths = InstallerPaths::underHome(home.path());
     ManualClock clock { 1'714'555'800.0 };
-    test::FakeSystemTools tools { clock };
+    test::FakeSystemTools tools = agentRuns();
     Installer installer { paths, resource, tools, clock };
     int restartsSeen = 0;
+
+private:
+    test::FakeSystemTools agentRuns()
+    {
+        test::FakeSystemTools running { clock };
+        running.running = { "bash", "WallpaperAgent" };
+        return running;
+    }
 };
 
 TEST_F(InstallerTest, CopiesTheSaverIntoANewScreenSaversFolder)
@@ -146,6 +154,17 @@ TEST_F(InstallerTest, WithoutAStoreTheAgentIsRestartedOnceAndNoSlotIsSet)
     EXPECT_FALSE(fs::exists(paths.storePath));
 }
 
+TEST_F(InstallerTest, WithoutARunningAgentNothingIsRestartedOrWaitedFor)
+{
+    tools.running = { "bash", "WallpaperAgentHelper" };
+    writeStore(test::StoreFixtures::sevenSlotStore());
+
+    EXPECT_EQ(installer.applyEverything(), 7);
+
+    EXPECT_EQ(tools.runs, (std::vector<test::FakeSystemTools::Call> { { "/usr/bin/defaults", tools.runs.at(0).arguments } }));
+    EXPECT_TRUE(tools.sleeps.empty());
+}
+
 TEST_F(InstallerTest, FewerSaverSlotsAfterTheRestartMeanOneMoreRewriteWhoseCountIsReported)
 {
     writeStore(test::StoreFixtures::sevenSlotStore());
@@ -183,12 +202,45 @@ TEST_F(InstallerTest, SelectsTheInstalledSaverInXScreenSaverAndKeepsTheOldFile)
     const auto programs = preferences.programs();
     ASSERT_EQ(programs.size(), 2u);
     EXPECT_EQ(programs[0].command, "maze -root");
-    EXPECT_EQ(programs[1].command, "env '" + paths.saverExecutable() + "' -root");
+    EXPECT_EQ(programs[1].command, paths.saverLink + " -root");
+    EXPECT_EQ(fs::read_symlink(paths.saverLink), paths.saverExecutable());
     EXPECT_EQ(preferences.value("selected"), "1");
     EXPECT_EQ(preferences.value("mode"), "one");
     EXPECT_EQ(preferences.value("timeout"), "0:05:00");
     ASSERT_EQ(backupCount("xscreensaver-backup-"), 2u);
     EXPECT_EQ(readFile(paths.backupFolder + "/xscreensaver-backup-2024-05-01T09:30:00Z"), mine);
+}
+
+// XScreenSaver runs a command whose first word is a file, and its settings find the saver's
+// description and preview by that word's file name.
+TEST_F(InstallerTest, XScreenSaverRunsTheSaverByAPathWithoutSpacesWhereOneCanBeMade)
+{
+    const struct {
+        const char* name;
+        std::string link;
+        bool linkCanBeMade;
+        std::string command;
+    } rows[] = {
+        { "a link", home.path() + "/share/vesk/vesk-saver", true, home.path() + "/share/vesk/vesk-saver -root" },
+        { "a link whose path needs quotes", home.path() + "/my data/vesk/vesk-saver", true,
+            "env '" + home.path() + "/my data/vesk/vesk-saver' -root" },
+        { "no link", home.path() + "/blocked/vesk/vesk-saver", false, "env '" + paths.saverExecutable() + "' -root" },
+    };
+    writeFile(home.path() + "/blocked", "a file where a folder should be");
+    // An earlier installation's entry, which ran the saver through env.
+    writeFile(paths.xscreensaverPath, "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\t\"vesk\"  env '" + paths.saverExecutable() + "' -root\\n\n");
+    for (const auto& row : rows) {
+        InstallerPaths elsewhere = paths;
+        elsewhere.saverLink = row.link;
+        Installer linking(elsewhere, resource, tools, clock);
+
+        linking.applyEverything();
+
+        const auto programs = XScreenSaverPreferences(readFile(paths.xscreensaverPath)).programs();
+        ASSERT_EQ(programs.size(), 2u) << row.name;
+        EXPECT_EQ(programs[1].command, row.command) << row.name;
+        EXPECT_EQ(fs::is_symlink(row.link), row.linkCanBeMade) << row.name;
+    }
 }
 
 TEST_F(InstallerTest, AMissingXScreenSaverFileIsCreatedWithoutABackup)

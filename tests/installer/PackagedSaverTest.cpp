@@ -49,17 +49,19 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PackagedSaverTest,
         LayoutRow {"otherBundleName", "/usr/lib/vesk/other.app", true, false}),
     [](const testing::TestParamInfo<LayoutRow>& info) { return std::string(info.param.name); });
 
+// Earlier versions ran the packaged saver through env too; that entry goes as well.
 TEST(PackagedSaverEntryTest, ReplacesTheHomeCopysEntryAndItselfOnTheNextRun)
 {
     XScreenSaverPreferences preferences("programs:\t\"vesk\"  env '/home/a/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root \\n\\\n"
-                                        "\t\t\t\tqix -root \\n\n");
+                                        "\t\t\t\tqix -root \\n\\\n"
+                                        "\t\t\t\t\"vesk\"  env '/usr/bin/vesk-saver' -root \\n\n");
 
     preferences.selectVesk("/usr/bin/vesk-saver");
     preferences.selectVesk("/usr/bin/vesk-saver");
 
     const auto programs = preferences.programs();
     ASSERT_EQ(programs.size(), 2u);
-    EXPECT_EQ(programs[0].command, "env '/usr/bin/vesk-saver' -root");
+    EXPECT_EQ(programs[0].command, "/usr/bin/vesk-saver -root");
     EXPECT_TRUE(XScreenSaverPreferences::runsVesk(programs[0]));
     EXPECT_EQ(programs[1].command, "qix -root");
     EXPECT_EQ(preferences.value("selected"), "0");

@@ -179,6 +179,39 @@ TEST(XScreenSaverPreferencesTest, QuotesAndBackslashesInThePathSurviveTheFileAnd
     EXPECT_TRUE(XScreenSaverPreferences::runsVesk(programs[0]));
 }
 
+TEST(XScreenSaverPreferencesTest, AnEntryRunsVeskWhenItsProgramIsTheSaver)
+{
+    const struct {
+        const char* command;
+        bool runsVesk;
+    } rows[] = {
+        { "/usr/bin/vesk-saver -root", true },
+        { "/home/ann/.local/share/vesk/vesk-saver -root", true },
+        { "env '/usr/bin/vesk-saver' -root", true },
+        { "env '/home/ann/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root", true },
+        { "env '/home/o'\\''hara/my saver/vesk-saver' --root", true },
+        { "vesk-saver -root", true },
+        { "maze -root", false },
+        { "/usr/bin/vesk-saver-old -root", false },
+        { "xterm -e top", false },
+        { "env", false },
+        { "", false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(XScreenSaverPreferences::runsVesk({ true, "", "", row.command }), row.runsVesk) << row.command;
+}
+
+TEST(XScreenSaverPreferencesTest, APlainPathIsTheFirstWordOfTheEntry)
+{
+    XScreenSaverPreferences preferences("");
+
+    preferences.selectVesk("/usr/bin/vesk-saver");
+
+    ASSERT_EQ(preferences.programs().size(), 1u);
+    EXPECT_EQ(preferences.programs()[0].command, "/usr/bin/vesk-saver -root");
+    EXPECT_EQ(preferences.programs()[0].name, "vesk");
+}
+
 std::string withCrLf(const std::string& text)
 {
     std::string converted;

@@ -1,6 +1,7 @@
 #include "InstalledTree.h"
 
 #include "support/ChildProcess.h"
+#include "support/FakePrograms.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -44,6 +45,8 @@ protected:
             GTEST_SKIP() << "no package built (scripts/package makes one)";
         tree = GetParam() == Source::CMakeInstall ? test::InstalledTree::installed() : test::InstalledTree::unpackedPackage();
         ASSERT_NE(tree, nullptr);
+        // The test's X server runs no XScreenSaver, and none may be started on it.
+        programs.xscreensaverRuns(true);
     }
 
     [[nodiscard]] test::ChildProcess::Result run(const std::string& program, const std::vector<std::string>& arguments) const
@@ -59,11 +62,13 @@ protected:
     test::TemporaryFolder home;
     test::TemporaryFolder config;
     test::TemporaryFolder output;
+    test::FakePrograms programs;
 
 private:
     static inline const std::string nowhere = "https://127.0.0.1:9";
     test::ScopedEnvironment m_home {"HOME", home.path()};
     test::ScopedEnvironment m_config {"XDG_CONFIG_HOME", config.path()};
+    test::ScopedEnvironment m_data {"XDG_DATA_HOME", std::nullopt};
     test::ScopedEnvironment m_metNorway {"VESK_MET_NORWAY_URL", nowhere};
     test::ScopedEnvironment m_nws {"VESK_NWS_URL", nowhere};
     test::ScopedEnvironment m_nominatim {"VESK_NOMINATIM_URL", nowhere};
@@ -191,7 +196,7 @@ TEST_P(InstalledProgramsTest, InstallerPutsTheTreesSaverInPlaceAndXScreenSaverRu
 
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "installed " + installed + "; 0 screensaver slots set to vesk; XScreenSaver runs " + packaged + "\n");
-    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("env '" + packaged + "' -root"), std::string::npos);
+    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("\"vesk\"  " + packaged + " -root"), std::string::npos);
     const auto carried = tree->prefix() + "/lib/vesk/vesk-installer.app/Contents/Resources/vesk.saver/Contents/Linux/vesk-saver";
     EXPECT_EQ(readFile(installed + "/Contents/Linux/vesk-saver"), readFile(carried));
     EXPECT_EQ(readFile(installed + "/Contents/Info.plist"), readFile(saverBundle() + "/Contents/Info.plist"));

@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,43 @@ TEST(ProcessTest, EachArgumentArrivesWholeWithoutAShell)
     contents << file.rdbuf();
     EXPECT_EQ(contents.str(), tricky + "\ntwo\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+TEST(ProcessTest, DiscardedOutputGoesToTheNullDevice)
+{
+    test::TemporaryFolder folder;
+    const std::string out = folder.file("descriptors");
+
+    // $$ is the shell itself, whose descriptors a command substitution leaves alone.
+    const std::string script = "descriptors=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$descriptors\" > \"$0\"";
+    const auto status = Process::run("sh", {"-c", script, out}, Process::Output::Discarded);
+
+    EXPECT_EQ(status, ProcessStatus::exited(0));
+    EXPECT_EQ(contentsOf(out), "/dev/null\n/dev/null\n");
+}
+
+// A daemon started from a terminal must neither hold the terminal nor die with its session.
+TEST(ProcessTest, ADetachedProgramLeadsASessionOfItsOwnWithoutATerminal)
+{
+    test::TemporaryFolder folder;
+    const std::string out = folder.file("detached");
+    const std::string script = "descriptors=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2);"
+                               " session=$(cut -d' ' -f6 /proc/$$/stat);"
+                               " [ \"$session\" = $$ ] && leader=leader;"
+                               " echo \"$descriptors\" \"$leader\" > \"$0.part\"; mv \"$0.part\" \"$0\"";
+
+    ASSERT_TRUE(Process::launchDetached("sh", {"-c", script, out}));
+
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(out); }));
+    EXPECT_EQ(contentsOf(out), "/dev/null\n/dev/null\n/dev/null leader\n");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ public:
     SettingsSuite& suite()
     {
         if (!m_suite)
-            m_suite = openSettingsSuite(SettingsDomain::bundleID());
+            m_suite = openSettingsSuite(SettingsDomain::suiteName);
         return *m_suite;
     }
 

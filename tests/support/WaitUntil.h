@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDeadlineTimer>
-
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 namespace vesk::test {
@@ -12,8 +9,8 @@ namespace vesk::test {
 template<typename Condition>
 bool waitUntil(Condition done, double seconds = 15)
 {
-    const QDeadlineTimer deadline(std::chrono::milliseconds(std::lround(seconds * 1000)));
-    while (!done() && !deadline.hasExpired())
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return done();
 }

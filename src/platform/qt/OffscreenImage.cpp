@@ -1,11 +1,14 @@
 #include "platform/qt/OffscreenImage.h"
 
+#include "platform/Files.h"
 #include "platform/qt/QtPainter.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
 
 #include <cmath>
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace vesk {
 
@@ -20,13 +23,17 @@ QImage drawOffscreenImage(const Size& size, const QtFontBackend& fonts, const st
     return image;
 }
 
-bool writePng(const QImage& image, const std::string& path)
+std::error_code writePng(const QImage& image, const std::string& path)
 {
-    std::error_code error;
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder, error);
-    return image.save(QString::fromStdString(path), "PNG");
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::make_error_code(std::errc::invalid_argument);
+    const Data bytes(encoded.begin(), encoded.end());
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return Files::writeInPlace(path, bytes);
+    return Files::writeAtomically(path, bytes);
 }
 
 }  // namespace vesk

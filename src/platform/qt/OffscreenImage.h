@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace vesk {
 
@@ -16,7 +17,8 @@ class QtFontBackend;
 // it, in view coordinates (origin bottom left, y up).
 [[nodiscard]] QImage drawOffscreenImage(const Size& size, const QtFontBackend& fonts, const std::function<void(Painter&)>& draw);
 
-// Writes the image as PNG, creating the folder it goes in; false when it cannot be written.
-bool writePng(const QImage& image, const std::string& path);
+// Writes the image as PNG, whole or not at all: a file is replaced in one step, a device or a
+// pipe written as it stands. The folder must exist. Says what went wrong.
+[[nodiscard]] std::error_code writePng(const QImage& image, const std::string& path);
 
 }  // namespace vesk

@@ -1,11 +1,12 @@
 #include "platform/qt/QtApplication.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace vesk {
 
-QtApplication::QtApplication(int& argc, char** argv)
-    : m_application(std::make_unique<QApplication>(argc, argv))
+QtApplication::QtApplication(int& argc, char** argv, Kind kind)
+    : m_application(kind == Kind::Widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv))
 {
 }
 

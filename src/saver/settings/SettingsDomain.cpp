@@ -1,6 +1,5 @@
 #include "saver/settings/SettingsDomain.h"
 
-#include "platform/Bundle.h"
 #include "platform/KeyedArchiveColor.h"
 #include "platform/PlaceDistance.h"
 #include "platform/RetryingSettingsSuite.h"
@@ -31,22 +30,12 @@ SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measu
 {
 }
 
-const std::string& SettingsDomain::bundleID()
-{
-    static const std::string identifier = [] {
-        const auto bundle = Bundle::ofRunningExecutable();
-        const auto fromBundle = bundle ? bundle->identifier() : std::nullopt;
-        return fromBundle && !fromBundle->empty() ? *fromBundle : std::string("app.vesk") + ".vesk";
-    }();
-    return identifier;
-}
-
 SettingsSuite& SettingsDomain::defaults()
 {
     // The saver waits only briefly for another process's lock; what it could not store it keeps
     // and stores with a later write.
     if (!m_defaults)
-        m_defaults = std::make_unique<RetryingSettingsSuite>(openSettingsSuite(bundleID(), saverBusyTimeout));
+        m_defaults = std::make_unique<RetryingSettingsSuite>(openSettingsSuite(suiteName, saverBusyTimeout));
     return *m_defaults;
 }
 

@@ -27,8 +27,9 @@ public:
 
     explicit SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem = currentMeasurementSystem);
 
-    // The saver bundle's identifier, which is also the suite name; read once per process.
-    [[nodiscard]] static const std::string& bundleID();
+    // The suite that the saver, the installer and vesk share, whichever bundle or folder runs
+    // them: a bundle's own identifier would give the installer a suite of its own.
+    static constexpr const char* suiteName = "app.vesk.vesk";
 
     // The suite, opened on first use and kept for the domain's life.
     [[nodiscard]] SettingsSuite& defaults();

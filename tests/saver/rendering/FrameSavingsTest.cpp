@@ -10,6 +10,7 @@
 #include "saver/view/PremiumStartupView.h"
 #include "saver/view/VeskView.h"
 #include "support/FakeWindow.h"
+#include "support/LookPictures.h"
 #include "support/WithinOneLevel.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST_P(FrameSavingsInMode, SkippedFramesChangeNoPicture)
     QImage whole;
     ASSERT_TRUE(QtViewRenderer(fontBackend()).render(*everyTick->view, whole));
     EXPECT_TRUE(withinOneLevel(scheduled->picture, whole));
-    EXPECT_TRUE(writePng(scheduled->picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/savings-" + GetParam().name + ".png"));
+    EXPECT_EQ(writePng(scheduled->picture, test::lookPicturePath(std::string("savings-") + GetParam().name)), std::error_code());
 }
 
 // The clock and the alternation cross minutes; the alternation holds 60 s, then cross-fades

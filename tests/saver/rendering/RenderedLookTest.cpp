@@ -5,10 +5,11 @@
 #include "platform/qt/QtFontBackend.h"
 #include "platform/qt/QtViewRenderer.h"
 #include "saver/look/FontResolver.h"
-#include "saver/settings/SettingsKeys.h"
 #include "saver/look/TemperatureColor.h"
+#include "saver/settings/SettingsKeys.h"
 #include "saver/view/VeskView.h"
 #include "support/BundledFonts.h"
+#include "support/LookPictures.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
     {
         QImage picture;
         EXPECT_TRUE(renderer.render(*screen, picture));
-        EXPECT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/" + pictureName(name) + ".png"));
+        EXPECT_EQ(writePng(picture, test::lookPicturePath(pictureName(name))), std::error_code());
         return {picture, ink};
     }
 
@@ -264,7 +265,7 @@ TEST_F(RenderedLook, ThePreviewShowsSeventyTwoWithItsRingInTheColourOfSeventyTwo
     const Color expected = temperatureColor(72.0);
     const QImage picture = drawOffscreenImage(VeskView::previewSize, fontBackend(),
         [&](Painter& painter) { view->drawPreview(painter); });
-    ASSERT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/preview-72.png"));
+    ASSERT_EQ(writePng(picture, test::lookPicturePath("preview-72")), std::error_code());
     EXPECT_EQ(picture.size(), QSize(180, 100));
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
 

@@ -12,6 +12,7 @@
 #include "saver/view/PremiumStartupView.h"
 #include "support/BundledFonts.h"
 #include "support/FakeWindow.h"
+#include "support/LookPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ protected:
 
     void keep(const std::string& name)
     {
-        EXPECT_TRUE(writePng(picture, std::string(VESK_TEST_OUTPUT_DIR) + "/look/" + name + ".png"));
+        EXPECT_EQ(writePng(picture, test::lookPicturePath(name)), std::error_code());
     }
 
     std::optional<QtViewRenderer> renderer;

@@ -44,7 +44,6 @@ protected:
 
 TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
 {
-    EXPECT_EQ(SettingsDomain::bundleID(), "app.vesk.vesk");
     ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath("app.vesk.vesk")));
 }

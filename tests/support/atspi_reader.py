@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-"""Reads and drives vesk's options window as a screen reader would, through AT-SPI.
+"""Reads and drives vesk's windows as a screen reader would, through AT-SPI.
 
-  options_window_atspi.py bus                 starts the accessibility bus and its registry
-  options_window_atspi.py describe PID        one line for PID's window and each of its parts:
-                                              role<TAB>name<TAB>label<TAB>states
-  options_window_atspi.py choose PID LABEL ITEM
-                                              opens the pop-up labelled LABEL and picks ITEM
-                                              with the keyboard, as a user would
-  options_window_atspi.py press PID NAME      presses the button named NAME
-  options_window_atspi.py toggle PID NAME     toggles the check box named NAME
+  atspi_reader.py [--title TITLE] COMMAND ...
+  atspi_reader.py bus                 starts the accessibility bus and its registry
+  atspi_reader.py describe PID        one line for PID's window and each of its parts:
+                                      role<TAB>name<TAB>label<TAB>states
+  atspi_reader.py label PID TEXT      the whole text of a label that holds TEXT
+  atspi_reader.py choose PID LABEL ITEM
+                                      opens the pop-up labelled LABEL and picks ITEM with the
+                                      keyboard, as a user would
+  atspi_reader.py press PID NAME      presses the button named NAME
+  atspi_reader.py toggle PID NAME     toggles the check box named NAME
 
+The window is the one titled TITLE ("vesk° Preferences", the options window, unless given).
 Each waits for what it needs for at most 20 s and exits 1 with a message when it does not come.
 """
 
@@ -19,7 +22,7 @@ import time
 
 import pyatspi
 
-WINDOW_TITLE = "vesk° Preferences"
+window_title = "vesk° Preferences"
 DEADLINE_SECONDS = 20
 LISTED_ROLES = {"frame", "image", "combo box", "check box", "push button", "text", "label"}
 STATES = {
@@ -40,7 +43,7 @@ def wait_for(what, find):
         if found:
             return found
         time.sleep(0.1)
-    sys.exit(f"options_window_atspi: {what} never came")
+    sys.exit(f"atspi_reader: {what} never came")
 
 
 def walk(accessible):
@@ -51,17 +54,20 @@ def walk(accessible):
             yield from walk(child)
 
 
+def windows_of(pid):
+    """The windows of process PID titled window_title that are showing, newest last."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.get_process_id() != pid:
+            continue
+        for index in range(app.childCount):
+            window = app.getChildAtIndex(index)
+            if window is not None and window.name == window_title \
+                    and window.getState().contains(pyatspi.STATE_SHOWING):
+                yield window
+
+
 def window_of(pid):
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None or app.get_process_id() != pid:
-                continue
-            for index in range(app.childCount):
-                window = app.getChildAtIndex(index)
-                if window is not None and window.name == WINDOW_TITLE:
-                    return window
-        return None
-    return wait_for(f"the window “{WINDOW_TITLE}” of process {pid}", find)
+    return wait_for(f"the window “{window_title}” of process {pid}", lambda: next(windows_of(pid), None))
 
 
 def label_of(accessible):
@@ -86,6 +92,12 @@ def describe(pid):
             print(f"{role}\t{accessible.name}\t{label_of(accessible)}\t{states_of(accessible)}")
 
 
+def label_containing(pid, text):
+    label = wait_for(f"a label with “{text}” in a window “{window_title}” of process {pid}", lambda: next(
+        (a for window in windows_of(pid) for a in walk(window) if a.getRoleName() == "label" and text in a.name), None))
+    print(label.name)
+
+
 def combo_labelled(window, label):
     return wait_for(f"a pop-up labelled “{label}”", lambda: next(
         (a for a in walk(window) if a.getRoleName() == "combo box" and label_of(a) == label), None))
@@ -99,7 +111,7 @@ def choose(pid, label, item):
     combo = combo_labelled(window_of(pid), label)
     items = items_of(combo)
     if item not in items or combo.name not in items:
-        sys.exit(f"options_window_atspi: “{item}” is not an item of {items}")
+        sys.exit(f"atspi_reader: “{item}” is not an item of {items}")
     steps = items.index(item) - items.index(combo.name)
     menu = next(a for a in walk(combo) if a.getRoleName() == "list")
     combo.queryAction().doAction(0)  # ShowMenu
@@ -110,22 +122,28 @@ def choose(pid, label, item):
 
 
 def act_on(pid, role, name, action_name):
-    window = window_of(pid)
-    control = wait_for(f"the {role} “{name}”", lambda: next(
-        (a for a in walk(window) if a.getRoleName() == role and a.name == name), None))
+    # One dialog may follow another under the same title: the control is looked for in each.
+    control = wait_for(f"the {role} “{name}” in a window “{window_title}” of process {pid}", lambda: next(
+        (a for window in windows_of(pid) for a in walk(window) if a.getRoleName() == role and a.name == name), None))
     action = control.queryAction()
     names = [action.getName(index) for index in range(action.nActions)]
     if action_name not in names:
-        sys.exit(f"options_window_atspi: the {role} “{name}” has no action {action_name}, only {names}")
+        sys.exit(f"atspi_reader: the {role} “{name}” has no action {action_name}, only {names}")
     action.doAction(names.index(action_name))
 
 
 def main(arguments):
+    global window_title
+    if len(arguments) >= 2 and arguments[0] == "--title":
+        window_title = arguments[1]
+        arguments = arguments[2:]
     command = arguments[0] if arguments else ""
     if command == "bus":
         print(pyatspi.Registry.getDesktop(0).childCount)
     elif command == "describe" and len(arguments) == 2:
         describe(int(arguments[1]))
+    elif command == "label" and len(arguments) == 3:
+        label_containing(int(arguments[1]), arguments[2])
     elif command == "choose" and len(arguments) == 4:
         choose(int(arguments[1]), arguments[2], arguments[3])
     elif command == "press" and len(arguments) == 3:
