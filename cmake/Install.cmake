@@ -34,7 +34,8 @@ if(font_licences)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vesk-saver.xml DESTINATION share/xscreensaver/config)
 
-# Man pages and the changelog are installed compressed, as Debian has them.
+# Man pages, the changelog and the README (which the programs' texts point at) are installed
+# compressed, as Debian has them.
 find_program(GZIP gzip REQUIRED)
 set(compressed_folder ${PROJECT_BINARY_DIR}/compressed)
 set(compressed_outputs)
@@ -53,9 +54,10 @@ foreach(program vesk vesk-saver vesk-installer)
   list(APPEND man_pages ${compressed_folder}/${program}.1.gz)
 endforeach()
 vesk_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+vesk_compressed(${PROJECT_SOURCE_DIR}/README.md README.md)
 add_custom_target(vesk_compressed_files ALL DEPENDS ${compressed_outputs})
 install(FILES ${man_pages} DESTINATION share/man/man1)
-install(FILES ${compressed_folder}/changelog.gz DESTINATION ${VESK_INSTALL_DOC})
+install(FILES ${compressed_folder}/changelog.gz ${compressed_folder}/README.md.gz DESTINATION ${VESK_INSTALL_DOC})
 
 # The copyright file names every font the saver brings, with its licence.
 set(copyright_text "vesk\n\nCopyright: vesk <${VESK_SUPPORT_EMAIL}>, all rights reserved.\n\nThe saver brings these fonts (in /usr/${saver_contents}/Resources/Fonts/), each under\nthe licence its file in /usr/${VESK_INSTALL_DOC}/fonts/ holds in full:\n")

@@ -123,6 +123,19 @@ TEST_F(ForeignWindowTest, TheRootMeansTheWindowXScreenSaverNames)
     probe->destroyWindow(window);
 }
 
+// XScreenSaver's settings run the configured "-root" command with --window-id appended for
+// their preview pane.
+TEST_F(ForeignWindowTest, AWindowIdAfterTheRootIsTheWindowDrawnInto)
+{
+    for (const auto& [root, windowId] : {std::pair {"--root", "--window-id"}, std::pair {"-root", "-window-id"}}) {
+        const unsigned long window = probe->createWindow({300, 200}, qRgb(255, 255, 255));
+        test::ChildProcess host({saver, root, windowId, hex(window)});
+        EXPECT_TRUE(showsTheSaversBlack(window)) << root << " " << host.errors();
+        probe->destroyWindow(window);
+        EXPECT_TRUE(waitUntil([&host] { return !host.isRunning(); })) << root;
+    }
+}
+
 TEST_F(ForeignWindowTest, AWindowThatDoesNotExistEndsWithStatus1)
 {
     const auto result = test::ChildProcess::run({saver, "-window-id", "0x7fffff01"});

@@ -96,8 +96,33 @@ TEST_P(InstalledProgramsTest, HoldsEveryPartInItsPlace)
              "share/icons/hicolor/256x256/apps/app.vesk.vesk.png",
              "share/doc/vesk/copyright",
              "share/doc/vesk/changelog.gz",
+             "share/doc/vesk/README.md.gz",
          })
         EXPECT_TRUE(fs::is_regular_file(tree->prefix() + "/" + part)) << part;
+}
+
+TEST_P(InstalledProgramsTest, EveryProgramSaysItsVersion)
+{
+    for (const char* program : {"vesk", "vesk-saver", "vesk-installer"}) {
+        const auto result = run(program, {"--version"});
+        EXPECT_EQ(result.status, 0) << program;
+        EXPECT_EQ(result.output, std::string(program) + " " VESK_PROJECT_VERSION "\n");
+    }
+}
+
+TEST_P(InstalledProgramsTest, WithoutADisplayTheWindowsSaySoInsteadOfAborting)
+{
+    const test::ScopedEnvironment noX("DISPLAY", std::nullopt);
+    const test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", std::nullopt);
+    const test::ScopedEnvironment noPlatform("QT_QPA_PLATFORM", std::nullopt);
+
+    const auto options = run("vesk-saver", {"--options"});
+    const auto installer = run("vesk-installer", {});
+
+    EXPECT_EQ(options.status, 1);
+    EXPECT_EQ(options.errors, "vesk-saver: no display: set DISPLAY or WAYLAND_DISPLAY\n");
+    EXPECT_EQ(installer.status, 1);
+    EXPECT_EQ(installer.errors.rfind("vesk-installer: no display: ", 0), 0u) << installer.errors;
 }
 
 // Each bundle executable finds its bundle from /proc/self/exe, so bin/ holds links into the bundles,
