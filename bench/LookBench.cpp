@@ -1,10 +1,10 @@
 // The cost of drawing the temperature full screen at 3840 x 2160: the first frame, which draws
 // every layer, a fade frame, which only paints the content's ink at a new alpha, and a step of
 // the drift, which paints only the pixels the move changes.
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/qt/QtFontBackend.h"
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
+#include "platform/qt/render/QtFontBackend.h"
+#include "platform/qt/render/QtViewRenderer.h"
 #include "saver/look/FontResolver.h"
 #include "saver/view/VeskView.h"
 #include "support/SaverFakes.h"

@@ -1,5 +1,5 @@
-#include "platform/RetryingSettingsSuite.h"
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/RetryingSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/view/VeskView.h"
 #include "support/FakeFontBackend.h"

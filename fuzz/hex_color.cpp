@@ -1,6 +1,6 @@
 // A colour setting's text, read as hex and written back.
 #include "FuzzInput.h"
-#include "platform/Color.h"
+#include "platform/values/Color.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // An IP-geolocation answer, read both as a place and as a bare position.
 #include "FuzzInput.h"
-#include "platform/Coordinate.h"
+#include "platform/values/Coordinate.h"
 #include "saver/places/IpLocationAnswer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

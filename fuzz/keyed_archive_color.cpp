@@ -1,7 +1,7 @@
 // A colour setting stored by an older version: a keyed archive, read as a colour and written as
 // the hex text that replaces it.
 #include "FuzzInput.h"
-#include "platform/KeyedArchiveColor.h"
+#include "platform/plist/KeyedArchiveColor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

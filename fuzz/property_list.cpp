@@ -1,7 +1,7 @@
 // Any bytes read as a property list (XML or binary); a document that reads is walked node by
 // node and written in both forms.
 #include "FuzzInput.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // step, freshness and Last-Modified entries, each "KIND VALUE" (b, i, d, s; anything else is
 // data) or empty for an absent entry.
 #include "FuzzInput.h"
-#include "platform/MemorySettingsSuite.h"
+#include "platform/settings/MemorySettingsSuite.h"
 #include "platform/http/Url.h"
 #include "saver/weather/RequestPolicy.h"
 

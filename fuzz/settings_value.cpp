@@ -1,7 +1,7 @@
 // A stored setting of any kind, read as every kind: the first byte chooses the stored kind, the
 // rest is its value (text and data as they are, numbers as their eight bytes).
 #include "FuzzInput.h"
-#include "platform/SettingsValue.h"
+#include "platform/settings/SettingsValue.h"
 
 #include <cstring>
 

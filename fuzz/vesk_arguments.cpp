@@ -4,7 +4,7 @@
 #include "ScratchFolder.h"
 #include "cli/CoordinateArgument.h"
 #include "cli/DefaultsCommand.h"
-#include "platform/DistributedNotificationCenter.h"
+#include "platform/runtime/DistributedNotificationCenter.h"
 
 #include <cstdlib>
 #include <sstream>

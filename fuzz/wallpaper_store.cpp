@@ -6,8 +6,8 @@
 #include "installer/InstallerError.h"
 #include "installer/InstallerPaths.h"
 #include "installer/WallpaperStore.h"
-#include "platform/Files.h"
-#include "platform/ManualClock.h"
+#include "platform/files/Files.h"
+#include "platform/runtime/ManualClock.h"
 
 #include <filesystem>
 

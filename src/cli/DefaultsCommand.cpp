@@ -1,8 +1,8 @@
 #include "cli/DefaultsCommand.h"
 
-#include "platform/Color.h"
-#include "platform/DistributedNotificationCenter.h"
-#include "platform/SettingsSuite.h"
+#include "platform/values/Color.h"
+#include "platform/runtime/DistributedNotificationCenter.h"
+#include "platform/settings/SettingsSuite.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/settings/SettingsKeys.h"
 

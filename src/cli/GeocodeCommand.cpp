@@ -2,7 +2,7 @@
 
 #include "cli/CoordinateText.h"
 #include "cli/MainQueueDrain.h"
-#include "platform/SystemClock.h"
+#include "platform/runtime/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/places/PlaceSearch.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualMainQueue.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "cli/CoordinateArgument.h"
 #include "cli/MainQueueDrain.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/SystemClock.h"
+#include "platform/runtime/ManualMainQueue.h"
+#include "platform/runtime/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/weather/TemperatureFetcher.h"

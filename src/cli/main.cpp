@@ -4,7 +4,7 @@
 #include "cli/LocateCommand.h"
 #include "cli/TemperatureCommand.h"
 #include "cli/WhereCommand.h"
-#include "platform/qt/DBusNotificationCenter.h"
+#include "platform/qt/app/DBusNotificationCenter.h"
 #include "saver/weather/RequestSender.h"
 
 #include <iostream>

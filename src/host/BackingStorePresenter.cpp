@@ -1,7 +1,7 @@
 #include "host/BackingStorePresenter.h"
 
-#include "platform/qt/BandedRegion.h"
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/qt/render/BandedRegion.h"
+#include "platform/qt/render/QtViewRenderer.h"
 #include "platform/view/View.h"
 
 #include <QPainter>

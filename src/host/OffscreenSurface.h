@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/Surface.h"
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/qt/render/QtViewRenderer.h"
 
 #include <QImage>
 

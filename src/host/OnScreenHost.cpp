@@ -5,9 +5,9 @@
 #include "host/ScreenGeometry.h"
 #include "host/ScreenWindow.h"
 #include "host/X11Window.h"
-#include "platform/SystemClock.h"
-#include "platform/qt/QtMainQueue.h"
-#include "platform/qt/QtOptionsWindowFactory.h"
+#include "platform/runtime/SystemClock.h"
+#include "platform/qt/app/QtMainQueue.h"
+#include "platform/qt/widgets/QtOptionsWindowFactory.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "host/OptionsHost.h"
 
 #include "host/SaverProcess.h"
-#include "platform/SystemClock.h"
-#include "platform/qt/OffscreenImage.h"
-#include "platform/qt/QtMainQueue.h"
-#include "platform/qt/QtOptionsWindowFactory.h"
+#include "platform/runtime/SystemClock.h"
+#include "platform/qt/render/OffscreenImage.h"
+#include "platform/qt/app/QtMainQueue.h"
+#include "platform/qt/widgets/QtOptionsWindowFactory.h"
 #include "saver/view/VeskView.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "host/PrincipalViewDriver.h"
 
 #include "host/Surface.h"
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/qt/render/QtViewRenderer.h"
 #include "platform/view/FrameSchedule.h"
 
 #include <QAbstractEventDispatcher>

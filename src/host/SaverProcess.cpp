@@ -1,7 +1,7 @@
 #include "host/SaverProcess.h"
 
-#include "platform/Bundle.h"
-#include "platform/qt/QtLocationService.h"
+#include "platform/files/Bundle.h"
+#include "platform/qt/app/QtLocationService.h"
 
 namespace vesk {
 

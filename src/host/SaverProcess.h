@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/NotificationCenter.h"
 #include "platform/http/CurlHttpClient.h"
-#include "platform/qt/DBusNotificationCenter.h"
-#include "platform/qt/QtFontBackend.h"
+#include "platform/qt/app/DBusNotificationCenter.h"
+#include "platform/qt/render/QtFontBackend.h"
 #include "saver/look/ProcessFonts.h"
 #include "saver/view/SaverServices.h"
 

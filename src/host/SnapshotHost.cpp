@@ -3,10 +3,10 @@
 #include "host/OffscreenSurface.h"
 #include "host/PrincipalViewDriver.h"
 #include "host/SaverProcess.h"
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/SystemClock.h"
-#include "platform/qt/OffscreenImage.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
+#include "platform/runtime/SystemClock.h"
+#include "platform/qt/render/OffscreenImage.h"
 
 #include <cmath>
 #include <ostream>

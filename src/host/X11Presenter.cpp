@@ -1,6 +1,6 @@
 #include "host/X11Presenter.h"
 
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/qt/render/QtViewRenderer.h"
 #include "platform/view/View.h"
 
 #include <QString>

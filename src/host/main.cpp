@@ -2,7 +2,7 @@
 #include "host/OnScreenHost.h"
 #include "host/OptionsHost.h"
 #include "host/SnapshotHost.h"
-#include "platform/DisplayEnvironment.h"
+#include "platform/runtime/DisplayEnvironment.h"
 #include "saver/weather/RequestSender.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "installer/Backups.h"
 
 #include "installer/InstallerError.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/SettingsValue.h"
+#include "platform/runtime/Clock.h"
+#include "platform/settings/SettingsValue.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "installer/Backups.h"
 #include "installer/InstallerError.h"
 #include "installer/XScreenSaverPreferences.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "platform/http/ServiceEndpoints.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "installer/InstallerPaths.h"
 #include "installer/SystemTools.h"
 #include "installer/WallpaperStore.h"
-#include "platform/Clock.h"
+#include "platform/runtime/Clock.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "installer/InstallerError.h"
 #include "installer/LocationSetup.h"
-#include "platform/SettingsSuite.h"
+#include "platform/settings/SettingsSuite.h"
 #include "saver/settings/SettingsDomain.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "installer/Installer.h"
 #include "installer/SystemTools.h"
 #include "installer/XScreenSaverDaemon.h"
-#include "platform/AlertPresenter.h"
+#include "platform/view/AlertPresenter.h"
 #include "platform/http/HttpClient.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "installer/LocationSetup.h"
 
-#include "platform/Coordinate.h"
-#include "platform/DecimalNumber.h"
+#include "platform/values/Coordinate.h"
+#include "platform/values/DecimalNumber.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
 #include "saver/places/IpLocationAnswer.h"

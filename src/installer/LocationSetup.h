@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AlertPresenter.h"
-#include "platform/SettingsSuite.h"
-#include "platform/StrictJson.h"
+#include "platform/view/AlertPresenter.h"
+#include "platform/settings/SettingsSuite.h"
+#include "platform/values/StrictJson.h"
 #include "platform/http/HttpClient.h"
 #include "saver/places/ApproximatePlace.h"
 #include "saver/places/GeocodeResult.h"

@@ -1,7 +1,7 @@
 #include "installer/PosixSystemTools.h"
 
-#include "platform/Process.h"
-#include "platform/RunningPrograms.h"
+#include "platform/files/Process.h"
+#include "platform/files/RunningPrograms.h"
 
 #include <chrono>
 #include <thread>

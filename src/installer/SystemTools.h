@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProcessStatus.h"
+#include "platform/files/ProcessStatus.h"
 
 #include <string>
 #include <vector>

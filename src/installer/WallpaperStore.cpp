@@ -2,8 +2,8 @@
 
 #include "installer/Backups.h"
 #include "installer/InstallerError.h"
-#include "platform/Files.h"
-#include "platform/MutablePlistNode.h"
+#include "platform/files/Files.h"
+#include "platform/plist/MutablePlistNode.h"
 #include "platform/http/FileURL.h"
 
 #include <filesystem>

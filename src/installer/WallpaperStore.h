@@ -1,8 +1,8 @@
 #pragma once
 
 #include "installer/InstallerPaths.h"
-#include "platform/Clock.h"
-#include "platform/PropertyList.h"
+#include "platform/runtime/Clock.h"
+#include "platform/plist/PropertyList.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "installer/XScreenSaverDaemon.h"
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "installer/InstallerPaths.h"
 #include "installer/SystemTools.h"
 #include "installer/XScreenSaverState.h"
-#include "platform/SessionBus.h"
+#include "platform/runtime/SessionBus.h"
 
 #include <optional>
 #include <string>

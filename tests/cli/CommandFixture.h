@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "support/HttpsTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"

@@ -1,6 +1,6 @@
 #include "UnprivilegedVesk.h"
 
-#include "platform/ManualClock.h"
+#include "platform/runtime/ManualClock.h"
 #include "saver/settings/SettingsDomain.h"
 #include "support/ChildProcess.h"
 #include "support/DamagedDatabase.h"

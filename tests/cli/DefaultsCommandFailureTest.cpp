@@ -2,7 +2,7 @@
 
 #include "cli/DefaultsCommand.h"
 
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "support/ChildProcess.h"
 #include "support/FakeDistributedNotificationCenter.h"
 #include "support/ScopedEnvironment.h"

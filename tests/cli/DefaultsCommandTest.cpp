@@ -1,6 +1,6 @@
 #include "cli/DefaultsCommand.h"
 
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "support/FakeDistributedNotificationCenter.h"
 #include "support/SettingsSandbox.h"
 

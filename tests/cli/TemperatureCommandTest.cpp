@@ -3,7 +3,7 @@
 #include "CommandFixture.h"
 
 #include "cli/GeocodeCommand.h"
-#include "platform/Bundle.h"
+#include "platform/files/Bundle.h"
 #include "platform/http/ServiceEndpoints.h"
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/DBusNotificationCenter.h"
+#include "platform/qt/app/DBusNotificationCenter.h"
 #include "saver/settings/SettingsDomain.h"
 #include "support/ChildProcess.h"
 #include "support/GuiApplication.h"

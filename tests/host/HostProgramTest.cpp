@@ -1,7 +1,7 @@
 #include "SaverProgramTest.h"
 
 #include "host/HostOptions.h"
-#include "platform/Bundle.h"
+#include "platform/files/Bundle.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/SaverProcess.h"
-#include "platform/SystemClock.h"
-#include "platform/qt/QtMainQueue.h"
-#include "platform/qt/QtOptionsWindow.h"
-#include "platform/qt/QtOptionsWindowFactory.h"
+#include "platform/runtime/SystemClock.h"
+#include "platform/qt/app/QtMainQueue.h"
+#include "platform/qt/widgets/QtOptionsWindow.h"
+#include "platform/qt/widgets/QtOptionsWindowFactory.h"
 #include "saver/view/VeskView.h"
 #include "support/GuiApplication.h"
 #include "support/ScopedEnvironment.h"

@@ -2,8 +2,8 @@
 // every section and the footer are in the window and no text is cut off.
 #include "OptionsWindowFixture.h"
 
-#include "platform/qt/QtStatusLabel.h"
-#include "platform/qt/QtUpdateNotice.h"
+#include "platform/qt/widgets/QtStatusLabel.h"
+#include "platform/qt/widgets/QtUpdateNotice.h"
 
 #include <QApplication>
 #include <QCheckBox>

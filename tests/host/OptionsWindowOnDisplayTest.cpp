@@ -3,7 +3,7 @@
 #include "SaverProgramTest.h"
 #include "X11Probe.h"
 
-#include "platform/qt/DBusNotificationCenter.h"
+#include "platform/qt/app/DBusNotificationCenter.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"

@@ -1,6 +1,6 @@
 #include "SaverProgramTest.h"
 
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 

@@ -1,7 +1,7 @@
 #include "SaverProgramTest.h"
 #include "X11Probe.h"
 
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 #include "support/TemporaryFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SessionBus.h"
+#include "platform/runtime/SessionBus.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "installer/SystemTools.h"
-#include "platform/ManualClock.h"
+#include "platform/runtime/ManualClock.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "StoreFixtures.h"
 
 #include "installer/XScreenSaverPreferences.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "support/ChildProcess.h"
 #include "support/FakePrograms.h"
 #include "support/ScopedEnvironment.h"

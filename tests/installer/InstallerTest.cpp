@@ -4,7 +4,7 @@
 #include "installer/Installer.h"
 #include "installer/InstallerError.h"
 #include "installer/XScreenSaverPreferences.h"
-#include "platform/MutablePlistNode.h"
+#include "platform/plist/MutablePlistNode.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"

@@ -1,8 +1,8 @@
 #include "ScriptedAlerts.h"
 
 #include "installer/LocationSetup.h"
-#include "platform/MemorySettingsSuite.h"
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/MemorySettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/HttpsTestServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AlertPresenter.h"
+#include "platform/view/AlertPresenter.h"
 
 #include <gtest/gtest.h>
 

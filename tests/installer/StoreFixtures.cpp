@@ -1,6 +1,6 @@
 #include "StoreFixtures.h"
 
-#include "platform/MutablePlistNode.h"
+#include "platform/plist/MutablePlistNode.h"
 #include "support/HostilePlists.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "installer/InstallerError.h"
 #include "installer/WallpaperStore.h"
-#include "platform/ManualClock.h"
-#include "platform/MutablePlistNode.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/plist/MutablePlistNode.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

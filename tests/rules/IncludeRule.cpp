@@ -27,12 +27,12 @@ IncludeRule::IncludeRule(const std::filesystem::path& sourceRoot)
 {
 }
 
-std::vector<std::vector<std::string>> IncludeRule::violations(const std::filesystem::path& file, QtLayer qtLayer) const
+std::vector<std::vector<std::string>> IncludeRule::violations(const std::filesystem::path& file, QtLayer qtLayer, Libraries libraries) const
 {
     std::vector<std::string> chain {file.string()};
     std::set<std::filesystem::path> visited {std::filesystem::weakly_canonical(file)};
     std::vector<std::vector<std::string>> found;
-    collect(file, qtLayer, chain, visited, found);
+    collect(file, {qtLayer, libraries}, chain, visited, found);
     return found;
 }
 
@@ -63,24 +63,26 @@ std::filesystem::path IncludeRule::projectHeader(const std::filesystem::path& in
     return {};
 }
 
-bool IncludeRule::isForbidden(const Include& include, const std::filesystem::path& header, QtLayer qtLayer) const
+bool IncludeRule::isForbidden(const Include& include, const std::filesystem::path& header, Allowance allowance) const
 {
-    if (header.empty() && (isQtHeader(include.header) || isLibraryHeader(include.header)))
+    if (header.empty() && isQtHeader(include.header))
+        return true;
+    if (header.empty() && allowance.libraries == Libraries::Forbidden && isLibraryHeader(include.header))
         return true;
     const auto name = header.empty() ? include.header : header.lexically_relative(m_sourceRoot).string();
-    return qtLayer == QtLayer::Forbidden && name.starts_with("platform/qt/");
+    return allowance.qtLayer == QtLayer::Forbidden && name.starts_with("platform/qt/");
 }
 
-void IncludeRule::collect(const std::filesystem::path& file, QtLayer qtLayer, std::vector<std::string>& chain,
+void IncludeRule::collect(const std::filesystem::path& file, Allowance allowance, std::vector<std::string>& chain,
     std::set<std::filesystem::path>& visited, std::vector<std::vector<std::string>>& found) const
 {
     for (const auto& include : includesOf(file)) {
         chain.push_back(include.header);
         const auto header = projectHeader(file, include);
-        if (isForbidden(include, header, qtLayer))
+        if (isForbidden(include, header, allowance))
             found.push_back(chain);
         else if (!header.empty() && visited.insert(header).second)
-            collect(header, qtLayer, chain, visited, found);
+            collect(header, allowance, chain, visited, found);
         chain.pop_back();
     }
 }

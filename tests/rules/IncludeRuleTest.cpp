@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +36,7 @@ struct IncludeCase {
     const char* directive;  // the line added to a saver source
     QtLayer qtLayer;
     const char* forbidden;  // the header the rule reports, or nullptr when the line is allowed
+    Libraries libraries = Libraries::Forbidden;
 };
 
 // A small source tree: a saver file with the row's include, and project headers for it to reach.
@@ -58,7 +60,7 @@ protected:
 
 TEST_P(IncludeRuleCases, ReportsEachForbiddenHeaderTheFileReaches)
 {
-    const auto violations = IncludeRule(root).violations(source, GetParam().qtLayer);
+    const auto violations = IncludeRule(root).violations(source, GetParam().qtLayer, GetParam().libraries);
 
     if (!GetParam().forbidden) {
         EXPECT_TRUE(violations.empty()) << describe(violations);
@@ -89,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Directives, IncludeRuleCases,
         IncludeCase {"StandardQueue", "#include <queue>", QtLayer::Forbidden, nullptr},
         IncludeCase {"Json", "#include <nlohmann/json.hpp>", QtLayer::Forbidden, nullptr},
         IncludeCase {"CleanProjectHeader", "#include \"platform/Clean.h\"", QtLayer::Forbidden, nullptr},
-        IncludeCase {"QtNamedInACommentOnly", "// like <QString>, but ours", QtLayer::Forbidden, nullptr}),
+        IncludeCase {"QtNamedInACommentOnly", "// like <QString>, but ours", QtLayer::Forbidden, nullptr},
+        IncludeCase {"LibraryInAPlatformRoom", "#include <sqlite3.h>", QtLayer::Forbidden, nullptr, Libraries::Allowed},
+        IncludeCase {"QtStillNotInAPlatformRoom", "#include <QString>", QtLayer::Forbidden, "QString", Libraries::Allowed},
+        IncludeCase {"QtLayerStillNotInAPlatformRoom", "#include \"platform/qt/QtClean.h\"", QtLayer::Forbidden,
+            "platform/qt/QtClean.h", Libraries::Allowed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IncludeRule, NamesEveryHeaderOnTheWayToTheForbiddenOne)
@@ -124,26 +130,58 @@ TEST(IncludeRule, HeadersThatIncludeEachOtherAreReadOnce)
 // the installer, and all of the saver, is written against the layer alone.
 const fs::path installerEntryPoint = fs::path(VESK_SOURCE_DIR) / "src/installer/main.cpp";
 
-TEST(IncludeRule, SaverAndInstallerReachNoQtCurlSqliteOrPlistHeader)
+struct Room {
+    const char* folder;
+    Libraries libraries;
+};
+
+// The saver and the installer are written against the layer alone; the layer's rooms stand on
+// their libraries, but only platform/qt stands on Qt.
+const Room rooms[] = {
+    {"saver", Libraries::Forbidden},
+    {"installer", Libraries::Forbidden},
+    {"platform/values", Libraries::Allowed},
+    {"platform/files", Libraries::Allowed},
+    {"platform/plist", Libraries::Allowed},
+    {"platform/settings", Libraries::Allowed},
+    {"platform/runtime", Libraries::Allowed},
+    {"platform/location", Libraries::Allowed},
+    {"platform/http", Libraries::Allowed},
+    {"platform/view", Libraries::Allowed},
+};
+
+TEST(IncludeRule, EveryRoomReachesOnlyWhatItStandsOn)
 {
     const fs::path root = fs::path(VESK_SOURCE_DIR) / "src";
     const IncludeRule rule(root);
     std::vector<std::vector<std::string>> violations;
-    std::size_t checked = 0;
-    for (const char* room : {"saver", "installer"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / room)) {
+    for (const Room& room : rooms) {
+        std::size_t checked = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root / room.folder)) {
             const auto extension = entry.path().extension();
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
                 continue;
             const auto qtLayer = entry.path() == installerEntryPoint ? QtLayer::Allowed : QtLayer::Forbidden;
-            for (auto& chain : rule.violations(entry.path(), qtLayer))
+            for (auto& chain : rule.violations(entry.path(), qtLayer, room.libraries))
                 violations.push_back(std::move(chain));
             ++checked;
         }
+        EXPECT_GT(checked, 0u) << "no sources found under " << root / room.folder;
     }
-
-    EXPECT_GT(checked, 0u) << "no sources found under " << root;
     EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+// Every folder of the layer is a room the rule knows, so a new one is not left unchecked.
+TEST(IncludeRule, KnowsEveryRoomOfTheLayer)
+{
+    const fs::path platform = fs::path(VESK_SOURCE_DIR) / "src/platform";
+    for (const auto& entry : fs::directory_iterator(platform)) {
+        if (!entry.is_directory() || entry.path().filename() == "qt")
+            continue;
+        const std::string folder = "platform/" + entry.path().filename().string();
+        EXPECT_TRUE(std::any_of(std::begin(rooms), std::end(rooms), [&](const Room& room) { return folder == room.folder; }))
+            << folder << " is not checked";
+    }
 }
 
 }  // namespace

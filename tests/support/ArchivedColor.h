@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsValue.h"
+#include "platform/settings/SettingsValue.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DistributedNotificationCenter.h"
-#include "platform/NotificationCenter.h"
+#include "platform/runtime/DistributedNotificationCenter.h"
+#include "platform/runtime/NotificationCenter.h"
 
 #include <string>
 #include <vector>

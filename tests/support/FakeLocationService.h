@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocationService.h"
+#include "platform/location/LocationService.h"
 
 namespace vesk::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+#include "platform/runtime/NotificationCenter.h"
 #include "saver/view/SaverServices.h"
 #include "support/FakeDistributedNotificationCenter.h"
 #include "support/FakeLocationService.h"

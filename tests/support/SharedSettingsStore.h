@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Coordinate.h"
-#include "platform/SettingsSuite.h"
+#include "platform/values/Coordinate.h"
+#include "platform/settings/SettingsSuite.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/settings/SettingsKeys.h"
 

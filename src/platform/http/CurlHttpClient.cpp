@@ -1,6 +1,6 @@
 #include "platform/http/CurlHttpClient.h"
 
-#include "platform/UniqueHandle.h"
+#include "platform/values/UniqueHandle.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #include "platform/http/Url.h"
 
-#include "platform/UniqueHandle.h"
+#include "platform/values/UniqueHandle.h"
 #include "platform/http/PercentEncoded.h"
 
 #include <curl/curl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Alert.h"
+#include "platform/view/Alert.h"
 #include "platform/view/ButtonHandle.h"
 #include "platform/view/ImageViewHandle.h"
 #include "platform/view/RowHandle.h"

@@ -1,6 +1,6 @@
 #include "saver/options/CoordinateText.h"
 
-#include "platform/DecimalNumber.h"
+#include "platform/values/DecimalNumber.h"
 
 #include <cmath>
 #include <vector>

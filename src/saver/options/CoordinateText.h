@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Coordinate.h"
+#include "platform/values/Coordinate.h"
 
 #include <optional>
 #include <string>

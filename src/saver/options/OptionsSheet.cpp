@@ -1,6 +1,6 @@
 #include "saver/options/OptionsSheet.h"
 
-#include "platform/PlaceDistance.h"
+#include "platform/location/PlaceDistance.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "saver/look/FontResolver.h"
 #include "saver/options/CoordinateText.h"

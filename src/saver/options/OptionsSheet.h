@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/OwnerLifetime.h"
-#include "platform/Coordinate.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/OwnerLifetime.h"
+#include "platform/values/Coordinate.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/http/HttpClient.h"
 #include "saver/look/ProcessFonts.h"
 #include "saver/options/OptionsSheetOwner.h"

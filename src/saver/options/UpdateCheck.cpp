@@ -1,7 +1,7 @@
 #include "saver/options/UpdateCheck.h"
 
-#include "platform/Bundle.h"
-#include "platform/StrictJson.h"
+#include "platform/files/Bundle.h"
+#include "platform/values/StrictJson.h"
 #include "platform/http/Url.h"
 #include "saver/options/VersionComparison.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MainQueue.h"
-#include "platform/OwnerLifetime.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/OwnerLifetime.h"
 #include "platform/http/HttpClient.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "saver/places/IpLocationAnswer.h"
 
-#include "platform/StrictJson.h"
+#include "platform/values/StrictJson.h"
 
 namespace vesk::IpLocationAnswer {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "saver/places/ApproximatePlace.h"
-#include "platform/Coordinate.h"
-#include "platform/StrictJson.h"
+#include "platform/values/Coordinate.h"
+#include "platform/values/StrictJson.h"
 
 #include <optional>
 #include <string_view>

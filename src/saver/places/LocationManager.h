@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/http/HttpClient.h"
 #include "saver/places/LocationManagerDelegate.h"
-#include "platform/LocationService.h"
-#include "platform/OwnerLifetime.h"
+#include "platform/location/LocationService.h"
+#include "platform/runtime/OwnerLifetime.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocationError.h"
+#include "platform/location/LocationError.h"
 
 namespace vesk {
 

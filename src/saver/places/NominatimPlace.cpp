@@ -1,6 +1,6 @@
 #include "saver/places/NominatimPlace.h"
 
-#include "platform/DecimalNumber.h"
+#include "platform/values/DecimalNumber.h"
 
 namespace vesk {
 

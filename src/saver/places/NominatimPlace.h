@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Coordinate.h"
-#include "platform/StrictJson.h"
+#include "platform/values/Coordinate.h"
+#include "platform/values/StrictJson.h"
 
 #include <optional>
 #include <string>

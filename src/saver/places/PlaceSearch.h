@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/http/HttpClient.h"
 #include "saver/places/ApproximatePlace.h"
 #include "saver/places/GeocodeResult.h"

@@ -1,8 +1,8 @@
 #include "saver/settings/SettingsDomain.h"
 
-#include "platform/KeyedArchiveColor.h"
-#include "platform/PlaceDistance.h"
-#include "platform/RetryingSettingsSuite.h"
+#include "platform/plist/KeyedArchiveColor.h"
+#include "platform/location/PlaceDistance.h"
+#include "platform/settings/RetryingSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 

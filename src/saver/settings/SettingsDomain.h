@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Color.h"
-#include "platform/MeasurementSystem.h"
-#include "platform/SettingsSuite.h"
-#include "platform/Coordinate.h"
+#include "platform/runtime/Clock.h"
+#include "platform/values/Color.h"
+#include "platform/values/MeasurementSystem.h"
+#include "platform/settings/SettingsSuite.h"
+#include "platform/values/Coordinate.h"
 #include "saver/settings/DisplayMode.h"
 #include "saver/settings/ScreenEnvironment.h"
 #include "saver/settings/WeatherState.h"

@@ -1,6 +1,6 @@
 #include "saver/settings/SettingsKeys.h"
 
-#include "platform/Color.h"
+#include "platform/values/Color.h"
 #include "saver/settings/DisplayMode.h"
 
 #include <string>

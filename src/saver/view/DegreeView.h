@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/values/Color.h"
 #include "platform/view/View.h"
 
 namespace vesk {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/DistributedNotificationCenter.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DistributedNotificationCenter.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/NotificationCenter.h"
 #include "platform/http/HttpClient.h"
-#include "platform/LocationService.h"
+#include "platform/location/LocationService.h"
 #include "saver/look/ProcessFonts.h"
 #include "platform/view/OptionsWindowFactory.h"
 #include "saver/settings/SettingsDomain.h"

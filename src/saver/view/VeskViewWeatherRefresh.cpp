@@ -1,6 +1,6 @@
 #include "saver/view/VeskView.h"
 
-#include "platform/PlaceDistance.h"
+#include "platform/location/PlaceDistance.h"
 #include "saver/look/HintFit.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"

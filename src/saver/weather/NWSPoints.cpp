@@ -1,6 +1,6 @@
 #include "saver/weather/NWSPoints.h"
 
-#include "platform/StrictJson.h"
+#include "platform/values/StrictJson.h"
 
 namespace vesk {
 

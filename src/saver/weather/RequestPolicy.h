@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsSuite.h"
+#include "platform/settings/SettingsSuite.h"
 #include "platform/http/HttpClient.h"
 
 #include <cstdint>

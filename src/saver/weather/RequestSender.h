@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Bundle.h"
-#include "platform/MainQueue.h"
-#include "platform/OwnerLifetime.h"
+#include "platform/files/Bundle.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/OwnerLifetime.h"
 #include "platform/http/HttpClient.h"
 
 #include <functional>

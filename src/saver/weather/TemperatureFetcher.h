@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/SettingsSuite.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/settings/SettingsSuite.h"
 #include "platform/http/HttpClient.h"
 #include "saver/weather/Outcome.h"
 #include "saver/weather/RequestSender.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/view/VeskView.h"

@@ -1,6 +1,6 @@
 // The update check on the real client against a local HTTPS server standing for the web site.
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/options/UpdateCheck.h"
 #include "support/HttpsTestServer.h"

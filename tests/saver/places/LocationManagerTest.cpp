@@ -1,7 +1,7 @@
 #include "saver/places/LocationManager.h"
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
 #include "support/FakeLocationService.h"
 #include "support/ManualHttpClient.h"
 #include "support/RecordingLocationDelegate.h"

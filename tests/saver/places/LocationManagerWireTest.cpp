@@ -1,5 +1,5 @@
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
 #include "platform/http/CurlHttpClient.h"
 #include "saver/places/LocationManager.h"
 #include "support/FakeLocationService.h"

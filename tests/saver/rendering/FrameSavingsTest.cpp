@@ -3,8 +3,8 @@
 // its schedule picks, each drawn by its own real renderer.
 #include "saver/rendering/RenderingWorld.h"
 
-#include "platform/qt/OffscreenImage.h"
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/qt/render/OffscreenImage.h"
+#include "platform/qt/render/QtViewRenderer.h"
 #include "platform/view/FrameSchedule.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/view/PremiumStartupView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/QtFontBackend.h"
+#include "platform/qt/render/QtFontBackend.h"
 #include "saver/look/FontResolver.h"
 #include "saver/look/ProcessFonts.h"
 #include "support/BundledFonts.h"

@@ -2,9 +2,9 @@
 
 #include "saver/rendering/RenderingFonts.h"
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/qt/QtFontBackend.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
+#include "platform/qt/render/QtFontBackend.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/view/SaverServices.h"
 #include "support/GuiApplication.h"

@@ -4,9 +4,9 @@
 #include "saver/rendering/PictureInk.h"
 #include "saver/rendering/RenderingWorld.h"
 
-#include "platform/qt/OffscreenImage.h"
-#include "platform/qt/QtFontBackend.h"
-#include "platform/qt/QtViewRenderer.h"
+#include "platform/qt/render/OffscreenImage.h"
+#include "platform/qt/render/QtFontBackend.h"
+#include "platform/qt/render/QtViewRenderer.h"
 #include "saver/look/FontResolver.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/view/PremiumStartupView.h"

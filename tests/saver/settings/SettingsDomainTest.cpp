@@ -1,7 +1,7 @@
 #include "saver/settings/SettingsDomain.h"
 
-#include "platform/ManualClock.h"
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 #include "support/ArchivedColor.h"

@@ -1,7 +1,7 @@
 #include "saver/view/PremiumStartupView.h"
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
 #include "saver/view/VeskView.h"
 #include "support/FakeFontBackend.h"
 #include "support/FakeWindow.h"

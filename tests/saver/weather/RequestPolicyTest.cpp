@@ -1,6 +1,6 @@
 #include "saver/weather/RequestPolicy.h"
 
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>

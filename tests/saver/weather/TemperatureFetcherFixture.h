@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ManualClock.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/SqliteSettingsSuite.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/ManualMainQueue.h"
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/weather/RequestPolicy.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/weather/TemperatureFetcher.h"

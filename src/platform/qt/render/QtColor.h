@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/values/Color.h"
+
+#include <QColor>
+
+namespace vesk {
+
+[[nodiscard]] inline QColor toQColor(const Color& color)
+{
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+        static_cast<float>(color.blue), static_cast<float>(color.alpha));
+}
+
+}  // namespace vesk

@@ -1,0 +1,27 @@
+#include "platform/qt/widgets/QtStatusLabel.h"
+
+namespace vesk {
+
+QtStatusLabel::QtStatusLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setFixedWidth(maximumWidth);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    // Beyond three lines the end is cut off, not the beginning.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMaximumHeight(maximumLines * fontMetrics().lineSpacing());
+    setForegroundRole(QPalette::PlaceholderText);
+}
+
+void QtStatusLabel::setText(const std::string& text)
+{
+    const QString shown = QString::fromStdString(text);
+    QLabel::setText(shown);
+    setAccessibleName(shown);
+}
+
+}  // namespace vesk

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/settings/SettingsSuite.h"
+
+#include <map>
+#include <mutex>
+
+namespace vesk {
+
+// A suite that lives only as long as the process: the last resort when no file can be opened,
+// and a store for what need not outlive the process. It keeps every value it is given, but no
+// other process sees them, so no write counts as stored.
+class MemorySettingsSuite final : public SettingsSuite {
+public:
+    // `whyInMemory` says why no file holds the values; it becomes part of each write's reason.
+    explicit MemorySettingsSuite(std::string whyInMemory = {});
+
+    [[nodiscard]] std::optional<SettingsValue> object(const std::string& key) const override;
+    [[nodiscard]] SettingsWrite set(const std::string& key, const SettingsValue& value) override;
+    [[nodiscard]] SettingsWrite remove(const std::string& key) override;
+    [[nodiscard]] std::vector<std::string> keys() const override;
+    void synchronize() override { }
+
+private:
+    [[nodiscard]] SettingsWrite keptInMemoryOnly() const { return SettingsWrite::notStored(m_notStoredReason); }
+
+    const std::string m_notStoredReason;
+    mutable std::mutex m_mutex;
+    std::map<std::string, SettingsValue> m_values;
+};
+
+}  // namespace vesk
