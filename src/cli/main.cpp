@@ -5,7 +5,7 @@
 #include "cli/TemperatureCommand.h"
 #include "cli/WhereCommand.h"
 #include "platform/qt/app/DBusNotificationCenter.h"
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 
 #include <iostream>
 #include <map>

@@ -3,7 +3,7 @@
 #include "host/OptionsHost.h"
 #include "host/SnapshotHost.h"
 #include "platform/runtime/DisplayEnvironment.h"
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 
 #include <QApplication>
 

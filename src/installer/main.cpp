@@ -13,7 +13,7 @@
 #include "platform/qt/app/DBusSessionBus.h"
 #include "platform/qt/widgets/QtAlertPresenter.h"
 #include "platform/qt/app/QtApplication.h"
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 
 #include <cstdlib>
 #include <iostream>

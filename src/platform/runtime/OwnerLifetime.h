@@ -10,8 +10,8 @@ namespace vesk {
 // The life of an object whose work finishes on other threads. Its handlers keep a Watch. On a
 // worker thread a handler runs its step through `whileAlive`, which runs it only while the
 // owner lives; the owner's end waits for a step under way. So a late answer never touches an
-// owner, or anything the owner borrowed, that is gone. Declare it as the owner's last member,
-// so that it ends first.
+// owner, or anything the owner borrowed, that is gone. The owner ends it first thing in its
+// destructor, before any of its members goes, whatever their order.
 class OwnerLifetime {
     struct State {
         std::mutex mutex;
@@ -42,15 +42,18 @@ public:
     };
 
     OwnerLifetime() = default;
-    ~OwnerLifetime()
-    {
-        std::lock_guard lock(m_state->mutex);
-        m_state->alive = false;
-    }
+    ~OwnerLifetime() { end(); }
     OwnerLifetime(const OwnerLifetime&) = delete;
     OwnerLifetime& operator=(const OwnerLifetime&) = delete;
 
     [[nodiscard]] Watch watch() const { return Watch(m_state); }
+
+    // Ends the owner's life now: a step under way finishes first, no step runs after.
+    void end()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->alive = false;
+    }
 
 private:
     std::shared_ptr<State> m_state = std::make_shared<State>();

@@ -79,7 +79,10 @@ OptionsSheet::OptionsSheet(OptionsSheetOwner& owner, Services services)
 {
 }
 
-OptionsSheet::~OptionsSheet() = default;
+OptionsSheet::~OptionsSheet()
+{
+    m_lifetime.end();
+}
 
 OptionsWindow& OptionsSheet::configureSheet()
 {

@@ -109,7 +109,7 @@ private:
     int m_searchesInFlight = 0;
     UpdateCheck m_updateCheck {m_services.http, m_services.mainQueue};
     PlaceSearch m_placeSearch {m_services.http, m_services.mainQueue};
-    OwnerLifetime m_lifetime;  // last, so it ends first
+    OwnerLifetime m_lifetime;
 };
 
 }  // namespace vesk

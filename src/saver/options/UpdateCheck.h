@@ -23,6 +23,9 @@ public:
     static constexpr const char* downloadPath = "/download.html";
 
     UpdateCheck(HttpClient& client, MainQueue& mainQueue);
+    ~UpdateCheck() { m_lifetime.end(); }
+    UpdateCheck(const UpdateCheck&) = delete;
+    UpdateCheck& operator=(const UpdateCheck&) = delete;
 
     // Sends the manifest request; `newer` runs when its "mac" version is newer than `running`.
     void check(const std::string& website, const std::string& running, Completion newer);
@@ -39,7 +42,7 @@ public:
 private:
     HttpClient& m_client;
     MainQueue& m_mainQueue;
-    OwnerLifetime m_lifetime;  // last, so it ends first
+    OwnerLifetime m_lifetime;
 };
 
 }  // namespace vesk

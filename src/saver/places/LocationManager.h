@@ -23,6 +23,8 @@ public:
     static constexpr double desiredAccuracyMetres = 1000;
 
     LocationManager(std::unique_ptr<LocationService> service, HttpClient& client, MainQueue& mainQueue);
+    // Answers under way borrow the service and the position.
+    ~LocationManager() override { m_lifetime.end(); }
     LocationManager(const LocationManager&) = delete;
     LocationManager& operator=(const LocationManager&) = delete;
 
@@ -61,7 +63,7 @@ private:
     std::optional<double> m_latitude;   // degrees north
     std::optional<double> m_longitude;  // degrees east
     bool m_ipLookupInFlight = false;
-    OwnerLifetime m_lifetime;  // last, so it ends first
+    OwnerLifetime m_lifetime;
 };
 
 }  // namespace vesk

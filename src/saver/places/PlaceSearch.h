@@ -4,7 +4,7 @@
 #include "platform/http/HttpClient.h"
 #include "saver/places/ApproximatePlace.h"
 #include "saver/places/GeocodeResult.h"
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 
 #include <functional>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "platform/settings/SettingsSuite.h"
 #include "platform/http/HttpClient.h"
 #include "saver/weather/Outcome.h"
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 #include "saver/weather/TemperatureRequest.h"
 
 #include <functional>
@@ -26,6 +26,10 @@ public:
     using OutcomeCompletion = std::function<void(Outcome)>;
 
     TemperatureFetcher(HttpClient& client, MainQueue& mainQueue, SettingsSuite& policyStore, const Clock& clock);
+    // Answers under way borrow the store and the clock.
+    ~TemperatureFetcher() { m_sender.stop(); }
+    TemperatureFetcher(const TemperatureFetcher&) = delete;
+    TemperatureFetcher& operator=(const TemperatureFetcher&) = delete;
 
     // The product's request; a conditional one also carries the Last-Modified text recorded for
     // exactly this URL text.
@@ -54,7 +58,7 @@ private:
 
     SettingsSuite& m_policyStore;
     const Clock& m_clock;
-    RequestSender m_sender;  // last, so that it ends first
+    RequestSender m_sender;
 };
 
 }  // namespace vesk

@@ -1,4 +1,4 @@
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 
 #include "platform/http/ServiceEndpoints.h"
 

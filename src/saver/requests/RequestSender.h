@@ -16,8 +16,8 @@ namespace vesk {
 // onto the main queue, so a completion always runs after the call that started it returned, and
 // never once the sender has ended.
 //
-// The client and queue are borrowed and must outlive the sender. An owner declares its sender as
-// its last member, so that no answer reaches an owner that is ending.
+// The client and queue are borrowed and must outlive the sender. An owner stops its sender first
+// in its destructor, so that no answer reaches an owner that is ending.
 class RequestSender {
 public:
     using AnswerHandler = std::function<void(const HttpResult&)>;
@@ -25,6 +25,12 @@ public:
     static constexpr double requestTimeoutSeconds = 8;
 
     RequestSender(HttpClient& client, MainQueue& mainQueue);
+    ~RequestSender() { stop(); }
+    RequestSender(const RequestSender&) = delete;
+    RequestSender& operator=(const RequestSender&) = delete;
+
+    // No answer is judged and no completion runs from now on; one under way finishes first.
+    void stop() { m_lifetime.end(); }
 
     // CFBundleShortVersionString of the running program's bundle, or "1" when its bundle does
     // not say; outside a bundle, the build's own version. Read once.
@@ -56,7 +62,7 @@ public:
 private:
     HttpClient& m_client;
     MainQueue& m_mainQueue;
-    OwnerLifetime m_lifetime;  // last, so it ends first
+    OwnerLifetime m_lifetime;
 };
 
 }  // namespace vesk

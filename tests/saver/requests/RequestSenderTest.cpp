@@ -1,5 +1,5 @@
 #include "platform/http/ServiceEndpoints.h"
-#include "saver/weather/RequestSender.h"
+#include "saver/requests/RequestSender.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
