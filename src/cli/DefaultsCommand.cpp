@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <strings.h>
 
 namespace vesk {
@@ -82,8 +83,16 @@ std::string valueText(const SettingsValue& value)
     }, value);
 }
 
-int readAll(const SettingsSuite& suite, std::ostream& out)
+// A store that could not be read is said to be so, never shown as one without values.
+int cannotRead(const SettingsSuite& suite, std::ostream& err)
 {
+    err << "vesk: cannot read the settings: " << *suite.readFailure() << '\n';
+    return 1;
+}
+
+std::string listing(const SettingsSuite& suite)
+{
+    std::ostringstream out;
     std::set<std::string> listed;
     for (const auto& setting : allSettings()) {
         listed.insert(setting.key);
@@ -102,12 +111,23 @@ int readAll(const SettingsSuite& suite, std::ostream& out)
         if (value)
             out << stored << " (" << kindName(kindOf(*value)) << ") = " << valueText(*value) << '\n';
     }
+    return out.str();
+}
+
+int readAll(const SettingsSuite& suite, std::ostream& out, std::ostream& err)
+{
+    const std::string text = listing(suite);
+    if (suite.readFailure())
+        return cannotRead(suite, err);
+    out << text;
     return 0;
 }
 
 int readOne(const SettingsSuite& suite, const std::string& key, std::ostream& out, std::ostream& err)
 {
     const auto value = suite.object(key);
+    if (suite.readFailure())
+        return cannotRead(suite, err);
     if (!value) {
         err << "no such key: " << key << '\n';
         return 1;
@@ -208,7 +228,7 @@ int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& 
 
     if (verb == "read" && words.size() <= 2) {
         const auto suite = openSettingsSuite(invocation->suite, commandBusyTimeout);
-        return words.size() == 1 ? readAll(*suite, out) : readOne(*suite, words[1], out, err);
+        return words.size() == 1 ? readAll(*suite, out, err) : readOne(*suite, words[1], out, err);
     }
     if (verb == "write" && words.size() == 4) {
         const auto value = parseValue(words[2], words[3]);
@@ -221,7 +241,10 @@ int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
     if (verb == "delete" && words.size() == 2) {
         const auto suite = openSettingsSuite(invocation->suite, commandBusyTimeout);
-        if (!suite->hasObject(words[1])) {
+        const bool stored = suite->hasObject(words[1]);
+        if (suite->readFailure())
+            return cannotRead(*suite, err);
+        if (!stored) {
             err << "no such key: " << words[1] << '\n';
             return 1;
         }

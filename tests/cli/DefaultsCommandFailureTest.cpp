@@ -89,10 +89,10 @@ const std::vector<std::string> writeClock = {"defaults", "write", "displayMode",
 INSTANTIATE_TEST_SUITE_P(Faults, DefaultsCommandFailureTest,
     testing::Values(
         FaultCase {"FolderUnderARegularFile", Fault::FolderUnderARegularFile, writeClock, "kept in memory only"},
-        FaultCase {"ReadOnlyDatabase", Fault::ReadOnlyDatabase, writeClock, "readonly database"},
+        FaultCase {"ReadOnlyDatabase", Fault::ReadOnlyDatabase, writeClock, "is read-only"},
         FaultCase {"LockedDatabase", Fault::LockedDatabase, writeClock, "database is locked"},
         FaultCase {"DeleteFromAReadOnlyDatabase", Fault::ReadOnlyDatabase, {"defaults", "delete", "displayMode"},
-            "readonly database"}),
+            "is read-only"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(DefaultsCommandWriteTest, AValueKeptInMemoryOnlyIsNotAnnounced)

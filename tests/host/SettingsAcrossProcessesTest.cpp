@@ -1,6 +1,8 @@
 #include "SaverProgramTest.h"
+#include "SessionBus.h"
 #include "X11Probe.h"
 
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 
@@ -10,7 +12,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace vesk {
@@ -25,7 +28,7 @@ protected:
     void SetUp() override
     {
         probe = test::X11Probe::open();
-        if (!probe || !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        if (!probe || !test::SessionBus::isThere())
             GTEST_SKIP() << "needs an X display and a D-Bus session bus (run through scripts/test)";
         cacheFreshTemperature(21.6);
         setText(key::bgColor, "#FF102030");
@@ -67,6 +70,47 @@ TEST_F(SettingsAcrossProcessesTest, ARunningSaverLaysOutAgainWhenTheDisplayModeI
     EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) {
         return test::columnRunsOf(picture, ink).size() >= 5;
     })) << "the saver did not change to the clock\n" << host.errors();
+    EXPECT_TRUE(host.isRunning());
+}
+
+// A backup tool renames an older copy over the settings file while the saver runs; later the
+// user removes the file. After the next announced change the saver shows what the file now at
+// the place holds, and its own writes go there.
+TEST_F(SettingsAcrossProcessesTest, ARunningSaverFollowsASettingsFileThatWasReplacedOrRemoved)
+{
+    constexpr QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+    test::ChildProcess host({saver, "--window", "960x540"});
+    const auto window = probe->waitForWindowOf(host.pid());
+    ASSERT_TRUE(window) << host.errors();
+    ASSERT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, ink).size() == 3; }))
+        << "the temperature never showed\n" << host.errors();
+
+    const std::string path = sandbox.suitePath("app.vesk.vesk");
+    const std::string restored = sandbox.folder().path() + "/restored.sqlite3";
+    {
+        auto backup = SqliteSettingsSuite::open(restored);
+        ASSERT_TRUE(backup->setString(key::displayMode, "clock"));
+        ASSERT_TRUE(backup->setString(key::bgColor, "#FF102030"));
+        ASSERT_TRUE(backup->setString(key::fontColor, "#FFF0E040"));
+        ASSERT_TRUE(backup->setBool(key::burnInDrift, false));
+    }
+    ASSERT_EQ(std::rename(restored.c_str(), path.c_str()), 0);
+    ASSERT_EQ(test::ChildProcess::run({vesk, "defaults", "write", "use24HourClock", "-bool", "NO"}).status, 0);
+
+    EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, ink).size() >= 5; }))
+        << "the saver did not show the restored clock\n" << host.errors();
+    EXPECT_EQ(test::ChildProcess::run({vesk, "defaults", "read", "displayMode"}).output, "clock\n");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << entry.path();
+
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
+    ASSERT_EQ(test::ChildProcess::run({vesk, "defaults", "write", "displayMode", "-string", "temperature"}).status, 0);
+
+    // A fresh file holds the default colours: white digits on black, from the temperature the
+    // saver still knows.
+    EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, white).size() == 3; }))
+        << "the saver did not follow the recreated file\n" << host.errors();
     EXPECT_TRUE(host.isRunning());
 }
 

@@ -60,6 +60,9 @@ void writeDamagedDatabase(const std::string& path, Damage damage)
     case Damage::ForeignSettings:
         runSql(path, "CREATE TABLE settings (name TEXT, data BLOB); INSERT INTO settings VALUES ('volume', x'0B');");
         break;
+    case Damage::KeylessSettings:
+        runSql(path, "CREATE TABLE settings (key TEXT, kind INTEGER, value); INSERT INTO settings VALUES ('displayMode', 3, 'clock');");
+        break;
     case Damage::DamagedPage:
         runSql(path, (std::string(settingsTable) + "CREATE TABLE filler (x); INSERT INTO filler VALUES (zeroblob(20000));").c_str());
         overwriteThirdPage(path);

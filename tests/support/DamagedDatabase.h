@@ -12,6 +12,7 @@ enum class Damage {
     Directory,           // a folder where the file should be
     ForeignSchema,       // a valid SQLite database with tables of another program
     ForeignSettings,     // a valid SQLite database whose "settings" table has other columns
+    KeylessSettings,     // our columns, but no key: no value could be written
     DamagedPage,         // our settings table intact (displayMode = "clock"), another page overwritten
 };
 

@@ -8,6 +8,13 @@ MemorySettingsSuite::MemorySettingsSuite(std::string whyInMemory)
 {
 }
 
+std::unique_ptr<MemorySettingsSuite> MemorySettingsSuite::standingInFor(std::string whyUnreadable)
+{
+    auto suite = std::make_unique<MemorySettingsSuite>(whyUnreadable);
+    suite->m_readFailure = std::move(whyUnreadable);
+    return suite;
+}
+
 std::optional<SettingsValue> MemorySettingsSuite::object(const std::string& key) const
 {
     std::lock_guard lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "platform/settings/SettingsSuite.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace vesk {
@@ -14,17 +15,21 @@ class MemorySettingsSuite final : public SettingsSuite {
 public:
     // `whyInMemory` says why no file holds the values; it becomes part of each write's reason.
     explicit MemorySettingsSuite(std::string whyInMemory = {});
+    // In place of a store that could not be opened or read: its reads say so.
+    [[nodiscard]] static std::unique_ptr<MemorySettingsSuite> standingInFor(std::string whyUnreadable);
 
     [[nodiscard]] std::optional<SettingsValue> object(const std::string& key) const override;
     [[nodiscard]] SettingsWrite set(const std::string& key, const SettingsValue& value) override;
     [[nodiscard]] SettingsWrite remove(const std::string& key) override;
     [[nodiscard]] std::vector<std::string> keys() const override;
     void synchronize() override { }
+    [[nodiscard]] std::optional<std::string> readFailure() const override { return m_readFailure; }
 
 private:
     [[nodiscard]] SettingsWrite keptInMemoryOnly() const { return SettingsWrite::notStored(m_notStoredReason); }
 
     const std::string m_notStoredReason;
+    std::optional<std::string> m_readFailure;
     mutable std::mutex m_mutex;
     std::map<std::string, SettingsValue> m_values;
 };

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] SettingsWrite remove(const std::string& key) override;
     [[nodiscard]] std::vector<std::string> keys() const override;
     void synchronize() override { m_stored->synchronize(); }
+    [[nodiscard]] std::optional<std::string> readFailure() const override { return m_stored->readFailure(); }
 
 private:
     [[nodiscard]] SettingsWrite write(const std::string& key, const std::optional<SettingsValue>& value);

@@ -177,7 +177,7 @@ std::unique_ptr<SettingsSuite> SettingsDatabaseOpener::open(const std::string& p
             m_notices.flush();
         }
     }
-    return std::make_unique<MemorySettingsSuite>(reason);
+    return MemorySettingsSuite::standingInFor(reason);
 }
 
 std::unique_ptr<SettingsSuite> SettingsDatabaseOpener::openDamaged(const std::string& path, const std::string& damage) const
@@ -185,7 +185,7 @@ std::unique_ptr<SettingsSuite> SettingsDatabaseOpener::openDamaged(const std::st
     auto opened = SqliteSettingsSuite::openForReading(path, m_busyTimeout, damage);
     if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&opened))
         return std::move(*suite);
-    return std::make_unique<MemorySettingsSuite>(damage);
+    return MemorySettingsSuite::standingInFor(damage);
 }
 
 }  // namespace vesk

@@ -22,8 +22,12 @@ public:
     [[nodiscard]] virtual SettingsWrite set(const std::string& key, const SettingsValue& value) = 0;
     [[nodiscard]] virtual SettingsWrite remove(const std::string& key) = 0;
     [[nodiscard]] virtual std::vector<std::string> keys() const = 0;
-    // Every write is durable when it returns; this stays for callers that want to say so.
+    // Every write is durable when it returns. This follows the store's file when another
+    // program has replaced or removed it, so that later reads and writes are of the file now
+    // at its place; call it when a change was announced.
     virtual void synchronize() = 0;
+    // Why the stored values could not be read, when they could not (reads then find nothing).
+    [[nodiscard]] virtual std::optional<std::string> readFailure() const { return std::nullopt; }
 
     [[nodiscard]] bool hasObject(const std::string& key) const { return object(key).has_value(); }
     [[nodiscard]] bool boolForKey(const std::string& key) const;

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -131,6 +134,12 @@ std::optional<SqliteSettingsSuite::OpenFailure> checkSettingsDatabase(sqlite3* d
         return std::nullopt;
     if (std::get<std::vector<std::string>>(columns) != std::vector<std::string> {"key", "kind", "value"})
         return damage(path, "it holds no settings table of ours");
+    // Without its key as the table's key, no value could be written.
+    const auto keyColumn = columnTexts(db, "SELECT pk FROM pragma_table_info('settings') WHERE name = 'key'");
+    if (const int* rc = std::get_if<int>(&keyColumn))
+        return failureOf(db, *rc, path);
+    if (std::get<std::vector<std::string>>(keyColumn) != std::vector<std::string> {"1"})
+        return damage(path, "its settings table has no key");
     return std::nullopt;
 }
 
@@ -152,28 +161,45 @@ std::optional<SqliteSettingsSuite::OpenFailure> prepareForWriting(sqlite3* db, c
     return std::nullopt;
 }
 
-SettingsValue columnValue(sqlite3_stmt* statement)
+// The value of a row as this suite writes it; a row another program wrote with a kind it does
+// not know, or a value of another type than its kind (text where a number belongs, say), is no
+// value, rather than a number SQLite made of it.
+std::optional<SettingsValue> columnValue(sqlite3_stmt* statement)
 {
-    switch (static_cast<SettingsKind>(sqlite3_column_int(statement, 0))) {
+    if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER)
+        return std::nullopt;
+    const int type = sqlite3_column_type(statement, 1);
+    switch (static_cast<SettingsKind>(sqlite3_column_int64(statement, 0))) {
     case SettingsKind::Bool:
+        if (type != SQLITE_INTEGER)
+            return std::nullopt;
         return sqlite3_column_int64(statement, 1) != 0;
     case SettingsKind::Integer:
+        if (type != SQLITE_INTEGER)
+            return std::nullopt;
         return static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
     case SettingsKind::Double:
         // SQLite stores NaN as NULL, which would otherwise read back as 0.
-        if (sqlite3_column_type(statement, 1) == SQLITE_NULL)
+        if (type == SQLITE_NULL)
             return std::numeric_limits<double>::quiet_NaN();
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
+            return std::nullopt;
         return sqlite3_column_double(statement, 1);
     case SettingsKind::Text: {
+        if (type != SQLITE_TEXT)
+            return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
     }
     case SettingsKind::Data: {
+        // Empty bytes are bound as NULL.
+        if (type != SQLITE_BLOB && type != SQLITE_NULL)
+            return std::nullopt;
         const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 1));
-        return Data(bytes, bytes + sqlite3_column_bytes(statement, 1));
+        return bytes ? Data(bytes, bytes + sqlite3_column_bytes(statement, 1)) : Data();
     }
     }
-    return std::string();
+    return std::nullopt;
 }
 
 void bindValue(sqlite3_stmt* statement, int index, const SettingsValue& value)
@@ -199,6 +225,53 @@ void bindKey(sqlite3_stmt* statement, const std::string& key)
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+bool exists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Why this process may not change the file or its folder (a database in WAL mode needs its
+// "-wal" and "-shm" beside it); none when it may.
+std::optional<std::string> whyReadOnly(const std::string& path)
+{
+    const auto folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder + " is read-only";
+    if (exists(path) && ::access(path.c_str(), W_OK) != 0)
+        return "the settings file " + path + " is read-only";
+    return std::nullopt;
+}
+
+// How a file this process may not change is opened for reading: SQLite reads a WAL database
+// read-only only while its "-wal" and "-shm" exist; without a log the file is read as
+// immutable (which would ignore a log, so only then).
+std::optional<std::string> readOnlyFileName(const std::string& path)
+{
+    if (exists(path + "-wal") && exists(path + "-shm"))
+        return path;
+    if (exists(path + "-wal"))
+        return std::nullopt;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c))
+            uri += c;
+        else
+            uri += {'%', hex[byte >> 4], hex[byte & 0xF]};
+    }
+    return uri + "?immutable=1";
+}
+
+std::optional<std::uint64_t> fileNumber(const std::string& path, bool device)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return device ? static_cast<std::uint64_t>(status.st_dev) : static_cast<std::uint64_t>(status.st_ino);
+}
+
 }  // namespace
 
 void SqliteSettingsSuite::CloseConnection::operator()(sqlite3* db) const
@@ -221,16 +294,34 @@ SqliteSettingsSuite::openWithReason(const std::string& path, double busyTimeout)
         return OpenFailure {false, "the folder " + folder.string() + " cannot be created: " + error.message()};
     if (auto failure = whyNotARegularFile(path))
         return *failure;
+    if (auto readOnly = whyReadOnly(path); readOnly && exists(path))
+        return openReadOnly(path, busyTimeout, std::move(*readOnly));
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(opened);
     if (rc != SQLITE_OK)
         return failureOf(db.get(), rc, path);
     sqlite3_busy_timeout(db.get(), static_cast<int>(std::lround(busyTimeout * 1000)));
-    const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
-    if (auto failure = writable ? prepareForWriting(db.get(), path, busyTimeout) : checkSettingsDatabase(db.get(), path))
+    if (auto failure = prepareForWriting(db.get(), path, busyTimeout))
         return *failure;
-    return wrapConnection(std::move(db), path, busyTimeout);
+    return wrapConnection(std::move(db), path, busyTimeout, std::nullopt);
+}
+
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
+SqliteSettingsSuite::openReadOnly(const std::string& path, double busyTimeout, std::string whyNotWritable)
+{
+    const auto name = readOnlyFileName(path);
+    if (!name)
+        return OpenFailure {false, path + " cannot be read: " + whyNotWritable + ", and its log has no index"};
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(name->c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(opened);
+    if (rc != SQLITE_OK)
+        return failureOf(db.get(), rc, path);
+    sqlite3_busy_timeout(db.get(), static_cast<int>(std::lround(busyTimeout * 1000)));
+    if (auto failure = checkSettingsDatabase(db.get(), path))
+        return *failure;
+    return wrapConnection(std::move(db), path, busyTimeout, std::move(whyNotWritable));
 }
 
 std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
@@ -242,20 +333,23 @@ SqliteSettingsSuite::openForReading(const std::string& path, double busyTimeout,
     if (rc != SQLITE_OK)
         return failureOf(db.get(), rc, path);
     sqlite3_busy_timeout(db.get(), static_cast<int>(std::lround(busyTimeout * 1000)));
-    auto wrapped = wrapConnection(std::move(db), path, busyTimeout);
-    if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&wrapped))
-        (*suite)->m_whyNotWritable = std::move(whyNotWritable);
-    return wrapped;
+    return wrapConnection(std::move(db), path, busyTimeout, std::move(whyNotWritable));
 }
 
-std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
-SqliteSettingsSuite::wrapConnection(Connection db, const std::string& path, double busyTimeout)
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure> SqliteSettingsSuite::wrapConnection(
+    Connection db, const std::string& path, double busyTimeout, std::optional<std::string> whyNotWritable)
 {
-    std::unique_ptr<SqliteSettingsSuite> suite(new SqliteSettingsSuite(std::move(db), path, busyTimeout));
-    if (!suite->prepareStatements())
-        return failureOf(suite->m_db.get(), sqlite3_errcode(suite->m_db.get()), path);
-    suite->m_walIndex = FileDescriptor(::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC));
-    return suite;
+    auto database = std::make_unique<Database>();
+    database->db = std::move(db);
+    database->whyNotWritable = std::move(whyNotWritable);
+    if (!prepareStatements(*database))
+        return failureOf(database->db.get(), sqlite3_errcode(database->db.get()), path);
+    database->walIndex = FileDescriptor(::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC));
+    const auto device = fileNumber(path, true);
+    const auto inode = fileNumber(path, false);
+    if (device && inode)
+        database->identity = FileIdentity {*device, *inode};
+    return std::unique_ptr<SqliteSettingsSuite>(new SqliteSettingsSuite(std::move(database), path, busyTimeout));
 }
 
 std::unique_ptr<SqliteSettingsSuite> SqliteSettingsSuite::open(const std::string& path, double busyTimeout)
@@ -266,8 +360,8 @@ std::unique_ptr<SqliteSettingsSuite> SqliteSettingsSuite::open(const std::string
     return nullptr;
 }
 
-SqliteSettingsSuite::SqliteSettingsSuite(Connection db, std::string path, double busyTimeout)
-    : m_db(std::move(db))
+SqliteSettingsSuite::SqliteSettingsSuite(std::unique_ptr<Database> database, std::string path, double busyTimeout)
+    : m_database(std::move(database))
     , m_path(std::move(path))
     , m_busyTimeout(busyTimeout)
 {
@@ -275,19 +369,46 @@ SqliteSettingsSuite::SqliteSettingsSuite(Connection db, std::string path, double
 
 SqliteSettingsSuite::~SqliteSettingsSuite() = default;
 
-bool SqliteSettingsSuite::prepareStatements()
+bool SqliteSettingsSuite::prepareStatements(Database& database)
 {
-    const auto prepare = [this](const char* sql, Statement& statement) {
+    const auto prepare = [&database](const char* sql, Statement& statement) {
         sqlite3_stmt* prepared = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        const int rc = sqlite3_prepare_v3(database.db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
         statement.reset(prepared);
         return rc == SQLITE_OK;
     };
-    return prepare("SELECT kind, value FROM settings WHERE key = ?1", m_select)
+    return prepare("SELECT kind, value FROM settings WHERE key = ?1", database.select)
         && prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value", m_upsert)
-        && prepare("DELETE FROM settings WHERE key = ?1", m_delete)
-        && prepare("SELECT key FROM settings ORDER BY key", m_keys);
+                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value", database.upsert)
+        && prepare("DELETE FROM settings WHERE key = ?1", database.remove)
+        && prepare("SELECT key FROM settings ORDER BY key", database.keys);
+}
+
+std::optional<std::string> SqliteSettingsSuite::followFileLocked()
+{
+    const auto device = fileNumber(m_path, true);
+    const auto inode = fileNumber(m_path, false);
+    if (device && inode && m_database->identity == FileIdentity {*device, *inode})
+        return std::nullopt;
+    auto reopened = openWithReason(m_path, m_busyTimeout);
+    if (auto* failure = std::get_if<OpenFailure>(&reopened))
+        return "the settings file was replaced by one that " + failure->reason;
+    m_database = std::move(std::get<std::unique_ptr<SqliteSettingsSuite>>(reopened)->m_database);
+    m_cache.clear();
+    m_seenWalIndexHeader = {};
+    return std::nullopt;
+}
+
+void SqliteSettingsSuite::synchronize()
+{
+    std::lock_guard lock(m_mutex);
+    static_cast<void>(followFileLocked());
+}
+
+std::optional<std::string> SqliteSettingsSuite::readFailure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_readFailure;
 }
 
 // The first 96 bytes of the "-shm" file are the two copies of the WAL-index header, which every
@@ -297,7 +418,8 @@ bool SqliteSettingsSuite::prepareStatements()
 bool SqliteSettingsSuite::refreshCache() const
 {
     std::array<std::uint8_t, 96> header {};
-    if (!m_walIndex.isOpen() || pread(m_walIndex.get(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
+    const FileDescriptor& walIndex = m_database->walIndex;
+    if (!walIndex.isOpen() || pread(walIndex.get(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
         m_cache.clear();
         return false;
     }
@@ -322,45 +444,62 @@ std::optional<SettingsValue> SqliteSettingsSuite::object(const std::string& key)
 
 std::optional<SettingsValue> SqliteSettingsSuite::readFromDatabase(const std::string& key) const
 {
-    sqlite3_stmt* select = m_select.get();
+    sqlite3_stmt* select = m_database->select.get();
     bindKey(select, key);
     std::optional<SettingsValue> value;
-    if (sqlite3_step(select) == SQLITE_ROW)
+    const int rc = sqlite3_step(select);
+    if (rc == SQLITE_ROW)
         value = columnValue(select);
+    else if (rc != SQLITE_DONE)
+        m_readFailure = std::string(sqlite3_errmsg(m_database->db.get())) + " (" + m_path + ")";
     sqlite3_reset(select);
     return value;
 }
 
 SettingsWrite SqliteSettingsSuite::runWrite(sqlite3_stmt* statement)
 {
+    sqlite3* db = m_database->db.get();
     // The busy handler waits for other writers; a write that finds the database busy without
     // waiting is tried again while the busy time-out lasts, rather than dropped.
     const Deadline deadline = deadlineAfter(m_busyTimeout);
     int rc = SQLITE_OK;
     std::string error;
     for (;;) {
-        waitAtMostUntil(m_db.get(), deadline);
+        waitAtMostUntil(db, deadline);
         rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE)
-            error = sqlite3_errmsg(m_db.get());
+            error = sqlite3_errmsg(db);
         sqlite3_reset(statement);
         if (!isBusy(rc) || std::chrono::steady_clock::now() >= deadline)
             break;
         pauseBeforeRetry();
     }
     sqlite3_clear_bindings(statement);
-    sqlite3_busy_timeout(m_db.get(), static_cast<int>(std::lround(m_busyTimeout * 1000)));
+    if (rc == SQLITE_DONE)
+        emptyLog();
+    sqlite3_busy_timeout(db, static_cast<int>(std::lround(m_busyTimeout * 1000)));
     if (rc == SQLITE_DONE)
         return SettingsWrite::stored();
     return SettingsWrite::notStored(error + " (" + m_path + ")");
 }
 
+// The write is committed either way; a reader of another process that holds the log keeps it
+// until a later write, which does not wait for that reader.
+void SqliteSettingsSuite::emptyLog()
+{
+    sqlite3* db = m_database->db.get();
+    sqlite3_busy_timeout(db, 0);
+    static_cast<void>(sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr));
+}
+
 SettingsWrite SqliteSettingsSuite::set(const std::string& key, const SettingsValue& value)
 {
     std::lock_guard lock(m_mutex);
-    if (m_whyNotWritable)
-        return SettingsWrite::notStored(*m_whyNotWritable);
-    sqlite3_stmt* upsert = m_upsert.get();
+    if (auto replaced = followFileLocked())
+        return SettingsWrite::notStored(*replaced);
+    if (m_database->whyNotWritable)
+        return SettingsWrite::notStored(*m_database->whyNotWritable);
+    sqlite3_stmt* upsert = m_database->upsert.get();
     bindKey(upsert, key);
     sqlite3_bind_int(upsert, 2, static_cast<int>(kindOf(value)));
     bindValue(upsert, 3, value);
@@ -370,19 +509,28 @@ SettingsWrite SqliteSettingsSuite::set(const std::string& key, const SettingsVal
 SettingsWrite SqliteSettingsSuite::remove(const std::string& key)
 {
     std::lock_guard lock(m_mutex);
-    if (m_whyNotWritable)
-        return SettingsWrite::notStored(*m_whyNotWritable);
-    bindKey(m_delete.get(), key);
-    return runWrite(m_delete.get());
+    if (auto replaced = followFileLocked())
+        return SettingsWrite::notStored(*replaced);
+    if (m_database->whyNotWritable)
+        return SettingsWrite::notStored(*m_database->whyNotWritable);
+    bindKey(m_database->remove.get(), key);
+    return runWrite(m_database->remove.get());
 }
 
 std::vector<std::string> SqliteSettingsSuite::keys() const
 {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> result;
-    sqlite3_stmt* keys = m_keys.get();
-    while (sqlite3_step(keys) == SQLITE_ROW)
-        result.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys, 0)));
+    sqlite3_stmt* keys = m_database->keys.get();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(keys)) == SQLITE_ROW) {
+        if (sqlite3_column_type(keys, 0) != SQLITE_TEXT)
+            continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys, 0));
+        result.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(keys, 0)));
+    }
+    if (rc != SQLITE_DONE)
+        m_readFailure = std::string(sqlite3_errmsg(m_database->db.get())) + " (" + m_path + ")";
     sqlite3_reset(keys);
     return result;
 }

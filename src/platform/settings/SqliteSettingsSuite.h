@@ -29,8 +29,8 @@ public:
     };
 
     // The suite in that file, or why it cannot be opened; a file that cannot be opened is left
-    // exactly as it was. A file this process may only read opens for reading, and its writes
-    // are not stored. A write waits at most `busyTimeout` seconds for another process's write
+    // exactly as it was. A file this process may only read, or one in a folder it may not
+    // write, opens for reading, and its writes are not stored, with that reason. A write waits at most `busyTimeout` seconds for another process's write
     // to end.
     [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> openWithReason(
         const std::string& path, double busyTimeout = saverBusyTimeout);
@@ -43,10 +43,17 @@ public:
         const std::string& path, double busyTimeout, std::string whyNotWritable);
 
     [[nodiscard]] std::optional<SettingsValue> object(const std::string& key) const override;
+    // A write first follows the file at the suite's path (see synchronize): it never goes to a
+    // file that is no longer there. It ends with the log emptied into the database, so a file
+    // renamed over this one never meets a log of another file.
     [[nodiscard]] SettingsWrite set(const std::string& key, const SettingsValue& value) override;
     [[nodiscard]] SettingsWrite remove(const std::string& key) override;
+    // Rows whose key is not text are left out.
     [[nodiscard]] std::vector<std::string> keys() const override;
-    void synchronize() override { }
+    // When the file at the path is no longer the one opened (another program renamed a file over
+    // it, or removed it), opens the one there now, or a fresh one where there is none.
+    void synchronize() override;
+    [[nodiscard]] std::optional<std::string> readFailure() const override;
 
     [[nodiscard]] const std::string& path() const { return m_path; }
 
@@ -65,26 +72,44 @@ private:
     using Connection = std::unique_ptr<sqlite3, CloseConnection>;
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    SqliteSettingsSuite(Connection db, std::string path, double busyTimeout);
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
+    // One open file: the connection, its statements and what is known of the file.
+    struct Database {
+        // Declared first, so the statements are finalized before the connection closes.
+        Connection db;
+        Statement select;
+        Statement upsert;
+        Statement remove;
+        Statement keys;
+        FileDescriptor walIndex;  // read-only, of the "-shm" file
+        std::optional<FileIdentity> identity;
+        std::optional<std::string> whyNotWritable;
+    };
+
+    SqliteSettingsSuite(std::unique_ptr<Database> database, std::string path, double busyTimeout);
+    [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> openReadOnly(
+        const std::string& path, double busyTimeout, std::string whyNotWritable);
     [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> wrapConnection(
-        Connection db, const std::string& path, double busyTimeout);
-    [[nodiscard]] bool prepareStatements();
+        Connection db, const std::string& path, double busyTimeout, std::optional<std::string> whyNotWritable);
+    [[nodiscard]] static bool prepareStatements(Database& database);
+    // Whether the file at the path is the one open, else opens that one; the reason it cannot.
+    [[nodiscard]] std::optional<std::string> followFileLocked();
     [[nodiscard]] SettingsWrite runWrite(sqlite3_stmt* statement);
+    void emptyLog();
     bool refreshCache() const;
     [[nodiscard]] std::optional<SettingsValue> readFromDatabase(const std::string& key) const;
 
-    // Declared first, so the statements are finalized before the connection closes.
-    Connection m_db;
+    std::unique_ptr<Database> m_database;
     std::string m_path;
     double m_busyTimeout;  // seconds
-    std::optional<std::string> m_whyNotWritable;
-    Statement m_select;
-    Statement m_upsert;
-    Statement m_delete;
-    Statement m_keys;
-    FileDescriptor m_walIndex;  // read-only, of the "-shm" file
     mutable std::array<std::uint8_t, 96> m_seenWalIndexHeader {};
     mutable std::unordered_map<std::string, std::optional<SettingsValue>> m_cache;
+    mutable std::optional<std::string> m_readFailure;
     mutable std::mutex m_mutex;
 };
 

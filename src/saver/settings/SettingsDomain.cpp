@@ -6,6 +6,10 @@
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 
+#include <atomic>
+#include <cerrno>
+#include <iostream>
+
 namespace vesk {
 
 namespace {
@@ -22,6 +26,15 @@ bool isAirTemperature(double degrees, bool fahrenheit)
     return fahrenheit ? isAirTemperatureFahrenheit(degrees) : isAirTemperatureCelsius(degrees);
 }
 
+// The saver runs on the defaults then; the process's standard error hears of it once, however
+// many screens open the settings.
+void sayOnceThatTheSettingsCannotBeRead(const std::string& failure)
+{
+    static std::atomic<bool> said = false;
+    if (!said.exchange(true))
+        std::cerr << program_invocation_short_name << ": cannot read the settings: " << failure << '\n';
+}
+
 }  // namespace
 
 SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem)
@@ -34,8 +47,11 @@ SettingsSuite& SettingsDomain::defaults()
 {
     // The saver waits only briefly for another process's lock; what it could not store it keeps
     // and stores with a later write.
-    if (!m_defaults)
+    if (!m_defaults) {
         m_defaults = std::make_unique<RetryingSettingsSuite>(openSettingsSuite(suiteName, saverBusyTimeout));
+        if (const auto failure = m_defaults->readFailure())
+            sayOnceThatTheSettingsCannotBeRead(*failure);
+    }
     return *m_defaults;
 }
 
@@ -164,8 +180,10 @@ void SettingsDomain::loadCachedWeatherIfAvailable(WeatherState& weather)
     const auto time = storedDouble(key::cachedTempTime);
     if (!raw || !time)
         return;
+    // Written so that a time that is no finite number is no cache: NaN fails every comparison
+    // and would otherwise be adopted at every start for ever.
     const double age = m_clock.now() - *time;
-    if (age < 0 || age > cachedTempMaxAge)
+    if (!(age >= 0 && age <= cachedTempMaxAge))
         return;
     if (const auto manual = manualCoordinates()) {
         const auto cached = cachedCoordinates();

@@ -79,7 +79,8 @@ TEST_P(SettingsDatabaseOpenerDamageTest, MovesTheDamagedFileAsideWithItsBytesAnd
 INSTANTIATE_TEST_SUITE_P(Damages, SettingsDatabaseOpenerDamageTest,
     testing::Values(DamageCase {"Garbage", Damage::Garbage}, DamageCase {"Truncated", Damage::Truncated},
         DamageCase {"Directory", Damage::Directory}, DamageCase {"ForeignSchema", Damage::ForeignSchema},
-        DamageCase {"ForeignSettings", Damage::ForeignSettings}, DamageCase {"DamagedPage", Damage::DamagedPage}),
+        DamageCase {"ForeignSettings", Damage::ForeignSettings}, DamageCase {"KeylessSettings", Damage::KeylessSettings},
+        DamageCase {"DamagedPage", Damage::DamagedPage}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A foreign database in WAL mode keeps part of its content in its log; the copy set aside must

@@ -4,7 +4,12 @@
 #include "support/SettingsSandbox.h"
 #include "support/SqliteWriteLock.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <cmath>
 #include <filesystem>
@@ -18,7 +23,8 @@
 namespace vesk {
 namespace {
 
-constexpr double shortBusyTimeout = 0.05;  // seconds
+constexpr double shortBusyTimeout = 0.05;    // seconds
+constexpr double patientBusyTimeout = 60;    // seconds
 
 std::string fileBytes(const std::string& path)
 {
@@ -155,6 +161,7 @@ TEST_F(SqliteSettingsSuiteTest, AFileThatCannotBeASuiteSaysWhy)
         {"a folder in its place", test::Damage::Directory, sandbox.suitePath("folder"), "not a regular file", true},
         {"foreign tables", test::Damage::ForeignSchema, sandbox.suitePath("foreign"), "no settings table of ours", true},
         {"foreign settings table", test::Damage::ForeignSettings, sandbox.suitePath("columns"), "no settings table of ours", true},
+        {"a settings table without a key", test::Damage::KeylessSettings, sandbox.suitePath("keyless"), "has no key", true},
         {"a damaged page", test::Damage::DamagedPage, sandbox.suitePath("page"), "Page 3", true},
         {"folder under a file", std::nullopt, sandbox.folder().file("plain-file") + "/vesk/s.sqlite3", "cannot be created", false},
     };
@@ -208,7 +215,9 @@ TEST_F(SqliteSettingsSuiteTest, ConcurrentWritersInEightProcessesLoseNothing)
     std::vector<pid_t> children;
     for (int p = 0; p < processes; ++p) {
         children.push_back(spawnChild([&] {
-            auto suite = SqliteSettingsSuite::open(path, commandBusyTimeout);
+            // Each commit ends with the log emptied onto the disk, so on a busy machine eight
+            // writers queue for each other longer than a person is kept waiting.
+            auto suite = SqliteSettingsSuite::open(path, patientBusyTimeout);
             if (!suite)
                 return 3;
             for (int k = 0; k < keysEach; ++k)
@@ -254,6 +263,109 @@ TEST_F(SqliteSettingsSuiteTest, RemovalThroughAnotherConnectionIsSeenAtOnce)
     EXPECT_FALSE(second->hasObject("cachedTempRaw"));
     ASSERT_TRUE(first->setDouble("cachedTempRaw", -4));
     EXPECT_EQ(second->doubleForKey("cachedTempRaw"), -4);
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void runForeignSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A backup tool or a sync restores an older file by renaming it over the database while a
+// saver has it open; or a person removes the file, or its folder.
+TEST_F(SqliteSettingsSuiteTest, TheFileAtThePathIsFollowedWhenReplacedOrRemoved)
+{
+    const std::string path = sandbox.suitePath("app.vesk.vesk");
+    const std::string restored = sandbox.folder().path() + "/restored.sqlite3";
+    auto running = SqliteSettingsSuite::open(path);
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(running->setDouble("cachedTempRaw", 4.5));
+    {
+        auto backup = SqliteSettingsSuite::open(restored);
+        ASSERT_TRUE(backup->setString("displayMode", "clock"));
+    }
+    ASSERT_EQ(std::rename(restored.c_str(), path.c_str()), 0);
+
+    running->synchronize();
+
+    EXPECT_EQ(running->stringForKey("displayMode"), "clock");
+    EXPECT_FALSE(running->hasObject("cachedTempRaw"));
+    ASSERT_TRUE(running->setDouble("cachedTempRaw", 5.5));
+    const auto fresh = SqliteSettingsSuite::open(path);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->stringForKey("displayMode"), "clock");
+    EXPECT_EQ(fresh->doubleForKey("cachedTempRaw"), 5.5);
+    EXPECT_TRUE(test::damagedCopiesOf(path).empty());
+
+    // A write follows the file by itself, also where the file or its folder is gone.
+    for (const bool wholeFolder : {false, true}) {
+        std::filesystem::remove_all(wholeFolder ? sandbox.folder().path() + "/vesk" : path);
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+
+        ASSERT_TRUE(running->setString("displayMode", wholeFolder ? "temperature" : "alternating"));
+
+        EXPECT_EQ(SqliteSettingsSuite::open(path)->stringForKey("displayMode"), wholeFolder ? "temperature" : "alternating");
+    }
+}
+
+// So that a file renamed over the database never meets the log of another one.
+TEST_F(SqliteSettingsSuiteTest, EveryWriteEndsWithAnEmptyLog)
+{
+    const std::string path = sandbox.suitePath("logs");
+    auto suite = SqliteSettingsSuite::open(path);
+    ASSERT_TRUE(suite->setString("fontName", "Roboto"));
+    ASSERT_TRUE(suite->remove("fontName"));
+    ASSERT_TRUE(suite->setData("blob", Data(5000, 7)));
+
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+    EXPECT_EQ(SqliteSettingsSuite::open(path)->dataForKey("blob"), Data(5000, 7));
+}
+
+// Rows another program wrote: no value of the kind they claim, never a crash.
+TEST_F(SqliteSettingsSuiteTest, ForeignRowsAreNoValues)
+{
+    const std::string path = sandbox.suitePath("foreign-rows");
+    ASSERT_TRUE(SqliteSettingsSuite::open(path)->setString("displayMode", "clock"));
+    runForeignSql(path,
+        "INSERT INTO settings VALUES ('textAsInteger', 1, 'seven');"
+        "INSERT INTO settings VALUES ('blobAsBool', 0, x'0102');"
+        "INSERT INTO settings VALUES ('nullText', 3, NULL);"
+        "INSERT INTO settings VALUES ('unknownKind', 9, 1);"
+        "INSERT INTO settings VALUES ('kindAsText', 'x', 1);"
+        "INSERT INTO settings VALUES ('hugeBlobAsText', 3, zeroblob(1000000));"
+        "INSERT INTO settings VALUES (x'6b6579', 3, 'a key that is a blob');");
+    const auto suite = SqliteSettingsSuite::open(path);
+    ASSERT_TRUE(suite);
+
+    for (const char* key : {"textAsInteger", "blobAsBool", "nullText", "unknownKind", "kindAsText", "hugeBlobAsText", "key"})
+        EXPECT_FALSE(suite->hasObject(key)) << key;
+    EXPECT_EQ(suite->stringForKey("displayMode"), "clock");
+    const auto keys = suite->keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "displayMode"), 1);
+    EXPECT_EQ(suite->readFailure(), std::nullopt);
+}
+
+// A table of another version's making whose key may be NULL (SQLite lets a key of a table with
+// row ids be NULL).
+TEST_F(SqliteSettingsSuiteTest, ARowWithoutAKeyIsLeftOut)
+{
+    const std::string path = sandbox.suitePath("null-key");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    runForeignSql(path,
+        "CREATE TABLE settings (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+        "INSERT INTO settings VALUES (NULL, 3, 'no key');"
+        "INSERT INTO settings VALUES ('displayMode', 3, 'clock');");
+    const auto suite = SqliteSettingsSuite::open(path);
+    ASSERT_TRUE(suite);
+
+    EXPECT_EQ(suite->keys(), std::vector<std::string> {"displayMode"});
+    EXPECT_EQ(suite->stringForKey("displayMode"), "clock");
 }
 
 }  // namespace

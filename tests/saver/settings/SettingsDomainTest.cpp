@@ -5,12 +5,17 @@
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
 #include "support/ArchivedColor.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SettingsSandbox.h"
 #include "support/SqliteWriteLock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <limits>
 
 namespace vesk {
@@ -46,6 +51,27 @@ TEST_F(SettingsDomainTest, OpensTheSharedSuiteFile)
 {
     ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
     EXPECT_TRUE(std::filesystem::exists(sandbox.suitePath("app.vesk.vesk")));
+}
+
+// The saver runs on the defaults then, and says so once however many screens it covers.
+TEST_F(SettingsDomainTest, SettingsThatCannotBeReadAreSaidOnceOnStandardError)
+{
+    std::ofstream(sandbox.folder().file("plain-file")) << "not a folder";
+    const test::ScopedEnvironment configUnderAFile("XDG_CONFIG_HOME", sandbox.folder().file("plain-file"));
+    std::ostringstream errors;
+    std::streambuf* const standardError = std::cerr.rdbuf(errors.rdbuf());
+    SettingsDomain firstScreen = domainWith(MeasurementSystem::Metric);
+    SettingsDomain secondScreen = domainWith(MeasurementSystem::Metric);
+
+    const DisplayMode first = firstScreen.displayMode();
+    const DisplayMode second = secondScreen.displayMode();
+    std::cerr.rdbuf(standardError);
+
+    EXPECT_EQ(first, DisplayMode::Temperature);
+    EXPECT_EQ(second, DisplayMode::Temperature);
+    const std::string said = errors.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(": cannot read the settings: the folder "), std::string::npos) << said;
 }
 
 // The saver gives up on another process's lock quickly; the place it was given stays its own
@@ -236,6 +262,34 @@ INSTANTIATE_TEST_SUITE_P(Ages, CacheAge,
     testing::Values(CacheCase {"Exactly10800", 10800, true}, CacheCase {"Age10801", 10801, false},
         CacheCase {"TenSecondsAhead", -10, false}, CacheCase {"Fresh", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDomainTest, ACachedTimeThatIsNoFiniteNumberIsNoCache)
+{
+    const struct {
+        const char* name;
+        SettingsValue time;
+        bool adopted;
+    } rows[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+        {"infinitely far ahead", std::numeric_limits<double>::infinity(), false},
+        {"infinitely long ago", -std::numeric_limits<double>::infinity(), false},
+        {"the text nan", std::string("nan"), false},
+        {"the text inf", std::string("inf"), false},
+        {"a minute ago", now - 60, true},
+        {"a minute ago as text", std::to_string(now - 60), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeCache(12.0, false, 0);
+        ASSERT_TRUE(domain.defaults().set(key::cachedTempTime, row.time));
+        WeatherState weather;
+        domain.loadCachedWeatherIfAvailable(weather);
+        EXPECT_EQ(weather.currentTemperature.has_value(), row.adopted);
+        EXPECT_EQ(weather.currentTemperatureRaw.has_value(), row.adopted);
+        EXPECT_TRUE(domain.defaults().hasObject(key::cachedTempTime));
+        EXPECT_TRUE(domain.defaults().hasObject(key::cachedTempRaw));
+    }
+}
 
 Coordinate northOf(const Coordinate& place, double kilometres)
 {

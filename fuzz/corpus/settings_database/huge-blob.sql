@@ -1,0 +1,1 @@
+INSERT INTO settings VALUES ('huge', 4, zeroblob(500000));

@@ -1,0 +1,1 @@
+PRAGMA journal_mode=DELETE; PRAGMA user_version=7;

@@ -1,0 +1,1 @@
+DROP TABLE settings; CREATE TABLE settings (key TEXT, kind INTEGER, value);

@@ -1,0 +1,1 @@
+INSERT INTO settings VALUES (NULL, 3, 'x');

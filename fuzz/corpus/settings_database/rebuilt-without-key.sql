@@ -1,0 +1,1 @@
+CREATE TABLE settings2 AS SELECT * FROM settings; DROP TABLE settings; ALTER TABLE settings2 RENAME TO settings;

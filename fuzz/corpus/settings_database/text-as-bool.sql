@@ -1,0 +1,1 @@
+UPDATE settings SET value = 'seven' WHERE key = 'ambientMode';
