@@ -8,13 +8,19 @@
 #include "saver/look/FontMeasure.h"
 #include "saver/look/PreviewLayout.h"
 #include "saver/look/TemperatureLayout.h"
-#include "saver/view/AlternationState.h"
+#include "saver/view/Alternation.h"
+#include "saver/view/BackgroundFade.h"
+#include "saver/view/BurnInDrift.h"
+#include "saver/view/ClockMinute.h"
+#include "saver/view/ContentFade.h"
 #include "saver/view/DegreeView.h"
 #include "saver/view/DigitView.h"
+#include "saver/view/NoWeatherFallback.h"
 #include "saver/places/LocationManager.h"
 #include "saver/places/LocationManagerDelegate.h"
 #include "saver/view/SaverServices.h"
 #include "saver/view/VeskViewSheetOwner.h"
+#include "saver/view/WeatherRefreshSchedule.h"
 #include "saver/options/OptionsSheet.h"
 #include "saver/settings/SettingsDomain.h"
 #include "saver/weather/TemperatureFetcher.h"
@@ -34,16 +40,6 @@ class Painter;
 // degree ring, or the clock, in views beneath `contentHost`.
 class VeskView : public ScreenSaverView, public LocationManagerDelegate {
 public:
-    static constexpr double fetchInterval = 600;              // seconds
-    static constexpr double alternatingHoldDuration = 60;     // seconds
-    static constexpr double ambientBreathCycleDuration = 12;  // seconds
-    static constexpr double bgFadeDuration = 0.8;             // seconds
-    static constexpr double ambientZeroThreshold = 0.025;     // opacity
-    static constexpr double ambientSwitchBlackHoldDuration = 0.45;  // seconds
-    static constexpr double cachedTempMaxAge = SettingsDomain::cachedTempMaxAge;  // seconds
-    static constexpr double altFadeOutDuration = 6;           // seconds
-    static constexpr double altFadeInDuration = 6;            // seconds
-    static constexpr double burnInDriftPeriod = 1200;         // seconds
     static constexpr Size previewSize = PreviewLayout::pictureSize;
 
     VeskView(const Rect& frame, bool isPreview, SaverServices& services);
@@ -113,21 +109,23 @@ private:
     std::int64_t m_displayedDigitCount = 2;
     bool m_isClockMode = false;
     WeatherState m_weather;
-    std::optional<double> m_lastFetchTime;        // seconds since 1970, as every time below
-    std::optional<double> m_animationStartTime;
-    std::optional<double> m_breathingStartTime;
-    std::optional<double> m_bgFadeStartTime;
     bool m_didFinishCommonInit = false;
-    std::int64_t m_lastClockMinute = -1;
     double m_currentContentOpacity = 0;
-    bool m_noWeatherFallbackActive = false;
     Label* m_noWeatherHintLabel = nullptr;  // owned by contentHost
     Label* m_clockPeriodLabel = nullptr;    // owned by contentHost
     std::string m_lastManualLocationKey;
-    AlternationState m_alternation;
     SettingsDomain m_defaults;
-    std::optional<double> m_lastDriftUpdate;
     std::vector<TemperatureRequest> m_fetchesInFlight;  // sent, their completion not yet run
+
+    // ---- The timed parts: every frame advances them, and the earliest of their next changes
+    // is the view's ----
+    BackgroundFade m_background {isPreview()};
+    ContentFade m_contentFade;
+    NoWeatherFallback m_noWeatherFallback {m_background, m_weather};
+    Alternation m_alternation {m_weather};
+    ClockMinute m_clockMinute {m_isClockMode};
+    WeatherRefreshSchedule m_weatherRefresh {m_weather};
+    BurnInDrift m_drift {isPreview()};
 
     // ======== The view's life, frame loop, weather refresh, transitions and drift ========
 public:
@@ -174,31 +172,21 @@ public:
     void locationManagerDidFail(const LocationError& error) override;
 
     // ---- Alternating and ambient transitions ----
-    void updateAlternatingTransition();
-    void updateAmbientAlternating();
     // Lays out the other side of "alternating" while nothing is visible.
     void switchAlternatingContentAtZero();
 
     // ---- Burn-in drift ----
-    void updateBurnInDriftIfNeeded();
-    // When the drift takes its next step (only a step that lands elsewhere moves the content).
-    [[nodiscard]] double nextDriftStepTime(double now) const;
     // Where the drift rule puts the content at `now` for the view's current size; (0, 0) in
     // the preview and with the drift switched off.
-    [[nodiscard]] Point driftOffset(double now);
+    [[nodiscard]] Point driftOffset(FrameTime now);
 
     // ---- State of the life, frame loop, refresh and transitions ----
     [[nodiscard]] LocationManager& locationManager() { return m_locationManager; }
     [[nodiscard]] double currentContentOpacity() const { return m_currentContentOpacity; }
-    [[nodiscard]] bool noWeatherFallbackActive() const { return m_noWeatherFallbackActive; }
     [[nodiscard]] Label* noWeatherHintLabel() const { return m_noWeatherHintLabel; }
     [[nodiscard]] const std::string& lastManualLocationKey() const { return m_lastManualLocationKey; }
-    [[nodiscard]] std::optional<double> lastFetchTime() const { return m_lastFetchTime; }
-    [[nodiscard]] std::optional<double> animationStartTime() const { return m_animationStartTime; }
-    [[nodiscard]] std::optional<double> bgFadeStartTime() const { return m_bgFadeStartTime; }
-    [[nodiscard]] AlternatingPhase alternatingPhase() const { return m_alternation.phase; }
-    [[nodiscard]] std::optional<double> alternatingPhaseStart() const { return m_alternation.phaseStart; }
-    [[nodiscard]] bool isTransitioning() const { return m_alternation.isTransitioning; }
+    // When the content's fade-in started; none while it waits for the first value.
+    [[nodiscard]] std::optional<double> animationStartTime() const { return m_contentFade.startTime(); }
 
 protected:
     void viewDidMoveToSuperview() override;
@@ -217,7 +205,6 @@ private:
     void layOutClock();
     void relayoutKeepingOpacity(double opacity);
     void removeNoWeatherHint();
-    void restartAlternatingPhase();
     [[nodiscard]] std::string manualLocationKey();
     [[nodiscard]] bool dualMonitorShowsClock();
     void fitWindowToScreen();
@@ -225,24 +212,21 @@ private:
     void fitContentHostToBounds(const Size& oldSize);
 
     // ---- Frame loop ----
-    void startBackgroundFadeIfDue(double now);
-    void markForRedisplayIfDue(double now, bool ambient);
-    // Shows the clock with the hint once no temperature came in time; true while it is shown.
-    bool updateNoWeatherFallback(double now);
-    void keepLayoutInLineWithMode(DisplayMode displayMode, double now, bool ambient);
-    // When keepLayoutInLineWithMode next changes something, away from the ambient mode.
-    [[nodiscard]] double nextModeChangeTime(DisplayMode displayMode, double now);
+    // Shows the clock with the hint once no temperature came in time; true while it decides
+    // the layout.
+    bool followNoWeatherFallback(FrameTime now);
+    void keepLayoutInLineWithMode(DisplayMode displayMode, FrameTime now);
     // The hold, the cross-fade or the ambient breaths of "alternating", once a value is known.
-    void keepAlternating(double now, bool ambient);
-    void refreshWeatherIfDue(double now);
-    void updateContentOpacity(double now, bool ambient);
-    void tickClockMinute(double now);
-    [[nodiscard]] std::optional<double> waitedSinceBackgroundFade(double now) const;
+    void keepAlternating(FrameTime now);
+    void applyContentFade(FrameTime now);
+    void tickClockMinute(FrameTime now);
     // Limits `opacity` to 0...1 and gives it to the content host, hidden when it is nearly 0.
     void applyContentOpacity(double opacity);
     void blackOutContent();
-    // A breath of the ambient mode: full at 0 s, dark around 6 s; nearly dark counts as dark.
-    [[nodiscard]] static double breathOpacity(double secondsIntoBreath);
+
+    // ---- Alternating and ambient transitions ----
+    // Lays out the side the alternation shows now, while nothing is visible.
+    void showAlternatingSide(FrameTime now);
 
     // ---- Weather refresh ----
     // Each answer is read in the unit and kind its own request asked for.

@@ -98,7 +98,7 @@ bool VeskView::shouldShowClockForCurrentMode()
     switch (m_defaults.displayMode()) {
     case DisplayMode::Clock: return true;
     case DisplayMode::DualMonitor: return dualMonitorShowsClock();
-    case DisplayMode::Alternating: return m_alternation.phase == AlternatingPhase::Clock;
+    case DisplayMode::Alternating: return m_alternation.side() == Alternation::Side::Clock;
     case DisplayMode::Temperature: return false;
     }
     return false;
@@ -115,21 +115,14 @@ std::string VeskView::manualLocationKey()
 void VeskView::configureDisplayForCurrentMode(bool resetAlternating)
 {
     if (resetAlternating) {
-        m_alternation.endTransition();
+        m_alternation.endCrossFade();
         m_alternation.forgetAmbientSwitches();
         if (m_defaults.displayMode() == DisplayMode::Alternating)
-            restartAlternatingPhase();
+            m_alternation.restart(m_services.clock.now());
         else
-            m_alternation.phaseStart.reset();
+            m_alternation.stopHolding();
     }
     layOutCurrentMode();
-}
-
-// The temperature side, held from now on when a value is known, else from the first value.
-void VeskView::restartAlternatingPhase()
-{
-    m_alternation.phase = AlternatingPhase::Temperature;
-    m_alternation.phaseStart = m_weather.currentTemperature ? std::optional(m_services.clock.now()) : std::nullopt;
 }
 
 void VeskView::layOutCurrentMode()
@@ -158,22 +151,22 @@ void VeskView::layOutClock()
 void VeskView::startAnimation()
 {
     ScreenSaverView::startAnimation();
-    const double now = m_services.clock.now();
+    const FrameTime now = m_services.clock.now();
     if (m_defaults.displayMode() == DisplayMode::Alternating) {
-        restartAlternatingPhase();
-        m_alternation.isTransitioning = false;
+        m_alternation.restart(now);
+        m_alternation.endCrossFade();
     }
     const bool showsClock = shouldShowClockForCurrentMode();
     if (!showsClock && !m_weather.currentTemperature) {
         // The content fades in with the first value.
-        m_animationStartTime.reset();
+        m_contentFade.reset();
         m_weather.weatherReceivedTime.reset();
     } else {
-        m_animationStartTime = now;
+        m_contentFade.start(now);
     }
-    m_breathingStartTime.reset();
+    m_contentFade.restartBreathing();
     m_alternation.forgetAmbientSwitches();
-    m_noWeatherFallbackActive = false;
+    m_noWeatherFallback.cancel();
     removeNoWeatherHint();
     if (!m_defaults.manualCoordinates())
         m_locationManager.startLocating();
@@ -193,7 +186,7 @@ void VeskView::startAnimation()
         displayTemperature(*m_weather.currentTemperature);
     }
     applyContentOpacity(1);
-    m_animationStartTime = now;
+    m_contentFade.start(now);
 }
 
 bool VeskView::isLaidOutAtFinalSize() const
@@ -249,8 +242,8 @@ void VeskView::setFrameSize(const Size& size)
     if (!m_didFinishCommonInit || oldSize == size || isPreview())
         return;
     // The hint is placed for the old size; the frame loop shows it again when due.
-    if (m_noWeatherFallbackActive) {
-        m_noWeatherFallbackActive = false;
+    if (m_noWeatherFallback.isShown()) {
+        m_noWeatherFallback.cancel();
         removeNoWeatherHint();
     }
     relayoutKeepingOpacity(m_currentContentOpacity);
@@ -292,8 +285,10 @@ void VeskView::notifySettingsChanged()
 
 void VeskView::settingsDidChange()
 {
+    // The change may be a file another program put in the settings file's place.
+    m_defaults.defaults().synchronize();
     m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback));
-    m_noWeatherFallbackActive = false;
+    m_noWeatherFallback.cancel();
     removeNoWeatherHint();
 
     // A new place always refetches; any other change only while no temperature is known.
@@ -308,10 +303,10 @@ void VeskView::settingsDidChange()
     if (!isPreview()) {
         blackOutContent();
         if (!shouldShowClockForCurrentMode() && !m_weather.currentTemperature)
-            m_animationStartTime.reset();
+            m_contentFade.reset();
         else
-            m_animationStartTime = m_services.clock.now();
-        m_breathingStartTime.reset();
+            m_contentFade.start(m_services.clock.now());
+        m_contentFade.restartBreathing();
     }
     setNeedsDisplay();
 }

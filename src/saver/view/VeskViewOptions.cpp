@@ -28,22 +28,22 @@ void VeskView::openPreferencesFromMenu()
 
 void VeskView::ambientModeDidChange(bool on)
 {
-    m_breathingStartTime.reset();
+    m_contentFade.restartBreathing();
     if (!on) {
         applyContentOpacity(1.0);
         return;
     }
-    const double now = m_services.clock.now();
-    m_animationStartTime = now - 2;
+    const FrameTime now = m_services.clock.now();
+    m_contentFade.showInFull(now);
     if (m_defaults.displayMode() == DisplayMode::Alternating) {
-        restartAlternatingPhase();
+        m_alternation.restart(now);
         m_alternation.forgetAmbientSwitches();
     }
 }
 
 void VeskView::forgetLastDriftUpdate()
 {
-    m_lastDriftUpdate.reset();
+    m_drift.forgetLastStep();
 }
 
 }  // namespace vesk

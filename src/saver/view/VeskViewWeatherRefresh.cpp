@@ -27,10 +27,8 @@ void VeskView::fetchWeather()
         // The device's report brings the fetch; meanwhile the last place a value came for serves.
         m_locationManager.startLocating();
         if (!cached) {
-            // A retry of the frame loop counts as an attempt, so locating is retried at the
-            // refresh interval and not on every frame until the device reports.
-            if (m_lastFetchTime)
-                m_lastFetchTime = m_services.clock.now();
+            // Locating is retried at the refresh interval, not on every frame until the device reports.
+            m_weatherRefresh.noteRetry(m_services.clock.now());
             return;
         }
         place = cached;
@@ -41,7 +39,7 @@ void VeskView::fetchWeather()
     if (m_weather.currentTemperature)
         allowUnchanged = !cached || isSamePlace(*cached, *place);
 
-    m_lastFetchTime = m_services.clock.now();
+    m_weatherRefresh.noteAttempt(m_services.clock.now());
     const TemperatureRequest wanted {
         .place = *place,
         .unit = m_defaults.effectiveUseFahrenheit() ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius,
@@ -115,11 +113,8 @@ void VeskView::showTemperatureValue(double raw, const TemperatureRequest& asked)
         updateColors();
     }
     // The temperature's hold in "alternating" starts with its first value.
-    if (m_defaults.displayMode() == DisplayMode::Alternating && m_alternation.phase == AlternatingPhase::Temperature
-        && !m_alternation.phaseStart) {
-        m_alternation.phaseStart = m_services.clock.now();
-        m_alternation.forgetAmbientSwitches();
-    }
+    if (m_defaults.displayMode() == DisplayMode::Alternating)
+        m_alternation.holdFromFirstValue(m_services.clock.now());
     noteLiveWeatherArrived();
 }
 
@@ -127,10 +122,10 @@ void VeskView::noteLiveWeatherArrived()
 {
     if (m_weather.weatherReceivedTime)
         return;
-    const double now = m_services.clock.now();
+    const FrameTime now = m_services.clock.now();
     m_weather.weatherReceivedTime = now;
-    if (!shouldShowClockForCurrentMode() && !m_animationStartTime)
-        m_animationStartTime = now;
+    if (!shouldShowClockForCurrentMode() && !m_contentFade.startTime())
+        m_contentFade.start(now);
 }
 
 std::string VeskView::noWeatherHintText()
@@ -164,7 +159,7 @@ void VeskView::locationManagerDidUpdate()
 // The next attempt then waits one refresh interval; the error is not shown.
 void VeskView::locationManagerDidFail(const LocationError&)
 {
-    m_lastFetchTime = m_services.clock.now();
+    m_weatherRefresh.noteAttempt(m_services.clock.now());
 }
 
 }  // namespace vesk

@@ -11,42 +11,32 @@ constexpr double periodStart = 1'416'667.0 * 1200;
 
 class DriftTest : public test::SaverViewHarness {
 protected:
+    // Where a frame at that moment, 5 s or more after the last, puts the content.
     [[nodiscard]] Point driftAt(double secondsSince1970)
     {
         clock.set(secondsSince1970);
-        view->updateBurnInDriftIfNeeded();
+        view->animateOneFrame();
         return view->contentHost().frame().origin;
     }
 };
 
-TEST_F(DriftTest, StaysWithinOnePointFivePercentOfTheViewAndReachesIt)
+// The path itself is BurnInDrift's; here the view follows it at its own size.
+TEST_F(DriftTest, FollowsTheWallClockOnATwentyMinutePathAtTheViewsSize)
 {
     makeView();
     double widest = 0;
-    double highest = 0;
-    for (double t = periodStart; t < periodStart + 2 * 1941.6; t += 5) {
+    for (double t = periodStart; t < periodStart + 1200; t += 5) {
         const Point offset = driftAt(t);
-        EXPECT_EQ(offset.x, std::round(offset.x));
-        EXPECT_EQ(offset.y, std::round(offset.y));
+        EXPECT_EQ(offset, BurnInDrift::offset(t, view->bounds().size));
         widest = std::max(widest, std::abs(offset.x));
-        highest = std::max(highest, std::abs(offset.y));
     }
     EXPECT_EQ(widest, 38);
-    EXPECT_EQ(highest, 22);
     EXPECT_EQ(view->contentHost().frame().size, view->bounds().size);
-}
-
-TEST_F(DriftTest, FollowsTheWallClockOnATwentyMinutePath)
-{
-    makeView();
-    EXPECT_EQ(driftAt(periodStart).x, 0);
-    EXPECT_EQ(driftAt(periodStart + 300).x, 38);
-    EXPECT_EQ(driftAt(periodStart + 900).x, -38);
 
     // Views of equal size drift in step, whenever they started.
-    const Point first = driftAt(periodStart + 1000);
+    const Point first = driftAt(periodStart + 1300);
     makeView();
-    EXPECT_EQ(driftAt(periodStart + 1000), first);
+    EXPECT_EQ(driftAt(periodStart + 1300), first);
 }
 
 TEST_F(DriftTest, MovesAtMostOnceInFiveSeconds)

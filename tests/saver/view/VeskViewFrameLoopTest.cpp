@@ -46,7 +46,6 @@ TEST_P(BlackStart, StaysBlackUntilTheFirstFrameRanAtNinetyPercentOfTheScreen)
         runFramesUntil(2);
     drawView();
 
-    EXPECT_EQ(view->bgFadeStartTime().has_value(), row.fades);
     EXPECT_EQ(*lastBackground, row.fades ? configuredBackground : Color::black());
 }
 
@@ -71,7 +70,6 @@ TEST_P(BackgroundFade, BlendsFromBlackWithSmoothstepOverEightTenthsOfASecond)
     makeView();
     view->startAnimation();
     frameAt(0);
-    ASSERT_EQ(view->bgFadeStartTime(), startTime);
 
     runFramesUntil(GetParam().secondsIntoFade);
     drawView();
@@ -98,7 +96,9 @@ TEST_F(FrameLoopTest, ThePreviewShowsTheBackgroundColourAtOnce)
     view->startAnimation();
     frameAt(0);
     EXPECT_EQ(*lastBackground, configuredBackground);
-    EXPECT_FALSE(view->bgFadeStartTime());
+    // It never fades: the colour is whole at the fade's half-way point too.
+    runFramesUntil(0.4);
+    EXPECT_EQ(*lastBackground, configuredBackground);
 }
 
 struct OpacityCase {
@@ -113,7 +113,6 @@ class ContentFade : public FrameLoopTest, public testing::WithParamInterface<Opa
 TEST_P(ContentFade, WaitsHalfASecondThenFadesInWithSmoothstepOverOneAndAHalf)
 {
     startWithCachedTemperature();
-    ASSERT_EQ(view->animationStartTime(), startTime);
     runFramesUntil(GetParam().secondsAfterStart);
 
     EXPECT_NEAR(view->currentContentOpacity(), GetParam().opacity, 1e-9);
@@ -177,12 +176,11 @@ TEST_F(FrameLoopTest, WithoutWeatherShowsTheClockAndTheHintTenSecondsAfterTheFad
     failWeather();
 
     runFramesUntil(10);
-    EXPECT_FALSE(view->noWeatherFallbackActive());
+    EXPECT_EQ(view->noWeatherHintLabel(), nullptr);
     EXPECT_FALSE(view->isClockMode());
     EXPECT_TRUE(view->contentHost().isHidden());
 
     runFramesUntil(10 + 1.0 / 30);
-    EXPECT_TRUE(view->noWeatherFallbackActive());
     EXPECT_TRUE(view->isClockMode());
     ASSERT_NE(view->noWeatherHintLabel(), nullptr);
     EXPECT_EQ(view->noWeatherHintLabel()->superview(), &view->contentHost());
@@ -198,12 +196,11 @@ TEST_F(FrameLoopTest, TheFirstValueReplacesTheFallbackClockAndFadesIn)
     frameAt(0);
     failWeather();
     runFramesUntil(30);
-    ASSERT_TRUE(view->noWeatherFallbackActive());
+    ASSERT_NE(view->noWeatherHintLabel(), nullptr);
     ASSERT_EQ(requestCount(), 2u);
 
     answerTemperature(-4.4);
     frameAt(30 + 1.0 / 30);
-    EXPECT_FALSE(view->noWeatherFallbackActive());
     EXPECT_EQ(view->noWeatherHintLabel(), nullptr);
     EXPECT_FALSE(view->isClockMode());
     EXPECT_EQ(shownCharacters(), "-4");
@@ -226,14 +223,13 @@ TEST_F(FrameLoopTest, RefreshesThirtySecondsAfterAFailedAttemptAndTenMinutesOnce
     EXPECT_EQ(requestCount(), 1u);
     frameAt(30);
     EXPECT_EQ(requestCount(), 2u);
-    EXPECT_EQ(view->lastFetchTime(), startTime + 30);
 
+    // The ten minutes count from the attempt at 30 s that brought the value.
     answerTemperature(12);
     frameAt(60);
     frameAt(629.9);
-    EXPECT_EQ(view->lastFetchTime(), startTime + 30);
+    EXPECT_EQ(requestCount(), 2u);
     frameAt(630);
-    EXPECT_EQ(view->lastFetchTime(), startTime + 630);
     EXPECT_EQ(requestCount(), 3u);
 }
 
@@ -294,7 +290,7 @@ TEST_F(FrameLoopTest, ADualMonitorClockScreenFadesInWithoutWeather)
     runFramesUntil(2);
 
     EXPECT_TRUE(view->isClockMode());
-    EXPECT_FALSE(view->noWeatherFallbackActive());
+    EXPECT_EQ(view->noWeatherHintLabel(), nullptr);
     EXPECT_EQ(view->currentContentOpacity(), 1);
 }
 

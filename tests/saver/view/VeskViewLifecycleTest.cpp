@@ -18,8 +18,11 @@ TEST_F(LifecycleTest, ANewViewOnAnEmptyDomainWaitsWithTwoEmptyCellsAndLocates)
     EXPECT_TRUE(view->contextMenu().empty());
     EXPECT_EQ(locationService().starts, 1);
     EXPECT_EQ(requestCount(), 0u);
-    EXPECT_FALSE(view->lastFetchTime());
     EXPECT_DOUBLE_EQ(view->animationTimeInterval(), 1.0 / 30);
+    // Nothing was attempted: the frames wait for the device and retry nothing.
+    runFramesUntil(31);
+    EXPECT_EQ(locationService().starts, 1);
+    EXPECT_EQ(requestCount(), 0u);
 }
 
 TEST_F(LifecycleTest, AFreshCacheIsShownInTheFirstLayout)
@@ -96,11 +99,13 @@ TEST_F(SettledView, AThemeOnlyChangeDoesNotFetchButFadesInAgain)
     EXPECT_EQ(requestCount(), 1u);
     EXPECT_EQ(view->currentContentOpacity(), 0);
     EXPECT_TRUE(view->contentHost().isHidden());
-    EXPECT_EQ(view->animationStartTime(), clock.now());
     EXPECT_EQ(shownCharacters(), "18");
     EXPECT_TRUE(view->needsDisplay());
 
-    runFramesUntil(secondsSinceStart() + 2);
+    const double changedAt = secondsSinceStart();
+    runFramesUntil(changedAt + 1.25);
+    EXPECT_NEAR(view->currentContentOpacity(), 0.5, 1e-9);
+    runFramesUntil(changedAt + 2);
     EXPECT_EQ(view->currentContentOpacity(), 1);
 }
 
@@ -295,10 +300,9 @@ TEST_F(LifecycleTest, ASizeChangeDropsTheHintUntilTheFrameLoopShowsItAgain)
     view->startAnimation();
     frameAt(0);
     runFramesUntil(10.5);
-    ASSERT_TRUE(view->noWeatherFallbackActive());
+    ASSERT_NE(view->noWeatherHintLabel(), nullptr);
 
     view->setFrameSize({1920, 1080});
-    EXPECT_FALSE(view->noWeatherFallbackActive());
     EXPECT_EQ(view->noWeatherHintLabel(), nullptr);
     EXPECT_TRUE(view->needsDisplay());
 
@@ -313,12 +317,14 @@ TEST_F(LifecycleTest, StartingAgainWithoutAValueWaitsForTheWeatherAgain)
     makeView();
     view->startAnimation();
     view->noteLiveWeatherArrived();
-    ASSERT_TRUE(view->animationStartTime());
+    runFramesUntil(2);
+    ASSERT_EQ(view->currentContentOpacity(), 1);
 
     view->stopAnimation();
     view->startAnimation();
-    EXPECT_FALSE(view->animationStartTime());
     EXPECT_FALSE(view->weather().weatherReceivedTime);
+    runFramesUntil(4);
+    EXPECT_TRUE(view->contentHost().isHidden());
     // With a manual place there is nothing to locate.
     EXPECT_EQ(locationService().starts, 0);
 }

@@ -20,37 +20,39 @@ protected:
         makeView();
         view->startAnimation();
         frameAt(0);
-        ASSERT_EQ(view->alternatingPhaseStart(), startTime);
     }
 };
 
 TEST_F(TransitionsTest, HoldsEachSideAMinuteThenCrossFadesThroughDarkness)
 {
     startAlternating(false);
-    runFramesUntil(59.9);
-    EXPECT_FALSE(view->isTransitioning());
-    EXPECT_EQ(view->currentContentOpacity(), 1);
-
     runFramesUntil(60);
-    EXPECT_TRUE(view->isTransitioning());
+    EXPECT_EQ(view->currentContentOpacity(), 1);
+    EXPECT_FALSE(view->isClockMode());
+
+    runFramesUntil(60 + 1.0 / 30);
+    EXPECT_LT(view->currentContentOpacity(), 1);
     runFramesUntil(63);
     EXPECT_NEAR(view->currentContentOpacity(), 0.5, 1e-9);
     EXPECT_FALSE(view->isClockMode());
 
     runFramesUntil(66);
-    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
     EXPECT_TRUE(view->isClockMode());
     EXPECT_TRUE(view->contentHost().isHidden());
     runFramesUntil(69);
     EXPECT_NEAR(view->currentContentOpacity(), 0.5, 1e-9);
 
+    // The clock's hold starts as its fade-in ends.
     runFramesUntil(72);
-    EXPECT_FALSE(view->isTransitioning());
     EXPECT_EQ(view->currentContentOpacity(), 1);
-    EXPECT_EQ(view->alternatingPhaseStart(), startTime + 72);
+    runFramesUntil(72 + 60);
+    EXPECT_EQ(view->currentContentOpacity(), 1);
+    runFramesUntil(72 + 60 + 1.0 / 30);
+    EXPECT_LT(view->currentContentOpacity(), 1);
+    EXPECT_TRUE(view->isClockMode());
 
     runFramesUntil(72 + 60 + 12);
-    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Temperature);
+    EXPECT_FALSE(view->isClockMode());
     EXPECT_EQ(shownCharacters(), "22");
 }
 
@@ -58,7 +60,6 @@ TEST_F(TransitionsTest, ALateFrameSwitchesAndStartsTheFadeInFromThatMoment)
 {
     startAlternating(false);
     runFramesUntil(60);
-    ASSERT_TRUE(view->isTransitioning());
 
     frameAt(69);
     EXPECT_TRUE(view->isClockMode());
@@ -77,14 +78,10 @@ TEST_F(TransitionsTest, TheSwitchWithoutTemperatureGoesToTheClockAndBackToEmptyC
     makeView();
     clock.advance(5);
     view->switchAlternatingContentAtZero();
-    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
     EXPECT_TRUE(view->isClockMode());
     EXPECT_TRUE(view->contentHost().isHidden());
-    // Once the alternation ends, the content counts as faded in.
-    EXPECT_EQ(view->animationStartTime(), clock.now() - 2);
 
     view->switchAlternatingContentAtZero();
-    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Temperature);
     EXPECT_FALSE(view->isClockMode());
     EXPECT_EQ(shownCharacters(), "  ");
     EXPECT_EQ(view->currentContentOpacity(), 0);
@@ -93,7 +90,7 @@ TEST_F(TransitionsTest, TheSwitchWithoutTemperatureGoesToTheClockAndBackToEmptyC
 struct AmbientCase {
     const char* name;
     double seconds;  // after the reference point
-    AlternatingPhase phase;
+    Alternation::Side side;
     double opacity;
 };
 
@@ -104,22 +101,21 @@ TEST_P(AmbientAlternation, SwitchesAtTheDarkPointOfEveryBreathAfterABlackPause)
     startAlternating(true);
     runFramesUntil(GetParam().seconds);
 
-    EXPECT_EQ(view->alternatingPhase(), GetParam().phase);
-    EXPECT_EQ(view->isClockMode(), GetParam().phase == AlternatingPhase::Clock);
+    EXPECT_EQ(view->isClockMode(), GetParam().side == Alternation::Side::Clock);
     EXPECT_NEAR(view->currentContentOpacity(), GetParam().opacity, 1e-6);
     EXPECT_EQ(view->contentHost().isHidden(), GetParam().opacity <= 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, AmbientAlternation,
     testing::Values(
-        AmbientCase {"fullAtTheReference", 0, AlternatingPhase::Temperature, 1},
-        AmbientCase {"halfAtThreeSeconds", 3, AlternatingPhase::Temperature, 0.5},
-        AmbientCase {"firstSwitchAtSix", 6, AlternatingPhase::Clock, 0},
-        AmbientCase {"blackPause", 6.3, AlternatingPhase::Clock, 0},
-        AmbientCase {"halfAgainAtNine", 9, AlternatingPhase::Clock, 0.5},
-        AmbientCase {"fullAtTwelve", 12, AlternatingPhase::Clock, 1},
-        AmbientCase {"secondSwitchAtEighteen", 18, AlternatingPhase::Temperature, 0},
-        AmbientCase {"halfAtTwentyOne", 21, AlternatingPhase::Temperature, 0.5}),
+        AmbientCase {"fullAtTheReference", 0, Alternation::Side::Temperature, 1},
+        AmbientCase {"halfAtThreeSeconds", 3, Alternation::Side::Temperature, 0.5},
+        AmbientCase {"firstSwitchAtSix", 6, Alternation::Side::Clock, 0},
+        AmbientCase {"blackPause", 6.3, Alternation::Side::Clock, 0},
+        AmbientCase {"halfAgainAtNine", 9, Alternation::Side::Clock, 0.5},
+        AmbientCase {"fullAtTwelve", 12, Alternation::Side::Clock, 1},
+        AmbientCase {"secondSwitchAtEighteen", 18, Alternation::Side::Temperature, 0},
+        AmbientCase {"halfAtTwentyOne", 21, Alternation::Side::Temperature, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransitionsTest, ALateSwitchIsFollowedByTheBlackPauseAllTheSame)
@@ -127,7 +123,7 @@ TEST_F(TransitionsTest, ALateSwitchIsFollowedByTheBlackPauseAllTheSame)
     startAlternating(true);
     runFramesUntil(5.9);
     frameAt(7);
-    ASSERT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
+    ASSERT_TRUE(view->isClockMode());
 
     frameAt(7.4);
     EXPECT_TRUE(view->contentHost().isHidden());
@@ -139,13 +135,13 @@ TEST_F(TransitionsTest, TheAmbientSwitchHappensOncePerBreath)
 {
     startAlternating(true);
     runFramesUntil(6);
-    ASSERT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
+    ASSERT_TRUE(view->isClockMode());
 
     // Every later frame of the dark half finds the cycle switched already.
     runFramesUntil(11.9);
-    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
+    EXPECT_TRUE(view->isClockMode());
     runFramesUntil(30);
-    EXPECT_EQ(view->alternatingPhase(), AlternatingPhase::Clock);
+    EXPECT_TRUE(view->isClockMode());
 }
 
 }  // namespace

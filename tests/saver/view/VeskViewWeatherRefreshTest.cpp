@@ -20,7 +20,9 @@ TEST_F(WeatherRefreshTest, WithoutAnyPlaceItLocatesAndSendsNothing)
     view->fetchWeather();
 
     EXPECT_EQ(requestCount(), 0u);
-    EXPECT_FALSE(view->lastFetchTime());
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
+    // Nothing was attempted, so the frame loop has nothing to retry.
+    runFramesUntil(31);
     EXPECT_EQ(locationService().starts, startsBefore + 1);
 }
 
@@ -33,7 +35,12 @@ TEST_F(WeatherRefreshTest, WithOnlyACachedPlaceItFetchesThereWhileLocating)
     ASSERT_EQ(requestCount(), 1u);
     EXPECT_NE(fakes.http.requests().front().url.find("lat=48.85&lon=2.35"), std::string::npos);
     EXPECT_EQ(locationService().starts, 1);
-    EXPECT_EQ(view->lastFetchTime(), startTime);
+    // It was an attempt: the next one comes 30 s later.
+    failWeather();
+    frameAt(29.9);
+    EXPECT_EQ(requestCount(), 1u);
+    frameAt(30);
+    EXPECT_EQ(requestCount(), 2u);
 }
 
 TEST_F(WeatherRefreshTest, TheDevicePositionServesWhenNoPlaceIsSet)
@@ -50,7 +57,12 @@ TEST_F(WeatherRefreshTest, AFailedLocatingWaitsOneRefreshInterval)
     makeView();
     clock.advance(7);
     view->locationManagerDidFail({"test", 1, "refused"});
-    EXPECT_EQ(view->lastFetchTime(), startTime + 7);
+    const int startsBefore = locationService().starts;
+
+    runFramesUntil(36.9);
+    EXPECT_EQ(locationService().starts, startsBefore);
+    runFramesUntil(37);
+    EXPECT_EQ(locationService().starts, startsBefore + 1);
 }
 
 TEST_F(WeatherRefreshTest, AfterAFailedLocatingTheFrameLoopLocatesAgainOnlyAtTheRefreshInterval)
@@ -119,7 +131,9 @@ TEST_F(WeatherRefreshTest, AValueIsShownInWholeDegreesAndCachedWithItsPlace)
     EXPECT_EQ(store().doubleForKey(key::cachedLatitude), test::oslo.latitude);
     EXPECT_EQ(store().doubleForKey(key::cachedLongitude), test::oslo.longitude);
     EXPECT_EQ(view->weather().weatherReceivedTime, clock.now());
-    EXPECT_EQ(view->animationStartTime(), clock.now());
+    // The value starts the content's fade-in.
+    runFramesUntil(1.25);
+    EXPECT_NEAR(view->currentContentOpacity(), 0.5, 1e-9);
 }
 
 TEST_F(WeatherRefreshTest, AValueInClockModeRedrawsTheClockAndShowsNoDigits)
@@ -145,9 +159,11 @@ TEST_F(WeatherRefreshTest, UnchangedCountsAsLiveForACachedValue)
     answerWith(test::ManualHttpClient::answerWithoutBody(304));
 
     EXPECT_EQ(view->weather().weatherReceivedTime, clock.now());
-    EXPECT_EQ(view->animationStartTime(), clock.now());
     EXPECT_EQ(store().doubleForKey(key::cachedTempTime), cachedTime);
     EXPECT_EQ(shownCharacters(), "22");
+    // The content fades in from the start.
+    runFramesUntil(5 + 1.25);
+    EXPECT_NEAR(view->currentContentOpacity(), 0.5, 1e-9);
 }
 
 TEST_F(WeatherRefreshTest, AFailureChangesNothing)
@@ -158,7 +174,11 @@ TEST_F(WeatherRefreshTest, AFailureChangesNothing)
     failWeather();
     EXPECT_EQ(view->weather().currentTemperature, 22);
     EXPECT_FALSE(view->weather().weatherReceivedTime);
-    EXPECT_EQ(view->lastFetchTime(), startTime);
+    // The next attempt still counts from the failed one.
+    frameAt(29.9);
+    EXPECT_EQ(requestCount(), 1u);
+    frameAt(30);
+    EXPECT_EQ(requestCount(), 2u);
 }
 
 // The answer on its way is the refresh: the frame loop and a settings change that ask for
@@ -254,10 +274,17 @@ TEST_F(WeatherRefreshTest, TheFirstValueStartsTheTemperaturesHoldInAlternating)
     setManualPlace(test::oslo);
     makeView();
     view->startAnimation();
-    ASSERT_FALSE(view->alternatingPhaseStart());
-    clock.advance(4);
+    runFramesUntil(4);
     answerTemperature(11);
-    EXPECT_EQ(view->alternatingPhaseStart(), clock.now());
+
+    // Held from 4 s on, it cross-fades to the clock from 64 s on.
+    runFramesUntil(64);
+    EXPECT_EQ(view->currentContentOpacity(), 1);
+    runFramesUntil(67);
+    EXPECT_NEAR(view->currentContentOpacity(), 0.5, 1e-9);
+    EXPECT_FALSE(view->isClockMode());
+    runFramesUntil(70);
+    EXPECT_TRUE(view->isClockMode());
 }
 
 struct HintTextCase {
