@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/view/Painter.h"
+#include "support/PaintOpsOfKind.h"
 
-#include <string>
 #include <vector>
 
 namespace vesk::test {
@@ -10,35 +10,25 @@ namespace vesk::test {
 // Keeps every call, in order, so that tests can check what was drawn where.
 class RecordingPainter final : public Painter {
 public:
-    struct Fill {
-        Rect rect;
-        Color color;
-    };
-    struct Text {
-        std::string text;
-        Point origin;
-        Font font;
-        Color color;
-    };
-    struct Ellipse {
-        Rect rect;
-        double lineWidth;
-        Color color;
-    };
+    using Fill = FillOp;
+    using Text = TextOp;
+    using Ellipse = EllipseOp;
 
-    void fillRect(const Rect& rect, const Color& color) override { fills.push_back({rect, color}); }
-    void drawText(std::string_view text, const Point& origin, const Font& font, const Color& color) override
+    RecordingPainter() = default;
+    // A copy's views of each kind read its own ops.
+    RecordingPainter(const RecordingPainter& other) : Painter(other), ops(other.ops) { }
+    RecordingPainter& operator=(const RecordingPainter& other)
     {
-        texts.push_back({std::string(text), origin, font, color});
-    }
-    void strokeEllipse(const Rect& rect, double lineWidth, const Color& color) override
-    {
-        ellipses.push_back({rect, lineWidth, color});
+        ops = other.ops;
+        return *this;
     }
 
-    std::vector<Fill> fills;
-    std::vector<Text> texts;
-    std::vector<Ellipse> ellipses;
+    void paint(const PaintOp& op) override;
+
+    std::vector<PaintOp> ops;
+    PaintOpsOfKind<FillOp> fills {ops};
+    PaintOpsOfKind<TextOp> texts {ops};
+    PaintOpsOfKind<EllipseOp> ellipses {ops};
 };
 
 }  // namespace vesk::test

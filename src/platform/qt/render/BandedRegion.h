@@ -2,6 +2,7 @@
 
 #include <QRegion>
 
+#include <optional>
 #include <vector>
 
 namespace vesk {
@@ -24,7 +25,7 @@ private:
     std::vector<QRect> m_rects;
     std::vector<QRect> m_row;  // the runs of the row being built
     std::size_t m_lastBand = 0;  // index of the first rectangle of the last band
-    int m_y = 0;
+    std::optional<int> m_y;  // the row being built, once one was begun
 };
 
 }  // namespace vesk

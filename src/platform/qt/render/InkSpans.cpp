@@ -196,25 +196,6 @@ QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const Q
     return changes.region();
 }
 
-void InkSpans::paint(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const
-{
-    const QRect area = within.intersected(target.rect());
-    if (area.isEmpty())
-        return;
-    uchar* const bits = target.bits();
-    const auto stride = std::size_t(target.bytesPerLine());
-    for (auto span = firstSpanFrom(area.top() - origin.y()); span != m_spans.end() && span->y + origin.y() <= area.bottom(); ++span) {
-        const int left = std::max(span->left + origin.x(), area.left());
-        const int right = std::min(span->left + span->width + origin.x(), area.right() + 1);
-        if (left >= right)
-            continue;
-        auto* row = reinterpret_cast<QRgb*>(bits + std::size_t(span->y + origin.y()) * stride);
-        const std::uint8_t* alpha = m_alpha.data() + span->firstAlpha + (left - origin.x() - span->left);
-        for (int x = left; x < right; ++x)
-            row[x] = table[*alpha++];
-    }
-}
-
 void InkSpans::paintEdgeTiles(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const
 {
     const QRect area = within.intersected(target.rect());

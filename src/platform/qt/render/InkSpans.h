@@ -34,11 +34,9 @@ public:
     // these spans were made of, moves from `from` to `to`.
     [[nodiscard]] QRegion changesOfMove(const QImage& image, const QPoint& from, const QPoint& to) const;
 
-    // Writes table[alpha] into every ink pixel that falls inside `within` of `target`, with the
-    // image's top-left pixel at `origin` of the target. Nothing else of the target changes.
-    void paint(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const;
-    // Writes table[alpha] into every pixel of the edge tiles that falls inside `within`, the
-    // transparent ones included.
+    // Writes table[alpha] into every pixel of the edge tiles that falls inside `within` of
+    // `target`, the transparent ones included, with the image's top-left pixel at `origin` of
+    // the target. Nothing else of the target changes.
     void paintEdgeTiles(QImage& target, const QPoint& origin, const QRect& within, const FadeTable& table) const;
 
 private:

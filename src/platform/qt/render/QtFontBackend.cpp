@@ -1,5 +1,7 @@
 #include "platform/qt/render/QtFontBackend.h"
 
+#include "platform/qt/render/YFlip.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -143,8 +145,8 @@ Rect QtFontBackend::inkBounds(const Font& font, std::string_view text) const
     const QPainterPath path = textPath(font, text);
     if (path.isEmpty())
         return {};
-    const QRectF ink = path.boundingRect();
-    return {ink.left(), -ink.bottom(), ink.width(), ink.height()};
+    // About the baseline, where y is 0 either way.
+    return YFlip(0).toView(path.boundingRect());
 }
 
 Size QtFontBackend::advanceSize(const Font& font, std::string_view text) const

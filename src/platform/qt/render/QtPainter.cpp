@@ -6,38 +6,40 @@
 #include <QPainter>
 #include <QPen>
 
-#include <cmath>
-
 namespace vesk {
 
 QtPainter::QtPainter(QPainter& painter, const QtFontBackend& fonts, double height)
     : m_painter(painter)
     , m_fonts(fonts)
-    , m_height(height)
+    , m_flip(height)
 {
     m_painter.setRenderHint(QPainter::Antialiasing);
 }
 
-void QtPainter::fillRect(const Rect& rect, const Color& color)
+void QtPainter::paint(const PaintOp& op)
 {
-    m_painter.fillRect(QRectF(rect.minX(), flippedY(rect.maxY()), rect.width(), rect.height()), toQColor(color));
+    std::visit([this](const auto& drawn) { draw(drawn); }, op);
 }
 
-void QtPainter::drawText(std::string_view text, const Point& origin, const Font& font, const Color& color)
+void QtPainter::draw(const FillOp& fill)
 {
-    const double baseline = origin.y + std::abs(m_fonts.descender(font));
-    const QPainterPath path = m_fonts.textPath(font, text).translated(origin.x, flippedY(baseline));
-    m_painter.fillPath(path, toQColor(color));
+    m_painter.fillRect(m_flip.toQt(fill.rect), toQColor(fill.color));
 }
 
-void QtPainter::strokeEllipse(const Rect& rect, double lineWidth, const Color& color)
+void QtPainter::draw(const TextOp& text)
 {
-    QPen pen(toQColor(color));
-    pen.setWidthF(lineWidth);
+    const QPointF baseline = m_flip.toQt(text.baseline(m_fonts.descender(text.font)));
+    m_painter.fillPath(m_fonts.textPath(text.font, text.text).translated(baseline), toQColor(text.color));
+}
+
+void QtPainter::draw(const EllipseOp& ellipse)
+{
+    QPen pen(toQColor(ellipse.color));
+    pen.setWidthF(ellipse.lineWidth);
     m_painter.save();
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawEllipse(QRectF(rect.minX(), flippedY(rect.maxY()), rect.width(), rect.height()));
+    m_painter.drawEllipse(m_flip.toQt(ellipse.rect));
     m_painter.restore();
 }
 

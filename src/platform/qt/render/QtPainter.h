@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/qt/render/YFlip.h"
 #include "platform/view/Painter.h"
 
 class QPainter;
@@ -8,23 +9,23 @@ namespace vesk {
 
 class QtFontBackend;
 
-// A Painter on a QPainter. The view's coordinates (origin bottom left, y up) are flipped here,
-// once, onto Qt's (origin top left, y down) for a view `height` units high; the QPainter's own
-// transform may add a translation (a layer's crop), never a flip.
+// A Painter on a QPainter, for a view `height` units high: the view's coordinates are flipped
+// onto Qt's here, once; the QPainter's own transform may add a translation (a layer's crop),
+// never a flip.
 class QtPainter final : public Painter {
 public:
     QtPainter(QPainter& painter, const QtFontBackend& fonts, double height);
 
-    void fillRect(const Rect& rect, const Color& color) override;
-    void drawText(std::string_view text, const Point& origin, const Font& font, const Color& color) override;
-    void strokeEllipse(const Rect& rect, double lineWidth, const Color& color) override;
+    void paint(const PaintOp& op) override;
 
 private:
-    [[nodiscard]] double flippedY(double y) const { return m_height - y; }
+    void draw(const FillOp& fill);
+    void draw(const TextOp& text);
+    void draw(const EllipseOp& ellipse);
 
     QPainter& m_painter;
     const QtFontBackend& m_fonts;
-    double m_height;
+    YFlip m_flip;
 };
 
 }  // namespace vesk

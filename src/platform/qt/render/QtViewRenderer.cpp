@@ -5,13 +5,14 @@
 #include "platform/qt/render/QtColor.h"
 #include "platform/qt/render/QtFontBackend.h"
 #include "platform/qt/render/QtPainter.h"
+#include "platform/qt/render/YFlip.h"
 #include "platform/view/Painter.h"
 #include "platform/view/View.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <cmath>
 #include <variant>
 
@@ -28,42 +29,11 @@ QSize pixelSize(const View& root)
 // Antialiased edges reach this far beyond the geometry that was drawn.
 constexpr double antialiasMargin = 1;
 
-struct FillOp {
-    Rect rect;
-    Color color;
-    friend bool operator==(const FillOp&, const FillOp&) = default;
-};
-
-struct TextOp {
-    std::string text;
-    Point origin;
-    Font font;
-    Color color;
-    friend bool operator==(const TextOp&, const TextOp&) = default;
-};
-
-struct EllipseOp {
-    Rect rect;
-    double lineWidth;
-    Color color;
-    friend bool operator==(const EllipseOp&, const EllipseOp&) = default;
-};
-
-using PaintOp = std::variant<FillOp, TextOp, EllipseOp>;
-
-// Records what a view draws, so that its layer can be cropped to the painted area before any
-// pixel is allocated.
-class RecordingPainter final : public Painter {
+// Keeps what a view draws, so that its layer can be cropped to the painted area before any
+// pixel is allocated, and a drawing like the last one changes nothing.
+class OpRecorder final : public Painter {
 public:
-    void fillRect(const Rect& rect, const Color& color) override { ops.push_back(FillOp {rect, color}); }
-    void drawText(std::string_view text, const Point& origin, const Font& font, const Color& color) override
-    {
-        ops.push_back(TextOp {std::string(text), origin, font, color});
-    }
-    void strokeEllipse(const Rect& rect, double lineWidth, const Color& color) override
-    {
-        ops.push_back(EllipseOp {rect, lineWidth, color});
-    }
+    void paint(const PaintOp& op) override { ops.push_back(op); }
 
     std::vector<PaintOp> ops;
 };
@@ -84,18 +54,29 @@ Rect outset(const Rect& rect, double by)
     return {rect.minX() - by, rect.minY() - by, rect.width() + 2 * by, rect.height() + 2 * by};
 }
 
-Rect paintedArea(const QtFontBackend& fonts, const PaintOp& op)
+// Where each op may leave ink, in the view's coordinates.
+Rect paintedArea(const QtFontBackend&, const FillOp& fill)
 {
-    if (const auto* fill = std::get_if<FillOp>(&op))
-        return fill->rect;
-    if (const auto* ellipse = std::get_if<EllipseOp>(&op))
-        return outset(ellipse->rect, ellipse->lineWidth / 2 + antialiasMargin);
-    const auto& text = std::get<TextOp>(op);
+    return fill.rect;
+}
+
+Rect paintedArea(const QtFontBackend&, const EllipseOp& ellipse)
+{
+    return outset(ellipse.rect, ellipse.lineWidth / 2 + antialiasMargin);
+}
+
+Rect paintedArea(const QtFontBackend& fonts, const TextOp& text)
+{
     const Rect ink = fonts.inkBounds(text.font, text.text);
     if (ink.isEmpty())
         return {};
-    const double baseline = text.origin.y + std::abs(fonts.descender(text.font));
-    return outset({text.origin.x + ink.minX(), baseline + ink.minY(), ink.width(), ink.height()}, antialiasMargin);
+    const Point baseline = text.baseline(fonts.descender(text.font));
+    return outset({baseline.x + ink.minX(), baseline.y + ink.minY(), ink.width(), ink.height()}, antialiasMargin);
+}
+
+Rect paintedArea(const QtFontBackend& fonts, const PaintOp& op)
+{
+    return std::visit([&fonts](const auto& drawn) { return paintedArea(fonts, drawn); }, op);
 }
 
 Color colorOf(const PaintOp& op)
@@ -128,56 +109,6 @@ QRgb over(QRgb above, QRgb below)
     const auto channel = [keep](int a, int b) { return a + (b * keep + 127) / 255; };
     return qRgba(channel(qRed(above), qRed(below)), channel(qGreen(above), qGreen(below)),
         channel(qBlue(above), qBlue(below)), channel(qAlpha(above), qAlpha(below)));
-}
-
-void fillRect(QImage& target, const QRect& rect, QRgb pixel)
-{
-    const QRect area = rect.intersected(target.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        std::fill(row + area.left(), row + area.right() + 1, pixel);
-    }
-}
-
-// Paints `pixels` of `target` by the table, from the alpha of `image` placed at `origin`
-// (transparent outside it).
-void paintByLookup(QImage& target, const QRegion& pixels, const QImage& image, const QPoint& origin, const FadeTable& table)
-{
-    uchar* const bits = target.bits();
-    const auto stride = std::size_t(target.bytesPerLine());
-    for (const QRect& rect : pixels) {
-        const QRect part = rect.intersected(target.rect());
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride);
-            const int imageRow = y - origin.y();
-            // The columns of the part that the image covers; transparent on either side.
-            int first = part.right() + 1;
-            int end = first;
-            if (imageRow >= 0 && imageRow < image.height()) {
-                first = std::clamp(origin.x(), part.left(), part.right() + 1);
-                end = std::clamp(origin.x() + image.width(), first, part.right() + 1);
-            }
-            std::fill(row + part.left(), row + first, table[0]);
-            if (first < end) {
-                const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(imageRow)) + (first - origin.x());
-                for (int x = first; x < end; ++x)
-                    row[x] = table[qAlpha(*source++)];
-            }
-            std::fill(row + end, row + part.right() + 1, table[0]);
-        }
-    }
-}
-
-void replay(Painter& painter, const PaintOp& op)
-{
-    if (const auto* fill = std::get_if<FillOp>(&op))
-        painter.fillRect(fill->rect, fill->color);
-    else if (const auto* ellipse = std::get_if<EllipseOp>(&op))
-        painter.strokeEllipse(ellipse->rect, ellipse->lineWidth, ellipse->color);
-    else {
-        const auto& text = std::get<TextOp>(op);
-        painter.drawText(text.text, text.origin, text.font, text.color);
-    }
 }
 
 }  // namespace
@@ -213,32 +144,27 @@ struct QtViewRenderer::Layer {
     }
 };
 
+// A change that a look-up may paint: of a layer's opacity, or a move by whole pixels.
+struct QtViewRenderer::LookupChange {
+    QRegion pixels;  // that change, in the frame
+    QRectF reach;    // what the layer covers before and after
+    bool onlyOpacity;
+};
+
 struct QtViewRenderer::DrawItem {
     const Layer* layer;
     QRectF deviceRect;
     int level;  // the 8-bit opacity it is composited at
+    std::optional<LookupChange> change;  // since the last frame, if a look-up may paint it
 
     [[nodiscard]] double alpha() const { return level / 255.0; }
-};
-
-// A layer in one colour over one opaque colour whose only change is its opacity or a move by
-// whole pixels: painted by look-up.
-struct QtViewRenderer::Fade {
-    const Layer* layer;
-    FadeTable table;
-    QRegion pixels;    // of the frame, to paint by look-up
-    bool onlyOpacity;  // else it moved: `pixels` are where it differs from its old place
-
-    // Of its image (or rectangle), in frame pixels.
-    [[nodiscard]] QPoint origin() const { return layer->deviceRect.topLeft().toPoint(); }
-};
-
-// A change that a look-up may paint: of a layer's opacity, or a move by whole pixels.
-struct QtViewRenderer::LookupChange {
-    std::size_t item;
-    QRegion pixels;  // that change, in the frame
-    QRectF reach;    // what the layer covers before and after
-    bool onlyOpacity;
+    [[nodiscard]] FramePlan::Composited composited() const
+    {
+        assert(layer->kind != Layer::Kind::Empty);
+        if (layer->kind == Layer::Kind::Solid)
+            return {deviceRect, level, layer->solidColor};
+        return {deviceRect, level, &layer->image};
+    }
 };
 
 QtViewRenderer::QtViewRenderer(const QtFontBackend& fonts)
@@ -254,9 +180,10 @@ bool QtViewRenderer::render(View& root, QImage& target)
     const bool resized = target.size() != pixels || target.format() != QImage::Format_ARGB32_Premultiplied;
     if (resized)
         target = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (!compose(root, pixels, resized))
+    const std::optional<FramePlan> plan = compose(root, pixels, resized);
+    if (!plan)
         return false;
-    paint(target, m_painted);
+    plan->paint(target);
     return true;
 }
 
@@ -266,82 +193,50 @@ bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& sho
     if (band.height() <= 0 || band.width() < pixels.width())
         return false;
     const bool everything = m_bandsNeedFullPaint || m_bandedFrameSize != pixels;
-    if (!compose(root, pixels, everything))
+    const std::optional<FramePlan> plan = compose(root, pixels, everything);
+    if (!plan)
         return false;
     m_bandsNeedFullPaint = false;
     m_bandedFrameSize = pixels;
-    const QRect bounds = m_painted.boundingRect();
-    std::vector<SolidFill> fills;
-    for (int top = bounds.top(); top <= bounds.bottom(); top += band.height()) {
-        const QRegion copied = paintBand(band, QRect(0, top, pixels.width(), band.height()), fills);
-        if (!copied.isEmpty() || !fills.empty())
-            show(band, top, copied, fills);
-    }
+    plan->paintInBands(band, show);
     return true;
 }
 
-QRegion QtViewRenderer::paintBand(QImage& band, const QRect& rows, std::vector<SolidFill>& fills) const
-{
-    fills.clear();
-    const QPoint bandOrigin(0, rows.top());
-    QRegion copied = m_damage.intersected(rows);
-    if (!copied.isEmpty())
-        paintComposite(band, copied, bandOrigin);
-    for (const Fade& fade : m_fades) {
-        if (fade.layer->kind == Layer::Kind::Solid) {
-            for (SolidFill& fill : solidFills(fade, rows)) {
-                if (!fill.area.isEmpty())
-                    fills.push_back(std::move(fill));
-            }
-            continue;
-        }
-        if (!fade.onlyOpacity) {
-            const QRegion moved = fade.pixels.intersected(rows);
-            paintByLookup(band, moved.translated(-bandOrigin), fade.layer->image, fade.origin() - bandOrigin, fade.table);
-            copied += moved;
-            continue;
-        }
-        const InkSpans& ink = fade.layer->ink;
-        const QRegion inside = ink.opaqueTiles().translated(fade.origin()).intersected(rows);
-        if (!inside.isEmpty())
-            fills.push_back({inside, fade.table[255]});
-        const QRegion edges = ink.edgeTiles().translated(fade.origin()).intersected(rows);
-        if (edges.isEmpty())
-            continue;
-        ink.paintEdgeTiles(band, fade.origin() - bandOrigin, rows.translated(-bandOrigin), fade.table);
-        copied += edges;
-    }
-    return copied;
-}
-
-bool QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
+std::optional<FramePlan> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
 {
     m_painted = QRegion();
-    m_fades.clear();
     if (!everything && !root.treeNeedsComposite())
-        return false;
+        return std::nullopt;
     ++m_pass;
     m_items.clear();
-    m_lookupChanges.clear();
     m_damage = QRegion();
-    collect(root, {0, 0}, 1.0, pixels.height());
+    collect(root, {0, 0}, 1.0, YFlip(pixels.height()));
     forgetLayersNotSeen();
     root.clearTreeNeedsComposite();
 
-    const QRect frame({0, 0}, pixels);
+    FramePlan plan;
+    plan.frame = QRect({0, 0}, pixels);
+    std::vector<QRegion> lookedUp;
     if (everything) {
-        m_damage = frame;
+        m_damage = plan.frame;
     } else {
-        sortOutLookups();
-        m_damage = m_damage.intersected(frame);
+        lookedUp = planLookups(plan);
+        m_damage = m_damage.intersected(plan.frame);
     }
-    m_painted = m_damage;
-    for (const Fade& fade : m_fades)
-        m_painted += fade.pixels.intersected(frame);
-    return !m_painted.isEmpty();
+    plan.composite = m_damage;
+    plan.painted = m_damage;
+    for (const QRegion& pixels : lookedUp)
+        plan.painted += pixels;
+    plan.layers.reserve(m_items.size());
+    for (const DrawItem& item : m_items)
+        plan.layers.push_back(item.composited());
+    if (plan.painted.isEmpty())
+        return std::nullopt;
+    m_painted = plan.painted;
+    return plan;
 }
 
-void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetHeight)
+void QtViewRenderer::collect(View& view, Point origin, double alpha, const YFlip& frame)
 {
     if (view.isHidden())
         return;
@@ -359,14 +254,14 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
         QRectF deviceRect;
         const Size size = view.bounds().size;
         if (layer.kind == Layer::Kind::Solid) {
-            deviceRect = QRectF(origin.x, targetHeight - (origin.y + size.height), size.width, size.height);
+            deviceRect = frame.toQt(Rect {origin, size});
         } else {
             // Whole pixels, so a cached layer lands on the grid it was drawn for.
-            const double top = std::round(targetHeight - (origin.y + size.height));
+            const double top = std::round(frame.y(origin.y + size.height));
             deviceRect = QRectF(QPointF(std::round(origin.x), top) + layer.imageOffset, layer.image.size());
         }
-        noteChange(layer, deviceRect, level);
-        m_items.push_back({&layer, deviceRect, level});
+        std::optional<LookupChange> change = noteChange(layer, deviceRect, level);
+        m_items.push_back({&layer, deviceRect, level, std::move(change)});
     } else if (layer.shown) {
         m_damage += layer.footprint(layer.deviceRect);
         layer.shown = false;
@@ -374,44 +269,45 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, int targetH
 
     for (const auto& subview : view.subviews()) {
         const Point childOrigin {origin.x + subview->frame().minX(), origin.y + subview->frame().minY()};
-        collect(*subview, childOrigin, opacity, targetHeight);
+        collect(*subview, childOrigin, opacity, frame);
     }
 }
 
 // Damages what the layer covered and covers now (its old content was damaged when it was
-// redrawn); a change of its opacity alone, or a move, is noted for a look-up instead, decided
-// once every layer is known.
-void QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int level)
+// redrawn); a change of its opacity alone, or a move, goes to a look-up instead if it can,
+// decided once every layer is known.
+std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int level)
 {
-    if (!layer.shown || layer.contentChanged) {
+    std::optional<LookupChange> change;
+    if (!layer.shown || layer.contentChanged)
         m_damage += layer.footprint(deviceRect);
-    } else if (layer.deviceRect != deviceRect) {
-        noteMove(layer, deviceRect, level);
-    } else if (layer.level != level) {
-        m_lookupChanges.push_back({m_items.size(), layer.footprint(deviceRect), deviceRect, true});
-    }
+    else if (layer.deviceRect != deviceRect)
+        change = noteMove(layer, deviceRect, level);
+    else if (layer.level != level)
+        change = LookupChange {layer.footprint(deviceRect), deviceRect, true};
     layer.shown = true;
     layer.contentChanged = false;
     layer.deviceRect = deviceRect;
     layer.level = level;
+    return change;
 }
 
 // An image that only moves by whole pixels changes just the pixels where it differs from
 // itself at the old place: for a small drift step, the edges of its strokes.
-void QtViewRenderer::noteMove(Layer& layer, const QRectF& deviceRect, int level)
+std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteMove(Layer& layer, const QRectF& deviceRect, int level)
 {
     const bool wholePixels = deviceRect.size() == layer.deviceRect.size() && deviceRect == QRectF(deviceRect.toRect())
         && layer.deviceRect == QRectF(layer.deviceRect.toRect());
     if (level != layer.level || !wholePixels) {
         m_damage += layer.footprint(layer.deviceRect);
         m_damage += layer.footprint(deviceRect);
-        return;
+        return std::nullopt;
     }
     const QPoint from = layer.deviceRect.topLeft().toPoint();
     const QRegion changed = layer.kind == Layer::Kind::Image
         ? changesOfMove(layer, deviceRect.topLeft().toPoint() - from).translated(from)
         : QRegion(layer.deviceRect.toRect()).xored(deviceRect.toRect());
-    m_lookupChanges.push_back({m_items.size(), changed, layer.deviceRect.united(deviceRect), false});
+    return LookupChange {changed, layer.deviceRect.united(deviceRect), false};
 }
 
 const QRegion& QtViewRenderer::changesOfMove(Layer& layer, const QPoint& offset)
@@ -442,7 +338,7 @@ QtViewRenderer::Layer& QtViewRenderer::layerFor(const View& view)
 void QtViewRenderer::redrawContent(View& view, Layer& layer)
 {
     const Rect bounds = view.bounds();
-    RecordingPainter recorder;
+    OpRecorder recorder;
     if (view.layerBackgroundColor())
         recorder.fillRect(bounds, *view.layerBackgroundColor());
     view.draw(recorder);
@@ -482,10 +378,11 @@ void QtViewRenderer::rasterize(Layer& layer, const Rect& bounds) const
     if (painted.isEmpty())
         return;
     // Whole pixels of the layer, measured from the view's top-left corner, y down.
+    const YFlip flip(bounds.height());
     const int left = static_cast<int>(std::floor(painted.minX()));
     const int right = static_cast<int>(std::ceil(painted.maxX()));
-    const int top = static_cast<int>(std::floor(bounds.height() - painted.maxY()));
-    const int bottom = static_cast<int>(std::ceil(bounds.height() - painted.minY()));
+    const int top = static_cast<int>(std::floor(flip.y(painted.maxY())));
+    const int bottom = static_cast<int>(std::ceil(flip.y(painted.minY())));
 
     layer.kind = Layer::Kind::Image;
     layer.image = QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
@@ -496,7 +393,7 @@ void QtViewRenderer::rasterize(Layer& layer, const Rect& bounds) const
         qpainter.translate(-left, -top);
         QtPainter painter(qpainter, m_fonts, bounds.height());
         for (const PaintOp& op : layer.ops)
-            replay(painter, op);
+            painter.paint(op);
     }
     layer.ink = InkSpans(layer.image);
     layer.inkColor = soleColor(layer.ops);
@@ -517,25 +414,30 @@ void QtViewRenderer::forgetLayersNotSeen()
     }
 }
 
-void QtViewRenderer::sortOutLookups()
+std::vector<QRegion> QtViewRenderer::planLookups(FramePlan& plan)
 {
-    for (LookupChange& change : m_lookupChanges) {
-        auto fade = fadeFor(change.item, change.reach);
-        if (fade && !change.pixels.intersects(m_damage)) {
-            fade->pixels = std::move(change.pixels);
-            fade->onlyOpacity = change.onlyOpacity;
-            m_fades.push_back(std::move(*fade));
+    std::vector<QRegion> lookedUp;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
+        if (!item.change)
+            continue;
+        const std::optional<FadeTable> table = fadeTableFor(i, item.change->reach);
+        if (table && !item.change->pixels.intersects(m_damage)) {
+            lookedUp.push_back(item.change->pixels.intersected(plan.frame));
+            planLookup(plan, item, *table, lookedUp.back());
         } else {
-            m_damage += change.pixels;
+            m_damage += item.change->pixels;
         }
     }
+    return lookedUp;
 }
 
 // Only a layer in one colour (a colour's rectangle on whole pixels, or an image drawn in one
 // colour) whose reach lies over opaque colours alone, each covering all of it, with nothing
 // above it, gives the same pixels by a look-up.
-std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index, const QRectF& reach) const
+std::optional<FadeTable> QtViewRenderer::fadeTableFor(std::size_t index, const QRectF& reach) const
 {
+    assert(index < m_items.size());
     const DrawItem& item = m_items[index];
     const Layer& layer = *item.layer;
     const bool oneColour = layer.kind == Layer::Kind::Image ? layer.inkColor.has_value()
@@ -555,76 +457,31 @@ std::optional<QtViewRenderer::Fade> QtViewRenderer::fadeFor(std::size_t index, c
     if (qAlpha(underlay) != 255)
         return std::nullopt;
     const Color& ink = layer.kind == Layer::Kind::Image ? *layer.inkColor : layer.solidColor;
-    return Fade {&layer, FadeTable(toQColor(ink).rgba(), item.level, underlay), {}, true};
+    return FadeTable(toQColor(ink).rgba(), item.level, underlay);
 }
 
-// A colour's rectangle that fades or moves leaves two colours: its own where it is now (the
-// table's entry for the colour's own alpha), what lies beneath where it was.
-std::array<QtViewRenderer::SolidFill, 2> QtViewRenderer::solidFills(const Fade& fade, const QRegion& within)
+// How each kind of layer is painted by look-up, decided here once for every way of carrying
+// the plan out. `pixels` are those of the change, within the frame.
+void QtViewRenderer::planLookup(FramePlan& plan, const DrawItem& item, const FadeTable& table, const QRegion& pixels)
 {
-    const QRegion now = fade.pixels.intersected(fade.layer->deviceRect.toRect()).intersected(within);
-    const QRegion left = fade.pixels.subtracted(fade.layer->deviceRect.toRect()).intersected(within);
-    return {SolidFill {now, fade.table[opacityLevel(fade.layer->solidColor.alpha)]}, SolidFill {left, fade.table[0]}};
-}
-
-void QtViewRenderer::paint(QImage& target, const QRegion& area) const
-{
-    const QRegion composite = m_damage.intersected(area);
-    if (!composite.isEmpty())
-        paintComposite(target, composite, {});
-    const QRect within = area.boundingRect();
-    for (const Fade& fade : m_fades) {
-        if (fade.layer->kind == Layer::Kind::Solid) {
-            for (const SolidFill& fill : solidFills(fade, area)) {
-                for (const QRect& rect : fill.area)
-                    fillRect(target, rect, fill.color);
-            }
-        } else if (fade.onlyOpacity) {
-            fade.layer->ink.paint(target, fade.origin(), within, fade.table);
-        } else {
-            paintByLookup(target, fade.pixels.intersected(area), fade.layer->image, fade.origin(), fade.table);
-        }
-    }
-}
-
-void QtViewRenderer::paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const
-{
-    // Everything beneath the last opaque fill that covers the whole area is hidden by it.
-    const QRectF bounds(area.boundingRect());
-    std::size_t first = 0;
-    bool covered = false;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const DrawItem& item = m_items[i];
-        if (item.layer->kind == Layer::Kind::Solid && item.level == 255 && item.layer->solidColor.alpha >= 1
-            && item.deviceRect.contains(bounds)) {
-            first = i;
-            covered = true;
-        }
-    }
-
-    QPainter painter(&target);
-    painter.translate(-targetOrigin);
-    painter.setClipRegion(area);
-    if (!covered) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(bounds, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t i = first; i < m_items.size(); ++i) {
-        const DrawItem& item = m_items[i];
-        if (!item.deviceRect.intersects(bounds))
-            continue;
-        // Only the part within the area: Qt spreads a large fill over threads before clipping.
-        const QRectF part = item.deviceRect.intersected(bounds);
-        if (item.layer->kind == Layer::Kind::Solid) {
-            const Color& color = item.layer->solidColor;
-            painter.fillRect(part, toQColor(color.withAlpha(color.alpha * item.alpha())));
-        } else {
-            painter.setOpacity(item.alpha());
-            painter.drawImage(part, item.layer->image, part.translated(-item.deviceRect.topLeft()));
-            painter.setOpacity(1);
-        }
+    const auto fill = [&plan](QRegion area, QRgb color) {
+        if (!area.isEmpty())
+            plan.fills.push_back({std::move(area), color});
+    };
+    const Layer& layer = *item.layer;
+    const QPoint origin = item.deviceRect.topLeft().toPoint();
+    if (layer.kind == Layer::Kind::Solid) {
+        // A colour's rectangle leaves two colours: its own where it is now (the table's entry
+        // for the colour's own alpha), what lies beneath where it was.
+        const QRect now = item.deviceRect.toRect();
+        fill(pixels.intersected(now), table[opacityLevel(layer.solidColor.alpha)]);
+        fill(pixels.subtracted(now), table[0]);
+    } else if (item.change->onlyOpacity) {
+        // At another opacity the wholly opaque tiles are one colour; only the edges need pixels.
+        fill(layer.ink.opaqueTiles().translated(origin).intersected(plan.frame), table[255]);
+        plan.edgeLookups.push_back({&layer.ink, origin, table});
+    } else {
+        plan.moveLookups.push_back({&layer.image, origin, table, pixels});
     }
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "platform/values/Color.h"
+#include "platform/qt/render/FramePlan.h"
 #include "platform/view/Geometry.h"
 
 #include <QImage>
-#include <QRect>
 #include <QRegion>
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -19,6 +16,7 @@ namespace vesk {
 
 class QtFontBackend;
 class View;
+class YFlip;
 
 // Composites a view tree into an image. Each view's content is drawn into its own cached layer
 // (cropped to what it paints, which is not clipped to its bounds, so the overhang of an italic
@@ -41,15 +39,9 @@ public:
     // false when nothing in the tree changed since the last call.
     bool render(View& root, QImage& target);
 
-    // A part of the frame in one colour, which a presenter can have its display server fill.
-    struct SolidFill {
-        QRegion area;
-        QRgb color;
-    };
-    // Receives one band of a frame: the band image's row r holds the frame's row `top` + r; the
-    // `fills` are to be filled first, then `area` (in frame pixels) copied from the band (it may
-    // overlap a fill, with the same colour). Nothing else of the band is current.
-    using BandSink = std::function<void(const QImage& band, int top, const QRegion& area, const std::vector<SolidFill>& fills)>;
+    // A band and the fills that come with it, as FramePlan describes them.
+    using SolidFill = FramePlan::SolidFill;
+    using BandSink = FramePlan::BandSink;
     // The same without an image of the whole frame: what changed since the last call (all of
     // it after `invalidate` or a change of the root's size) is painted band by band into
     // `band`, as wide as the root and as many rows high as it is, and each band is handed to
@@ -63,40 +55,35 @@ public:
 
 private:
     struct Layer;
-    struct DrawItem;
-    struct Fade;
     struct LookupChange;
+    struct DrawItem;
 
-    void collect(View& view, Point origin, double alpha, int targetHeight);
-    void noteChange(Layer& layer, const QRectF& deviceRect, int level);
-    void noteMove(Layer& layer, const QRectF& deviceRect, int level);
+    // Composites the tree and plans what to paint (everything with `everything`); none when
+    // nothing is to be painted.
+    [[nodiscard]] std::optional<FramePlan> compose(View& root, const QSize& pixels, bool everything);
+    void collect(View& view, Point origin, double alpha, const YFlip& frame);
+    // Damages what the change of the layer's place or opacity touches, or returns it when a
+    // look-up may paint it instead.
+    [[nodiscard]] std::optional<LookupChange> noteChange(Layer& layer, const QRectF& deviceRect, int level);
+    [[nodiscard]] std::optional<LookupChange> noteMove(Layer& layer, const QRectF& deviceRect, int level);
     // The pixels, relative to the old place, that a move of the layer's image by `offset` changes.
     [[nodiscard]] static const QRegion& changesOfMove(Layer& layer, const QPoint& offset);
     void redrawContent(View& view, Layer& layer);
     void rasterize(Layer& layer, const Rect& bounds) const;
     [[nodiscard]] Layer& layerFor(const View& view);
     void forgetLayersNotSeen();
-    // Composites the tree and decides what to paint (everything with `everything`); whether
-    // anything is to be painted.
-    [[nodiscard]] bool compose(View& root, const QSize& pixels, bool everything);
-    // Keeps the changes that a look-up can paint; the others join the damage.
-    void sortOutLookups();
-    // How the item is painted by look-up where it reaches `reach` of the frame; none when it
-    // cannot be.
-    [[nodiscard]] std::optional<Fade> fadeFor(std::size_t item, const QRectF& reach) const;
-    [[nodiscard]] static std::array<SolidFill, 2> solidFills(const Fade& fade, const QRegion& within);
-    // Paints `area` of the frame into `target`, an image of the whole frame.
-    void paint(QImage& target, const QRegion& area) const;
-    void paintComposite(QImage& target, const QRegion& area, const QPoint& targetOrigin) const;
-    // Paints the band of frame rows `rows` into `band` for renderInBands; what to copy from it.
-    [[nodiscard]] QRegion paintBand(QImage& band, const QRect& rows, std::vector<SolidFill>& fills) const;
+    // Puts the changes that a look-up can paint into the plan; the others join the damage.
+    // Returns the frame pixels of each one planned, in order.
+    [[nodiscard]] std::vector<QRegion> planLookups(FramePlan& plan);
+    // The table by which the item is painted where it reaches `reach` of the frame; none when
+    // a look-up cannot give its pixels.
+    [[nodiscard]] std::optional<FadeTable> fadeTableFor(std::size_t item, const QRectF& reach) const;
+    static void planLookup(FramePlan& plan, const DrawItem& item, const FadeTable& table, const QRegion& pixels);
 
     const QtFontBackend& m_fonts;
     std::unordered_map<const View*, std::unique_ptr<Layer>> m_layers;
-    std::vector<DrawItem> m_items;
-    std::vector<LookupChange> m_lookupChanges;
-    std::vector<Fade> m_fades;
-    QRegion m_damage;  // painted by compositing every layer
+    std::vector<DrawItem> m_items;  // of the frame being composed, from the bottom up
+    QRegion m_damage;               // of the frame being composed: painted by compositing every layer
     QRegion m_painted;
     std::uint64_t m_pass = 0;
     QSize m_bandedFrameSize;

@@ -91,21 +91,32 @@ INSTANTIATE_TEST_SUITE_P(Moves, InkSpansMove,
         MoveCase {"partlyAboveTheTarget", {-3, -5}, {-2, -5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InkSpansTest, PaintingWritesTheTablesPixelsOnTheInkOnlyAndWithinTheArea)
+// How a fade is painted: the opaque tiles filled with one colour, the edge tiles by look-up.
+TEST_F(InkSpansTest, OpaqueTilesFilledAndEdgeTilesPaintedGiveEveryInkPixelItsEntryWithinTheArea)
 {
     QImage target(80, 50, QImage::Format_ARGB32_Premultiplied);
     const QRgb sentinel = qRgba(1, 2, 3, 255);
     target.fill(sentinel);
-    const FadeTable table(qRgb(255, 255, 255), 128, qRgb(0, 0, 0));
+    // A distinct entry for every alpha, so that each pixel tells which alpha it was painted for.
+    const FadeTable table(qRgb(255, 255, 255), 255, qRgb(0, 0, 0));
     const QPoint origin(7, 4);
     const QRect within(0, 0, 80, 20);
-    spans.paint(target, origin, within, table);
+    spans.paintEdgeTiles(target, origin, within, table);
+    for (const QRect& rect : spans.opaqueTiles().translated(origin).intersected(within)) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                target.setPixel(x, y, table[255]);
+        }
+    }
 
+    const QRegion tiles = spans.opaqueTiles().united(spans.edgeTiles()).translated(origin);
+    EXPECT_FALSE(spans.opaqueTiles().intersects(spans.edgeTiles()));
     for (int y = 0; y < target.height(); ++y) {
         for (int x = 0; x < target.width(); ++x) {
-            const QRgb source = pixelOrNone(image, x - origin.x(), y - origin.y());
-            const bool written = qAlpha(source) != 0 && within.contains(x, y);
-            ASSERT_EQ(target.pixel(x, y), written ? table[qAlpha(source)] : sentinel) << x << ", " << y;
+            const int alpha = qAlpha(pixelOrNone(image, x - origin.x(), y - origin.y()));
+            const bool painted = tiles.contains(QPoint(x, y)) && within.contains(x, y);
+            ASSERT_TRUE(painted || alpha == 0 || !within.contains(x, y)) << "ink outside the tiles at " << x << ", " << y;
+            ASSERT_EQ(target.pixel(x, y), painted ? table[alpha] : sentinel) << x << ", " << y;
         }
     }
 }

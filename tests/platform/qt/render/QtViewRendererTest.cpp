@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vesk {
 namespace {
 
@@ -290,6 +292,94 @@ TEST_F(QtViewRendererTest, AFadeInBandsFillsItsInsideAndCopiesOnlyBlocksAroundIt
     ASSERT_TRUE(whole.render(screen, target));
     EXPECT_TRUE(test::withinOneLevel(collected.frame, target));
 }
+
+// Draws whatever it is given.
+class DrawingView : public View {
+public:
+    DrawingView(const Rect& frame, std::function<void(Painter&)> drawing)
+        : View(frame)
+        , m_drawing(std::move(drawing))
+    {
+    }
+    void draw(Painter& painter) override { m_drawing(painter); }
+
+private:
+    std::function<void(Painter&)> m_drawing;
+};
+
+// An opaque screen with a colour's rectangle, a ring in one colour and a drawing in two over it.
+struct SinkScene {
+    SinkScene()
+    {
+        screen.setLayerBackgroundColor(Color {0, 0, 0.3, 1});
+        bar = screen.addSubview(std::make_unique<View>(Rect {20, 20, 60, 10}));
+        bar->setLayerBackgroundColor(red);
+        ring = screen.addSubview(std::make_unique<DrawingView>(Rect {100, 40, 120, 120},
+            [](Painter& painter) { painter.strokeEllipse({10, 10, 100, 100}, 12, Color::white()); }));
+        twoColours = screen.addSubview(std::make_unique<DrawingView>(Rect {20, 120, 60, 60}, [](Painter& painter) {
+            painter.fillRect({0, 0, 60, 30}, Color {1, 1, 0, 1});
+            painter.fillRect({10, 30, 40, 30}, Color {0, 1, 0, 1});
+        }));
+    }
+
+    View screen {{0, 0, 300, 200}};
+    View* bar;
+    View* ring;
+    View* twoColours;
+};
+
+struct SinkCase {
+    const char* name;
+    std::function<void(SinkScene&, int step)> change;
+    bool leftToFills;  // whether the bands leave some of the change to the display server
+};
+
+class QtViewRendererSinks : public QtViewRendererTest, public testing::WithParamInterface<SinkCase> { };
+
+// Each renderer has a tree of its own: rendering one clears what changed in it.
+TEST_P(QtViewRendererSinks, TheWholeImageAndTheBandsGiveTheSamePixels)
+{
+    const SinkCase& sinkCase = GetParam();
+    SinkScene whole;
+    SinkScene banded;
+    QtViewRenderer bands(fonts);
+    QImage band(300, 64, QImage::Format_ARGB32_Premultiplied);
+    BandCollector collected(QSize(300, 200));
+    ASSERT_TRUE(renderer.render(whole.screen, target));
+    ASSERT_TRUE(bands.renderInBands(banded.screen, band, collected.sink()));
+    ASSERT_EQ(collected.frame, target);
+
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        sinkCase.change(whole, step);
+        sinkCase.change(banded, step);
+        collected.filled = QRegion();
+        ASSERT_TRUE(renderer.render(whole.screen, target));
+        ASSERT_TRUE(bands.renderInBands(banded.screen, band, collected.sink()));
+        EXPECT_EQ(collected.frame, target);
+        EXPECT_EQ(bands.paintedRegion(), renderer.paintedRegion());
+        EXPECT_EQ(!collected.filled.isEmpty(), sinkCase.leftToFills);
+        QImage fresh;
+        ASSERT_TRUE(QtViewRenderer(fonts).render(whole.screen, fresh));
+        EXPECT_TRUE(test::withinOneLevel(target, fresh));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, QtViewRendererSinks,
+    testing::Values(
+        SinkCase {"aColoursRectangleFades", [](SinkScene& scene, int step) { scene.bar->setAlpha(1 - 0.25 * step); }, true},
+        SinkCase {"aColoursRectangleMovesByWholePixels",
+            [](SinkScene& scene, int step) { scene.bar->setFrameOrigin({20.0 + 3 * step, 20}); }, true},
+        SinkCase {"aColoursRectangleMovesByAFraction",
+            [](SinkScene& scene, int step) { scene.bar->setFrameOrigin({20 + 0.4 * step, 20}); }, false},
+        SinkCase {"aRingInOneColourFades", [](SinkScene& scene, int step) { scene.ring->setAlpha(1 - 0.3 * step); }, true},
+        SinkCase {"aRingInOneColourMovesByAPixel",
+            [](SinkScene& scene, int step) { scene.ring->setFrameOrigin({100.0 + step, 40.0 - step}); }, false},
+        SinkCase {"aDrawingInTwoColoursFades", [](SinkScene& scene, int step) { scene.twoColours->setAlpha(1 - 0.3 * step); }, false},
+        SinkCase {"aColourChanges",
+            [](SinkScene& scene, int step) { scene.bar->setLayerBackgroundColor(Color {0, 0.3 * step, 0, 1}); }, false},
+        SinkCase {"aRingIsHiddenAndShown", [](SinkScene& scene, int step) { scene.ring->setHidden(step % 2 == 1); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk

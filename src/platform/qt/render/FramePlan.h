@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/qt/render/FadeTable.h"
+#include "platform/values/Color.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace vesk {
+
+class InkSpans;
+
+// What one frame paints, decided once when the tree is composited, for either way of carrying
+// it out: whole into an image of the frame, or band by band with the fills left to a display
+// server. It points into the renderer's layers, so it lasts until the renderer's next frame.
+struct FramePlan {
+    // A part of the frame in one colour, which a presenter can have its display server fill.
+    struct SolidFill {
+        QRegion area;
+        QRgb color;
+    };
+    // Receives one band of a frame: the band image's row r holds the frame's row `top` + r; the
+    // `fills` are to be filled first, then `area` (in frame pixels) copied from the band (it may
+    // overlap a fill, with the same colour). Nothing else of the band is current.
+    using BandSink = std::function<void(const QImage& band, int top, const QRegion& area, const std::vector<SolidFill>& fills)>;
+
+    // A layer as the frame composites it: a colour's rectangle or an image.
+    struct Composited {
+        QRectF deviceRect;
+        int level;  // the 8-bit opacity
+        std::variant<Color, const QImage*> content;
+
+        [[nodiscard]] double alpha() const { return level / 255.0; }
+    };
+    // A layer in one colour whose opacity alone changed: the tiles around its edges, painted by
+    // look-up (its opaque inside is a fill).
+    struct EdgeLookup {
+        const InkSpans* ink;
+        QPoint origin;  // of its image, in frame pixels
+        FadeTable table;
+    };
+    // An image in one colour that moved by whole pixels: the pixels where it differs from itself
+    // at the old place, painted by look-up.
+    struct MoveLookup {
+        const QImage* image;
+        QPoint origin;  // where it is now, in frame pixels
+        FadeTable table;
+        QRegion pixels;
+    };
+
+    // Into `target`, an image of the whole frame that holds the frame before.
+    void paint(QImage& target) const;
+    // Into `band`, as wide as the frame and as many rows high as it is, one band after another;
+    // each is handed to `show` before the next is painted.
+    void paintInBands(QImage& band, const BandSink& show) const;
+
+    QRect frame;
+    std::vector<Composited> layers;  // from the bottom up
+    QRegion composite;               // painted by compositing every layer
+    std::vector<SolidFill> fills;    // where a look-up gives one colour
+    std::vector<EdgeLookup> edgeLookups;
+    std::vector<MoveLookup> moveLookups;
+    QRegion painted;  // the pixels that change, in the frame
+};
+
+}  // namespace vesk
