@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/Presenter.h"
+
 #include <QBackingStore>
 #include <QImage>
 #include <QRegion>
@@ -8,23 +10,16 @@ class QWindow;
 
 namespace vesk {
 
-class QtViewRenderer;
-class View;
-
 // Puts rendered frames into a Qt window through its backing store, for every Qt platform where
 // the X11 presenter does not apply (Wayland above all). The whole frame is kept in device
 // pixels, and only what the renderer painted is copied into the backing store and flushed, so
 // a frame in which nothing changed costs the compositor nothing.
-class BackingStorePresenter {
+class BackingStorePresenter final : public Presenter {
 public:
     // The window must be a raster surface.
     explicit BackingStorePresenter(QWindow& window);
-    BackingStorePresenter(const BackingStorePresenter&) = delete;
-    BackingStorePresenter& operator=(const BackingStorePresenter&) = delete;
 
-    // Renders what changed in the tree under `root` into the window (shows the whole frame
-    // when `repaintAll`, as after an expose); whether anything was painted.
-    bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll);
+    bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll) override;
 
 private:
     // Copies `changed` (in device pixels) of the frame into the backing store and flushes it.

@@ -1,6 +1,8 @@
 #include "host/ScreenWindow.h"
 
+#include "host/BackingStorePresenter.h"
 #include "host/ScreenGeometry.h"
+#include "host/X11Presenter.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -25,6 +27,18 @@ bool isOnX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// The presenter for the platform that `window` is made on: X11 puts the frames into the window
+// with Xlib, every other platform through the window's backing store.
+std::variant<std::unique_ptr<Presenter>, std::string> openPresenter(QWindow& window)
+{
+    if (!isOnX11())
+        return std::make_unique<BackingStorePresenter>(window);
+    auto opened = X11Presenter::open(window.winId());
+    if (auto* error = std::get_if<std::string>(&opened))
+        return *error;
+    return std::move(std::get<std::unique_ptr<X11Presenter>>(opened));
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<ScreenWindow>, std::string> ScreenWindow::open(
@@ -33,14 +47,10 @@ std::variant<std::unique_ptr<ScreenWindow>, std::string> ScreenWindow::open(
     std::unique_ptr<ScreenWindow> window(new ScreenWindow(kind, screen, windowSize, std::move(onUserActivity)));
     window->setSurfaceType(QSurface::RasterSurface);
     window->create();
-    if (!isOnX11()) {
-        window->m_backingStorePresenter = std::make_unique<BackingStorePresenter>(*window);
-        return window;
-    }
-    auto presenter = X11Presenter::open(window->winId());
+    auto presenter = openPresenter(*window);
     if (auto* error = std::get_if<std::string>(&presenter))
         return *error;
-    window->m_x11Presenter = std::move(std::get<std::unique_ptr<X11Presenter>>(presenter));
+    window->m_presenter = std::move(std::get<std::unique_ptr<Presenter>>(presenter));
     return window;
 }
 
@@ -110,10 +120,7 @@ bool ScreenWindow::renderChanges(QtViewRenderer& renderer, View& root)
 {
     if (!isExposed())
         return false;
-    const bool repaintAll = std::exchange(m_needsFullPaint, false);
-    if (m_x11Presenter)
-        return m_x11Presenter->renderChanges(renderer, root, repaintAll);
-    return m_backingStorePresenter->renderChanges(renderer, root, repaintAll);
+    return m_presenter->renderChanges(renderer, root, std::exchange(m_needsFullPaint, false));
 }
 
 void ScreenWindow::setContextMenuHandler(std::function<void(const Point&, const QPoint&)> handler)

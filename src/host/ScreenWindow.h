@@ -1,8 +1,7 @@
 #pragma once
 
-#include "host/BackingStorePresenter.h"
+#include "host/Presenter.h"
 #include "host/Surface.h"
-#include "host/X11Presenter.h"
 
 #include <QPoint>
 #include <QWindow>
@@ -55,9 +54,8 @@ private:
     [[nodiscard]] Size sizeInDevicePixels() const;
 
     Kind m_kind;
-    // One of the two, by the platform.
-    std::unique_ptr<X11Presenter> m_x11Presenter;
-    std::unique_ptr<BackingStorePresenter> m_backingStorePresenter;
+    // The platform's, chosen when the window is made.
+    std::unique_ptr<Presenter> m_presenter;
     // The window's pixels were lost (it was not shown yet, or was covered): paint it whole.
     bool m_needsFullPaint = true;
     std::function<void()> m_onUserActivity;

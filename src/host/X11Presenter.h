@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Presenter.h"
 #include "host/X11GraphicsContext.h"
 #include "host/X11PixelFormat.h"
 
@@ -17,9 +18,6 @@ struct _XDisplay;
 
 namespace vesk {
 
-class QtViewRenderer;
-class View;
-
 // Puts rendered frames into an X11 window with Xlib, over a connection of its own. What
 // changed is rendered band by band into a strip that lies in memory shared with the X server
 // when the server offers that (MIT-SHM), so showing it copies nothing in this process, and no
@@ -28,19 +26,15 @@ class View;
 // does not take the painted 32-bit pixels (16-bit, 30-bit, other orders) gets the changed
 // pixels of each band converted into a second strip in its own layout, which is then the
 // shared one; the colours the server fills are converted alike.
-class X11Presenter {
+class X11Presenter final : public Presenter {
 public:
     // The window with that id (the root window when none) on the display of $DISPLAY; the text
     // of what failed otherwise. The window's visual must be TrueColor in a layout that a QImage
     // format holds (X11PixelFormat).
     [[nodiscard]] static std::variant<std::unique_ptr<X11Presenter>, std::string> open(std::optional<unsigned long> windowId);
-    ~X11Presenter();
-    X11Presenter(const X11Presenter&) = delete;
-    X11Presenter& operator=(const X11Presenter&) = delete;
+    ~X11Presenter() override;
 
-    // Renders what changed in the tree under `root` into the window (everything when
-    // `repaintAll`, as after an expose); whether anything was painted.
-    bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll);
+    bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll) override;
 
     [[nodiscard]] _XDisplay* display() const { return m_display.get(); }
     [[nodiscard]] unsigned long window() const { return m_window; }

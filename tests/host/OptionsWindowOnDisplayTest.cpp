@@ -1,10 +1,9 @@
 // vesk-saver --options as a user and a screen reader meet it: the real window on the X display,
 // read and driven through AT-SPI, changing a saver that runs in another process.
 #include "SaverProgramTest.h"
+#include "SessionBus.h"
 #include "X11Probe.h"
 
-#include "platform/qt/app/DBusNotificationCenter.h"
-#include "saver/settings/SettingsDomain.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
 #include "support/QtTestLoop.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -84,7 +82,7 @@ protected:
     void SetUp() override
     {
         probe = test::X11Probe::open();
-        if (!probe || !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        if (!probe || !test::SessionBus::isThere())
             GTEST_SKIP() << "needs an X display and a D-Bus session bus (run through scripts/test)";
         // Qt joins the accessibility bus only if it is there when the program starts.
         const auto bus = read({"bus"});
@@ -235,9 +233,7 @@ TEST_F(OptionsWindowOnDisplayTest, ChoosingTheClockAndPressingEscapeChangesASave
 TEST_F(OptionsWindowOnDisplayTest, DoneAnnouncesAWeatherOnlyChangeOnTheSessionBusBeforeTheProcessEnds)
 {
     cacheFreshTemperature(21.6);
-    DBusNotificationCenter center;
-    int announced = 0;
-    center.addObserver(SettingsDomain::settingsChangedNotification, this, [&announced] { ++announced; });
+    test::SessionBus bus;
     test::ChildProcess options({saver, "--options"});
     const auto toggled = readWindowOf(options, {"toggle", "Show Feels Like"});
     ASSERT_EQ(toggled.status, 0) << toggled.errors << options.errors();
@@ -247,8 +243,7 @@ TEST_F(OptionsWindowOnDisplayTest, DoneAnnouncesAWeatherOnlyChangeOnTheSessionBu
     const auto pressed = readWindowOf(options, {"press", "Done"});
     ASSERT_EQ(pressed.status, 0) << pressed.errors;
     EXPECT_EQ(exitStatusOf(options), 0) << options.errors();
-    EXPECT_TRUE(loop.runUntil([&announced] { return announced > 0; }, 20'000));
-    center.removeObserver(this);
+    EXPECT_TRUE(bus.settingsChangeArrives(20'000));
 }
 
 }  // namespace
