@@ -108,12 +108,11 @@ void Installer::selectInXScreenSaver()
         throw InstallerError("Couldn't select vesk in XScreenSaver: the path " + executable + " holds a line break.");
     refuseDanglingLink(m_paths.xscreensaverPath);
     Data bytes;
-    const bool hadPreferences = exists(m_paths.xscreensaverPath);
-    if (hadPreferences) {
-        if (const auto error = Files::read(m_paths.xscreensaverPath, bytes))
-            throw InstallerError(failure("read", m_paths.xscreensaverPath, error));
+    const auto readError = Files::readRegular(m_paths.xscreensaverPath, XScreenSaverPreferences::maxBytes, bytes);
+    if (readError && readError != std::errc::no_such_file_or_directory)
+        throw InstallerError(failure("read", m_paths.xscreensaverPath, readError));
+    if (!readError)
         Backups::write(m_paths.backupFolder, "xscreensaver-backup-", "", bytes, m_clock);
-    }
     XScreenSaverPreferences preferences(std::string(bytes.begin(), bytes.end()));
     preferences.selectVesk(executable);
     const auto& text = preferences.text();

@@ -30,7 +30,9 @@ public:
     // Records the saver in the classic per-host screen-saver preference; never fails.
     void selectLegacyModule();
     // Makes the installed saver the one program XScreenSaver runs; the old preferences file is
-    // kept in the backup folder. A preferences link that points to nothing is an error.
+    // kept in the backup folder. A preferences link that points to nothing is an error, and so
+    // is anything but a regular file of at most XScreenSaverPreferences::maxBytes: either is
+    // left as it is, with no backup.
     void selectInXScreenSaver();
 
     // What XScreenSaver's entry runs: the packaged saver, else a link to the installed one on a

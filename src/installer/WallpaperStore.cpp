@@ -6,8 +6,6 @@
 #include "platform/plist/MutablePlistNode.h"
 #include "platform/http/FileURL.h"
 
-#include <filesystem>
-
 namespace vesk {
 
 namespace {
@@ -21,18 +19,24 @@ bool isDictionary(PlistNode node)
     return node.type() == PlistNode::Type::Dict;
 }
 
-bool storeExists(const std::string& path)
+// Nothing there, or no folder that could hold it: no store.
+bool isAbsence(const std::error_code& error)
 {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
-// A store larger than any property list we parse is refused before it is read into memory.
-bool storeIsTooLarge(const std::string& path)
+// Reads the store, never more than any property list we parse; false when there is none.
+// Throws InstallerError when there is one that cannot be read.
+bool readStore(const std::string& path, Data& bytes)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return !error && size > PropertyList::maxBytes;
+    const auto error = Files::readRegular(path, PropertyList::maxBytes, bytes);
+    if (!error)
+        return true;
+    if (isAbsence(error))
+        return false;
+    if (error == std::errc::file_too_large)
+        throw InstallerError(notAPropertyListMessage);
+    throw InstallerError("Couldn't read " + path + ": " + error.message() + ".");
 }
 
 // The configuration of the saver choice: a binary property list naming the saver bundle.
@@ -111,13 +115,9 @@ std::int64_t countVeskSlots(PlistNode root)
 
 std::int64_t WallpaperStore::rewriteWallpaperStore()
 {
-    if (!storeExists(m_paths.storePath))
-        return 0;
-    if (storeIsTooLarge(m_paths.storePath))
-        throw InstallerError(notAPropertyListMessage);
     Data bytes;
-    if (const auto error = Files::read(m_paths.storePath, bytes))
-        throw InstallerError("Couldn't read " + m_paths.storePath + ": " + error.message() + ".");
+    if (!readStore(m_paths.storePath, bytes))
+        return 0;
     Backups::write(m_paths.backupFolder, "wallpaper-store-backup-", ".plist", bytes, m_clock);
 
     auto store = PropertyList::parse(bytes);
@@ -141,7 +141,7 @@ std::int64_t WallpaperStore::rewriteWallpaperStore()
 std::int64_t WallpaperStore::veskSlotCount() const
 {
     Data bytes;
-    if (storeIsTooLarge(m_paths.storePath) || Files::read(m_paths.storePath, bytes))
+    if (Files::readRegular(m_paths.storePath, PropertyList::maxBytes, bytes))
         return 0;
     const auto store = PropertyList::parse(bytes);
     if (!store || !isDictionary(store->root()))

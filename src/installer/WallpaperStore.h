@@ -17,7 +17,8 @@ public:
     // Backs the store up, puts the saver's node into every existing slot and writes the store
     // back in binary form. Returns the number of slots set; 0, touching nothing, when there is
     // no store. Throws InstallerError, leaving the store as it was, when the store cannot be
-    // parsed safely or its binary form would not read back as the tree meant to be written.
+    // parsed safely or its binary form would not read back as the tree meant to be written;
+    // one that cannot be read (not a regular file, a link loop, too large) is not backed up either.
     std::int64_t rewriteWallpaperStore();
 
     // How many slots of the store on disk point to the saver; 0 when it cannot be read.

@@ -70,6 +70,12 @@ bool endsInContinuation(std::string_view physicalLine)
     return run % 2 == 1;
 }
 
+// An escaped carriage return: followed by a line feed, it reads as a line continuation.
+bool endsInEscapedCarriageReturn(std::string_view text)
+{
+    return text.ends_with('\r') && endsInContinuation(text);
+}
+
 std::vector<Record> splitRecords(const std::string& text)
 {
     std::vector<Record> records;
@@ -425,6 +431,11 @@ std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::stri
         placed = entries;
     }
     applyEdits(programs.raw, edits);
+    // A dropped last entry can leave the value ending in an escaped carriage return, which a
+    // line feed after it would make a continuation into the next line; an escaped newline
+    // after it keeps the record as it was and adds only an empty entry.
+    if (programs.lineBreak == "\n" && endsInEscapedCarriageReturn(programs.raw))
+        programs.raw += "\\n";
     return *placed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
         std::string name;
         std::string command;
     };
+
+    // The largest file the installer reads: XScreenSaver's own are a few kilobytes.
+    static constexpr std::size_t maxBytes = std::size_t { 16 } << 20;
 
     explicit XScreenSaverPreferences(std::string text);
 

@@ -1,3 +1,4 @@
+#include "SpecialFiles.h"
 #include "StoreFixtures.h"
 
 #include "installer/XScreenSaverPreferences.h"
@@ -10,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 
 namespace vesk {
 namespace {
@@ -46,9 +48,19 @@ protected:
     {
         const test::ScopedEnvironment homeFolder("HOME", home.path());
         const test::ScopedEnvironment website("VESK_WEBSITE_URL", "https://vesk.example");
-        std::vector<std::string> command = { executable.string() };
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return test::ChildProcess::run(command);
+        return test::ChildProcess::run(command(arguments));
+    }
+
+    // As run(), for a run that could hang: one still going after the guard is ended, and fails.
+    test::ChildProcess::Result runGuarded(const std::vector<std::string>& arguments)
+    {
+        const test::ScopedEnvironment homeFolder("HOME", home.path());
+        const test::ScopedEnvironment website("VESK_WEBSITE_URL", "https://vesk.example");
+        test::ChildProcess installer(command(arguments));
+        if (!test::waitUntil([&] { return !installer.isRunning(); }))
+            ADD_FAILURE() << "the installer still runs";
+        const int status = installer.terminate();
+        return { status, installer.output(), installer.errors() };
     }
 
     [[nodiscard]] std::vector<std::string> backups() const
@@ -57,6 +69,13 @@ protected:
         for (const auto& entry : fs::directory_iterator(home.path() + "/Library/Application Support/vesk"))
             names.push_back(entry.path().filename().string());
         return names;
+    }
+
+    [[nodiscard]] std::vector<std::string> command(const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> command = { executable.string() };
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return command;
     }
 
     test::TemporaryFolder home;
@@ -149,6 +168,56 @@ TEST_P(InstallerHostileStoreTest, IsOneErrorLineAndTheStoreIsLeftAsItWas)
 INSTANTIATE_TEST_SUITE_P(Stores, InstallerHostileStoreTest, testing::ValuesIn(test::StoreFixtures::hostileStores()),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The most memory any program this test ran has used at once, the installer among them.
+std::size_t largestChildMemory()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+class InstallerSpecialFileExecutableTest : public InstallerExecutableTest,
+                                            public testing::WithParamInterface<test::SpecialFiles::SpecialFile> {
+protected:
+    void SetUp() override { giveTheBundleASaver(); }
+
+    std::string xscreensaverPath = home.path() + "/.xscreensaver";
+};
+
+TEST_P(InstallerSpecialFileExecutableTest, AsThePreferencesFileIsOneErrorLineAndNothingIsWritten)
+{
+    GetParam().make(xscreensaverPath);
+    const std::string before = test::SpecialFiles::whatIsAt(xscreensaverPath);
+
+    const auto outcome = runGuarded({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: " + GetParam().errorFor(xscreensaverPath) + "\n");
+    EXPECT_LT(largestChildMemory(), PropertyList::maxBytes);
+    EXPECT_EQ(test::SpecialFiles::whatIsAt(xscreensaverPath), before);
+    EXPECT_FALSE(fs::exists(home.path() + "/Library/Application Support/vesk"));
+}
+
+TEST_P(InstallerSpecialFileExecutableTest, AsTheStoreIsOneErrorLineAndNothingIsWritten)
+{
+    GetParam().make(storePath);
+    const std::string before = test::SpecialFiles::whatIsAt(storePath);
+
+    const auto outcome = runGuarded({ "--apply" });
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "error: " + GetParam().errorFor(storePath) + "\n");
+    EXPECT_LT(largestChildMemory(), PropertyList::maxBytes);
+    EXPECT_EQ(test::SpecialFiles::whatIsAt(storePath), before);
+    EXPECT_EQ(test::SpecialFiles::whatIsAt(fs::path(storePath).parent_path().string()), "folder: Index.plist");
+    EXPECT_FALSE(fs::exists(home.path() + "/Library/Application Support/vesk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialFiles, InstallerSpecialFileExecutableTest, testing::ValuesIn(test::SpecialFiles::specialFiles()),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)
 {
     giveTheBundleASaver();
@@ -205,18 +274,22 @@ TEST_F(InstallerExecutableTest, WithoutADisplayOnlyApplyRuns)
     EXPECT_FALSE(fs::exists(home.path() + "/asked"));
 }
 
-// A stock X session runs no XScreenSaver daemon and starts none at login.
+// A stock X session runs no XScreenSaver daemon and starts none at login. Each test has a
+// session bus of its own: what one puts on it, such as another screen saver, no other sees.
 class InstallerDaemonExecutableTest : public InstallerExecutableTest {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-            GTEST_SKIP() << "needs a D-Bus session bus (run through scripts/test)";
+        ASSERT_TRUE(test::waitUntil([&] { return sessionBus.output().find('\n') != std::string::npos; })) << sessionBus.errors();
+        const std::string address = sessionBus.output();
+        sessionBusAddress.emplace("DBUS_SESSION_BUS_ADDRESS", address.substr(0, address.find('\n')));
         giveTheBundleASaver();
         programs.xscreensaverRuns(false);
         programs.add("xscreensaver", "echo \"$@\" > \"$HOME/xscreensaver-started\"");
     }
 
+    test::ChildProcess sessionBus { { "dbus-daemon", "--session", "--nofork", "--print-address" } };
+    std::optional<test::ScopedEnvironment> sessionBusAddress;
     test::TemporaryFolder systemConfig;
     test::ScopedEnvironment configDirs { "XDG_CONFIG_DIRS", systemConfig.path() };
     test::ScopedEnvironment display { "DISPLAY", ":0" };

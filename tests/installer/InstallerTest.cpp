@@ -1,4 +1,5 @@
 #include "FakeSystemTools.h"
+#include "SpecialFiles.h"
 #include "StoreFixtures.h"
 
 #include "installer/Installer.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vesk {
@@ -211,6 +213,20 @@ TEST_F(InstallerTest, SelectsTheInstalledSaverInXScreenSaverAndKeepsTheOldFile)
     EXPECT_EQ(readFile(paths.backupFolder + "/xscreensaver-backup-2024-05-01T09:30:00Z"), mine);
 }
 
+// Each installation once added a line feed to this file.
+TEST_F(InstallerTest, ASecondInstallationLeavesThePreferencesFileByteForByte)
+{
+    writeFile(paths.xscreensaverPath, "programs:/bin/vesk-saver\\n\\\r\\n/bin/vesk-saver");
+    installer.applyEverything();
+    const std::string once = readFile(paths.xscreensaverPath);
+
+    installer.applyEverything();
+
+    EXPECT_EQ(readFile(paths.xscreensaverPath), once);
+    EXPECT_EQ(XScreenSaverPreferences(once).programs().size(), 1u);
+    EXPECT_EQ(backupCount("xscreensaver-backup-"), 2u);
+}
+
 // XScreenSaver runs a command whose first word is a file, and its settings find the saver's
 // description and preview by that word's file name.
 TEST_F(InstallerTest, XScreenSaverRunsTheSaverByAPathWithoutSpacesWhereOneCanBeMade)
@@ -269,6 +285,63 @@ TEST_F(InstallerTest, ADanglingPreferencesLinkIsAnErrorThatNamesItAndIsLeftAlone
     EXPECT_TRUE(fs::is_symlink(paths.xscreensaverPath));
     EXPECT_EQ(fs::read_symlink(paths.xscreensaverPath), target);
     EXPECT_FALSE(fs::exists(home.path() + "/dotfiles"));
+    EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
+}
+
+// A file where a folder of the store's path should be leaves no room for a store.
+TEST_F(InstallerTest, AStoreBehindAFileWhereItsFolderShouldBeIsNoStore)
+{
+    writeFile(home.path() + "/Library/Application Support/com.apple.wallpaper", "a file where a folder should be");
+
+    EXPECT_EQ(installer.applyEverything(), 0);
+
+    EXPECT_EQ(readFile(home.path() + "/Library/Application Support/com.apple.wallpaper"), "a file where a folder should be");
+    EXPECT_EQ(backupCount("wallpaper-store-backup-"), 0u);
+}
+
+class InstallerSpecialFileTest : public InstallerTest, public ::testing::WithParamInterface<test::SpecialFiles::SpecialFile> { };
+
+TEST_P(InstallerSpecialFileTest, AsThePreferencesFileIsAnErrorThatNamesItAndNothingIsWritten)
+{
+    GetParam().make(paths.xscreensaverPath);
+    const std::string before = test::SpecialFiles::whatIsAt(paths.xscreensaverPath);
+
+    const std::string error = test::SpecialFiles::errorOf([this] { installer.applyEverything(); }, paths.xscreensaverPath);
+
+    EXPECT_EQ(error, GetParam().errorFor(paths.xscreensaverPath));
+    EXPECT_EQ(test::SpecialFiles::whatIsAt(paths.xscreensaverPath), before);
+    EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
+}
+
+TEST_P(InstallerSpecialFileTest, AsTheStoreIsAnErrorThatNamesItAndNothingIsWritten)
+{
+    GetParam().make(paths.storePath);
+    const std::string before = test::SpecialFiles::whatIsAt(paths.storePath);
+
+    const std::string error = test::SpecialFiles::errorOf([this] { installer.applyEverything(); }, paths.storePath);
+
+    EXPECT_EQ(error, GetParam().errorFor(paths.storePath));
+    EXPECT_EQ(test::SpecialFiles::whatIsAt(paths.storePath), before);
+    EXPECT_EQ(test::SpecialFiles::whatIsAt(fs::path(paths.storePath).parent_path().string()), "folder: Index.plist");
+    EXPECT_EQ(backupCount("wallpaper-store-backup-"), 0u);
+    EXPECT_EQ(std::count_if(tools.runs.begin(), tools.runs.end(), [](const auto& run) { return run.program == "/usr/bin/killall"; }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialFiles, InstallerSpecialFileTest, ::testing::ValuesIn(test::SpecialFiles::specialFiles()),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerTest, APreferencesFileLargerThanAnyOfXScreenSaversIsAnErrorAndKeptUnread)
+{
+    writeFile(paths.xscreensaverPath, "lock:\tTrue\n");
+    fs::resize_file(paths.xscreensaverPath, XScreenSaverPreferences::maxBytes + 1);
+
+    try {
+        installer.selectInXScreenSaver();
+        FAIL() << "no error";
+    } catch (const InstallerError& error) {
+        EXPECT_EQ(std::string(error.what()), "Couldn't read " + paths.xscreensaverPath + ": File too large.");
+    }
+    EXPECT_EQ(fs::file_size(paths.xscreensaverPath), XScreenSaverPreferences::maxBytes + 1);
     EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
 }
 

@@ -96,8 +96,9 @@ TEST_F(XScreenSaverDaemonTest, AnEntryTheUserOrTheSystemHasIsKept)
 
         EXPECT_EQ(state.kind, Kind::Started) << existing;
         EXPECT_EQ(readFile(existing), "[Desktop Entry]\nExec=xscreensaver -nosplash\nHidden=true\n") << existing;
-        if (existing != userEntry())
+        if (existing != userEntry()) {
             EXPECT_FALSE(fs::exists(userEntry()));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace vesk {
@@ -300,6 +301,46 @@ TEST_P(XScreenSaverHostileFileTest, ASecondInstallationKeepsEveryEntry)
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, XScreenSaverHostileFileTest, ::testing::ValuesIn(hostileFiles),
     [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
+
+// Files that a second installation, reading what the first wrote, once changed again.
+struct ReinstalledFile {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const ReinstalledFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+const ReinstalledFile reinstalledFiles[] = {
+    // Dropping the second entry of the saver left an escaped carriage return last, which the
+    // line feed after it made a line continuation; each installation added one more line feed.
+    { "AnEscapedCarriageReturnBeforeADroppedLastEntry", "programs:/bin/vesk-saver\\n\\\r\\n/bin/vesk-saver" },
+    // Before a "\r\n" break the same ending is no continuation and stays as it is.
+    { "AnEscapedCarriageReturnBeforeACrLfAtTheEnd", "programs:\\\r\r" },
+};
+
+class XScreenSaverReinstalledFileTest : public ::testing::TestWithParam<ReinstalledFile> { };
+
+TEST_P(XScreenSaverReinstalledFileTest, IsLeftByteForByteByASecondInstallation)
+{
+    for (const std::string path : { saver, "/home/ann/.local/share/vesk/vesk-saver" }) {
+        XScreenSaverPreferences first(GetParam().text);
+        first.selectVesk(path);
+        XScreenSaverPreferences second(first.text());
+
+        second.selectVesk(path);
+
+        EXPECT_EQ(second.text(), first.text()) << path;
+        const auto programs = second.programs();
+        EXPECT_EQ(std::count_if(programs.begin(), programs.end(), XScreenSaverPreferences::runsVesk), 1) << path;
+        EXPECT_EQ(second.value("selected"), "0") << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReinstalledFiles, XScreenSaverReinstalledFileTest, ::testing::ValuesIn(reinstalledFiles),
+    [](const ::testing::TestParamInfo<ReinstalledFile>& info) { return std::string(info.param.name); });
 
 TEST(XScreenSaverPreferencesTest, AnEscapedBackslashAtTheEndOfALineStaysInItsValue)
 {

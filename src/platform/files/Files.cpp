@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -170,25 +171,53 @@ std::error_code swapIn(const std::string& temporary, const std::string& destinat
     return std::make_error_code(std::errc::device_or_resource_busy);
 }
 
+// Why a file would not open for reading: that it is no regular file where that is so (a socket,
+// a device without its driver or one only root may open), else the open's own error.
+std::error_code openFailure(const std::string& path)
+{
+    const auto error = lastError();
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return FileError::notARegularFile;
+    return error;
+}
+
 }  // namespace
 
-std::error_code read(const std::string& path, Data& bytes)
+std::error_code readRegular(const std::string& path, std::size_t limit, Data& bytes)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isOpen())
-        return lastError();
     bytes.clear();
+    // Without O_NONBLOCK, opening a pipe would wait for a writer; fstat then refuses it unread.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen())
+        return openFailure(path);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        return lastError();
+    if (!S_ISREG(status.st_mode))
+        return FileError::notARegularFile;
+    if (static_cast<std::uintmax_t>(status.st_size) > limit)
+        return std::make_error_code(std::errc::file_too_large);
     std::uint8_t chunk[65536];
     while (true) {
-        const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
+        // One byte past the limit tells a file that is too large from one that just fits.
+        const std::size_t room = limit - bytes.size();
+        const std::size_t wanted = room < sizeof chunk ? room + 1 : sizeof chunk;
+        const ssize_t count = ::read(file.get(), chunk, wanted);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return lastError();
+            const auto error = lastError();
+            bytes.clear();
+            return error;
         }
         if (count == 0)
             return {};
         bytes.insert(bytes.end(), chunk, chunk + count);
+        if (bytes.size() > limit) {
+            bytes.clear();
+            return std::make_error_code(std::errc::file_too_large);
+        }
     }
 }
 

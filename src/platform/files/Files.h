@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/files/FileError.h"
 #include "platform/values/Data.h"
 
+#include <cstddef>
 #include <string>
 #include <system_error>
 
@@ -13,8 +15,11 @@ namespace vesk {
 // killed), never those of a running process nor any other file.
 namespace Files {
 
-// Reads every byte of the file into `bytes`.
-[[nodiscard]] std::error_code read(const std::string& path, Data& bytes);
+// Reads the regular file at `path` (a symbolic link is followed) into `bytes`. Anything else,
+// a pipe, a device, a socket or a folder, fails with FileError::notARegularFile without being
+// read or waited for; a file of more than `limit` bytes fails with file_too_large, also when
+// its size said less (as files under /proc do). On a failure `bytes` is left empty.
+[[nodiscard]] std::error_code readRegular(const std::string& path, std::size_t limit, Data& bytes);
 
 // Writes `bytes` to a new file that only its owner may read (it keeps copies of the user's
 // own files). The bytes are flushed to a temporary first and appear under `path` only whole;

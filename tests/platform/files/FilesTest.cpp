@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <ostream>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,11 +31,25 @@ Data bytes(const std::string& text)
     return { text.begin(), text.end() };
 }
 
+constexpr std::size_t megabyte = std::size_t { 1 } << 20;
+
 std::string contents(const std::string& path)
 {
     Data read;
-    EXPECT_FALSE(Files::read(path, read));
+    EXPECT_FALSE(Files::readRegular(path, megabyte, read));
     return { read.begin(), read.end() };
+}
+
+// Reads on a thread of its own, so that a read that waits on a pipe fails the test instead of
+// hanging it: a writer that comes and goes after the guard ends the wait.
+std::error_code readWithGuard(const std::string& path, std::size_t limit, Data& bytes)
+{
+    auto reading = std::async(std::launch::async, [&] { return Files::readRegular(path, limit, bytes); });
+    if (reading.wait_for(std::chrono::seconds(15)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read of " << path << " waited";
+        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    return reading.get();
 }
 
 // Runs `write` in a child process that the kernel kills (SIGXFSZ) once a file it writes grows
@@ -145,7 +166,102 @@ TEST_F(FilesTest, WriteNewMakesAFileOnlyItsOwnerCanRead)
 TEST_F(FilesTest, ReadingAMissingFileReportsTheError)
 {
     Data read;
-    EXPECT_EQ(Files::read(folder.file("absent"), read), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(Files::readRegular(folder.file("absent"), megabyte, read), std::errc::no_such_file_or_directory);
+}
+
+TEST_F(FilesTest, AReadTakesAFileOfTheLimitAndRefusesOneByteMore)
+{
+    put(folder.file("fits"), "12345");
+    put(folder.file("larger"), "123456");
+    Data read;
+
+    EXPECT_FALSE(Files::readRegular(folder.file("fits"), 5, read));
+    EXPECT_EQ(std::string(read.begin(), read.end()), "12345");
+    EXPECT_EQ(Files::readRegular(folder.file("larger"), 5, read), std::errc::file_too_large);
+    EXPECT_TRUE(read.empty());
+}
+
+// Files under /proc say they are empty and hold more.
+TEST_F(FilesTest, AReadStopsAtTheLimitWhereTheSizeSaidLess)
+{
+    ASSERT_EQ(fs::file_size("/proc/self/status"), 0u);
+    Data read;
+
+    EXPECT_EQ(Files::readRegular("/proc/self/status", 16, read), std::errc::file_too_large);
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(Files::readRegular("/proc/self/status", megabyte, read));
+    EXPECT_EQ(std::string(read.begin(), read.end()).substr(0, 5), "Name:");
+}
+
+TEST_F(FilesTest, AReadFollowsALinkToARegularFile)
+{
+    put(folder.file("xscreensaver"), "lock: True");
+    fs::create_symlink(folder.file("xscreensaver"), folder.file(".xscreensaver"));
+
+    EXPECT_EQ(contents(folder.file(".xscreensaver")), "lock: True");
+}
+
+// What may stand where a regular file is expected, and the error its read ends with.
+struct IrregularFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::error_code error;
+};
+
+void PrintTo(const IrregularFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+void makeFifo(const std::string& path)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+
+void makeSocket(const std::string& path)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+const IrregularFile irregularFiles[] = {
+    { "Fifo", makeFifo, FileError::notARegularFile },
+    { "LinkToDevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, FileError::notARegularFile },
+    { "LinkToDevUrandom", [](const std::string& path) { fs::create_symlink("/dev/urandom", path); }, FileError::notARegularFile },
+    { "Folder", [](const std::string& path) { fs::create_directory(path); }, FileError::notARegularFile },
+    { "Socket", makeSocket, FileError::notARegularFile },
+    { "LinkLoop", [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
+        std::make_error_code(std::errc::too_many_symbolic_link_levels) },
+    { "DanglingLink", [](const std::string& path) { fs::create_symlink("absent", path); },
+        std::make_error_code(std::errc::no_such_file_or_directory) },
+};
+
+class IrregularFileTest : public FilesTest, public ::testing::WithParamInterface<IrregularFile> { };
+
+TEST_P(IrregularFileTest, IsRefusedUnreadWithoutWaiting)
+{
+    const auto path = folder.file("Index.plist");
+    GetParam().make(path);
+    Data read;
+
+    EXPECT_EQ(readWithGuard(path, megabyte, read), GetParam().error);
+
+    EXPECT_TRUE(read.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IrregularFileTest, ::testing::ValuesIn(irregularFiles),
+    [](const ::testing::TestParamInfo<IrregularFile>& info) { return std::string(info.param.name); });
+
+// The message ends a sentence such as "Couldn't read PATH: ...".
+TEST(FileErrorTest, SaysWhatIsWrongWithTheFile)
+{
+    EXPECT_EQ(std::error_code(FileError::notARegularFile).message(), "it is not a regular file");
 }
 
 TEST_F(FilesTest, AWriteNewKilledMidwayLeavesNothingUnderTheNameAndTheNextWriteRemovesItsTemporary)
