@@ -5,12 +5,26 @@
 #include "platform/http/Url.h"
 #include "saver/options/VersionComparison.h"
 
+#include <algorithm>
 
 namespace vesk {
 
-UpdateCheck::UpdateCheck(HttpClient& client, MainQueue& mainQueue)
+namespace {
+
+// Line breaks would cut the notice, and other control characters or bytes outside ASCII (line
+// separators, direction overrides) could garble it; the site's versions need none of them.
+bool isVersionText(const std::string& text)
+{
+    return !text.empty() && text.size() <= UpdateCheck::maximumVersionLength
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+}  // namespace
+
+UpdateCheck::UpdateCheck(HttpClient& client, MainQueue& mainQueue, double timeoutSeconds)
     : m_client(client)
     , m_mainQueue(mainQueue)
+    , m_timeoutSeconds(timeoutSeconds)
 {
 }
 
@@ -22,7 +36,7 @@ void UpdateCheck::check(const std::string& website, const std::string& running, 
     // Unlike the weather requests, the manifest is asked for without any header of ours.
     HttpRequest request;
     request.url = url->text();
-    request.timeoutSeconds = timeoutSeconds;
+    request.timeoutSeconds = m_timeoutSeconds;
     m_client.send(std::move(request), [this, watch = m_lifetime.watch(), running, newer = std::move(newer)](HttpResult result) {
         if (!result.body)
             return;
@@ -63,7 +77,10 @@ std::optional<std::string> UpdateCheck::latestVersion(const std::string& body)
     const auto json = StrictJson::parse(body);
     if (!json || !json->is_object())
         return std::nullopt;
-    return StrictJson::requiredText(*json, "mac");
+    auto version = StrictJson::requiredText(*json, "mac");
+    if (!version || !isVersionText(*version))
+        return std::nullopt;
+    return version;
 }
 
 }  // namespace vesk

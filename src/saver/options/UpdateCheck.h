@@ -4,6 +4,7 @@
 #include "platform/runtime/OwnerLifetime.h"
 #include "platform/http/HttpClient.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,8 +22,9 @@ public:
     static constexpr double timeoutSeconds = 8;
     static constexpr const char* manifestPath = "/version.json";
     static constexpr const char* downloadPath = "/download.html";
+    static constexpr std::size_t maximumVersionLength = 32;  // bytes
 
-    UpdateCheck(HttpClient& client, MainQueue& mainQueue);
+    UpdateCheck(HttpClient& client, MainQueue& mainQueue, double timeoutSeconds = UpdateCheck::timeoutSeconds);
     ~UpdateCheck() { m_lifetime.end(); }
     UpdateCheck(const UpdateCheck&) = delete;
     UpdateCheck& operator=(const UpdateCheck&) = delete;
@@ -36,12 +38,15 @@ public:
     [[nodiscard]] static std::optional<std::string> downloadPage(const std::string& website);
     // CFBundleShortVersionString of the running program's bundle, or "0".
     [[nodiscard]] static std::string runningVersion();
-    // The "mac" member of a manifest body, if it is a JSON object with that text member.
+    // The "mac" member of a manifest body, if it is a JSON object with that text member and the
+    // text is a version: 1 to 32 bytes of printable ASCII, which the notice shows whole on its
+    // one line.
     [[nodiscard]] static std::optional<std::string> latestVersion(const std::string& body);
 
 private:
     HttpClient& m_client;
     MainQueue& m_mainQueue;
+    double m_timeoutSeconds;
     OwnerLifetime m_lifetime;
 };
 

@@ -37,7 +37,7 @@ void PlaceSearch::geocode(const std::string& query, GeocodeCompletion completion
         m_sender.deliver<std::optional<GeocodeResult>>(completion, std::nullopt);
         return;
     }
-    m_sender.sendWhileAlive(RequestSender::request(url->text()), [this, query, completion](const HttpResult& result) {
+    m_sender.sendWhileAlive(m_sender.request(url->text()), [this, query, completion](const HttpResult& result) {
         m_sender.deliver(completion, bestHit(result, query));
     });
 }
@@ -49,7 +49,7 @@ void PlaceSearch::approximatePlace(PlaceCompletion completion)
         m_sender.deliver<std::optional<ApproximatePlace>>(completion, std::nullopt);
         return;
     }
-    m_sender.sendWhileAlive(RequestSender::request(url->text()), [this, completion](const HttpResult& result) {
+    m_sender.sendWhileAlive(m_sender.request(url->text()), [this, completion](const HttpResult& result) {
         m_sender.deliver(completion,
             RequestSender::hasUsableBody(result) ? IpLocationAnswer::readPlace(*result.body) : std::nullopt);
     });

@@ -4,9 +4,10 @@
 
 namespace vesk {
 
-RequestSender::RequestSender(HttpClient& client, MainQueue& mainQueue)
+RequestSender::RequestSender(HttpClient& client, MainQueue& mainQueue, double timeoutSeconds)
     : m_client(client)
     , m_mainQueue(mainQueue)
+    , m_timeoutSeconds(timeoutSeconds)
 {
 }
 
@@ -35,11 +36,11 @@ const std::string& RequestSender::userAgent()
     return text;
 }
 
-HttpRequest RequestSender::request(const std::string& url)
+HttpRequest RequestSender::request(const std::string& url) const
 {
     HttpRequest request;
     request.url = url;
-    request.timeoutSeconds = requestTimeoutSeconds;
+    request.timeoutSeconds = m_timeoutSeconds;
     request.headers.emplace_back("User-Agent", userAgent());
     request.cachePolicy = HttpRequest::CachePolicy::ReloadIgnoringLocalCacheData;
     return request;

@@ -24,7 +24,8 @@ public:
 
     static constexpr double requestTimeoutSeconds = 8;
 
-    RequestSender(HttpClient& client, MainQueue& mainQueue);
+    // `timeoutSeconds` is how long each request may take.
+    RequestSender(HttpClient& client, MainQueue& mainQueue, double timeoutSeconds = requestTimeoutSeconds);
     ~RequestSender() { stop(); }
     RequestSender(const RequestSender&) = delete;
     RequestSender& operator=(const RequestSender&) = delete;
@@ -41,8 +42,8 @@ public:
     // "vesk-screensaver/VERSION (CONTACT-URL; SUPPORT-EMAIL)"
     [[nodiscard]] static const std::string& userAgent();
 
-    // GET with the product's User-Agent, an 8 s time-out and no local cache.
-    [[nodiscard]] static HttpRequest request(const std::string& url);
+    // GET with the product's User-Agent, the sender's time-out and no local cache.
+    [[nodiscard]] HttpRequest request(const std::string& url) const;
     // A body that arrived whole; the status is judged by each caller.
     [[nodiscard]] static bool hasUsableBody(const HttpResult& result);
 
@@ -62,6 +63,7 @@ public:
 private:
     HttpClient& m_client;
     MainQueue& m_mainQueue;
+    double m_timeoutSeconds;
     OwnerLifetime m_lifetime;
 };
 

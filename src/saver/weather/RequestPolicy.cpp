@@ -45,18 +45,28 @@ std::int64_t nextStep(std::optional<double> stored)
     return 2 * static_cast<std::int64_t>(step);
 }
 
+// Written so that NaN and infinities count as passed.
+bool liesAhead(std::optional<double> deadline, double now, double longestSpan)
+{
+    return deadline && *deadline > now && *deadline - now <= longestSpan;
+}
+
 }  // namespace
+
+bool isBackedOff(const SettingsSuite& store, const std::string& url, double now)
+{
+    const auto host = hostOf(url);
+    return host && liesAhead(storedNumber(store, backoffKey(*host)), now, maximumBackoff);
+}
+
+bool isFresh(const SettingsSuite& store, const std::string& url, double now)
+{
+    return liesAhead(storedNumber(store, key("exp", url)), now, maximumFreshness);
+}
 
 bool mayRequest(const SettingsSuite& store, const std::string& url, double now)
 {
-    if (const auto host = hostOf(url)) {
-        const auto deadline = storedNumber(store, backoffKey(*host));
-        if (deadline && *deadline > now)
-            return false;
-    }
-    if (const auto expiry = storedNumber(store, key("exp", url)))
-        return now >= *expiry;
-    return true;
+    return !isBackedOff(store, url, now) && !isFresh(store, url, now);
 }
 
 void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double sentAt)
@@ -74,7 +84,7 @@ void record(SettingsSuite& store, const HttpResponse& response, const std::strin
     double expiry = sentAt + minimumFreshness;
     if (const auto expires = response.header("Expires")) {
         if (const auto date = httpDate(*expires); date && *date > expiry)
-            expiry = *date;
+            expiry = std::min(*date, sentAt + maximumFreshness);
     }
     static_cast<void>(store.setDouble(key("exp", url), expiry));
     clearBackoff(store, url);

@@ -13,20 +13,29 @@ namespace vesk {
 // The forecast requests' bookkeeping in the settings store: per URL the last Last-Modified text
 // and until when the last answer is fresh, per host an exponential backoff with a deadline.
 // Times are seconds since 1970. Missing or mistyped entries read as absent.
+//
+// A deadline holds while it lies ahead of now by at most the longest span it can be set for; one
+// further ahead, or one that is no number, has passed: after the clock was set back, requests
+// are not held back for as long as it went back.
 namespace RequestPolicy {
 
-inline constexpr double minimumFreshness = 600;  // seconds
-inline constexpr double maximumBackoff = 3600;   // seconds
+inline constexpr double minimumFreshness = 600;   // seconds
+inline constexpr double maximumFreshness = 86400;  // seconds: a later "Expires" is cut to it
+inline constexpr double maximumBackoff = 3600;    // seconds
 inline constexpr std::int64_t maximumBackoffStep = 64;  // minutes
 
-// May a request for `url` go out at `now`: not while its host's backoff deadline lies ahead,
-// nor while the URL's last answer is still fresh.
+// Whether the host of `url` is in backoff at `now`: its deadline lies ahead, by at most 3600 s.
+[[nodiscard]] bool isBackedOff(const SettingsSuite& store, const std::string& url, double now);
+// Whether the last answer for `url` is still fresh at `now`: its expiry lies ahead, by at most
+// 86400 s.
+[[nodiscard]] bool isFresh(const SettingsSuite& store, const std::string& url, double now);
+// May a request for `url` go out at `now`: neither in backoff nor fresh.
 [[nodiscard]] bool mayRequest(const SettingsSuite& store, const std::string& url, double now);
 // Books a usable answer (304, or a body that decoded): keeps its Last-Modified (or forgets the
 // last one when the new one holds a byte outside printable ASCII), makes the URL fresh for
-// 600 s or until a later "Expires", ends the host's backoff. Freshness counts from `sentAt`,
-// when the request went out, as HTTP caches count an answer's age: a refresh due 600 s after
-// the request then finds the answer stale.
+// 600 s or until a later "Expires", at most for 86400 s, and ends the host's backoff. Freshness
+// counts from `sentAt`, when the request went out, as HTTP caches count an answer's age: a
+// refresh due 600 s after the request then finds the answer stale.
 void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double sentAt);
 // Books a refusal (429, 503): the host's next rung, 120 s doubling up to 3600 s.
 void backOff(SettingsSuite& store, const std::string& url, double now);

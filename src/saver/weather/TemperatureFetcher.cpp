@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace vesk {
 
@@ -40,18 +41,25 @@ bool isRefusal(std::optional<int> status)
     return status == 429 || status == 503;
 }
 
+// What a refusal, or a host still in backoff, answers: the caller's value stays, or there is none.
+Outcome refusalOutcome(bool allowUnchanged)
+{
+    return allowUnchanged ? Outcome::unchanged() : Outcome::failed();
+}
+
 }  // namespace
 
-TemperatureFetcher::TemperatureFetcher(HttpClient& client, MainQueue& mainQueue, SettingsSuite& policyStore, const Clock& clock)
+TemperatureFetcher::TemperatureFetcher(
+    HttpClient& client, MainQueue& mainQueue, SettingsSuite& policyStore, const Clock& clock, double requestTimeoutSeconds)
     : m_policyStore(policyStore)
     , m_clock(clock)
-    , m_sender(client, mainQueue)
+    , m_sender(client, mainQueue, requestTimeoutSeconds)
 {
 }
 
 HttpRequest TemperatureFetcher::request(const std::string& url, bool conditional) const
 {
-    HttpRequest request = RequestSender::request(url);
+    HttpRequest request = m_sender.request(url);
     if (conditional) {
         if (const auto modified = RequestPolicy::lastModified(m_policyStore, url))
             request.headers.emplace_back("If-Modified-Since", *modified);
@@ -75,18 +83,31 @@ std::optional<Outcome> TemperatureFetcher::judgeRefusal(const HttpResult& result
     if (!isRefusal(statusOf(result)))
         return std::nullopt;
     RequestPolicy::backOff(m_policyStore, url, m_clock.now());
-    return allowUnchanged ? Outcome::unchanged() : Outcome::failed();
+    return refusalOutcome(allowUnchanged);
+}
+
+std::optional<Outcome> TemperatureFetcher::heldBack(const std::string& url, const TemperatureRequest& wanted) const
+{
+    // The services ask every client to wait out a refusal, whatever it shows; freshness only
+    // spares a request whose answer would change nothing on screen.
+    const double now = m_clock.now();
+    if (RequestPolicy::isBackedOff(m_policyStore, url, now))
+        return refusalOutcome(wanted.allowUnchanged);
+    if (wanted.allowUnchanged && RequestPolicy::isFresh(m_policyStore, url, now))
+        return Outcome::unchanged();
+    return std::nullopt;
 }
 
 void TemperatureFetcher::fetchTemperature(const TemperatureRequest& wanted, OutcomeCompletion completion)
 {
+    const double refreshStartedAt = m_clock.now();
     // Continuations run on the main queue, and only while the fetcher lives.
-    fetchFromMetNo(wanted, [this, wanted, completion](Outcome outcome) {
+    fetchFromMetNo(wanted, [this, wanted, completion, refreshStartedAt](Outcome outcome) {
         if (outcome.kind() != Outcome::Kind::Failed) {
             completion(outcome);
             return;
         }
-        fetchFromNWS(wanted, completion);
+        fetchFromNWSInRefresh(wanted, completion, refreshStartedAt);
     });
 }
 
@@ -98,8 +119,8 @@ void TemperatureFetcher::fetchFromMetNo(const TemperatureRequest& wanted, Outcom
         m_sender.deliver(completion, Outcome::failed());
         return;
     }
-    if (wanted.allowUnchanged && !RequestPolicy::mayRequest(m_policyStore, url->text(), m_clock.now())) {
-        m_sender.deliver(completion, Outcome::unchanged());
+    if (const auto held = heldBack(url->text(), wanted)) {
+        m_sender.deliver(completion, *held);
         return;
     }
     m_sender.sendWhileAlive(request(url->text(), wanted.allowUnchanged),
@@ -132,6 +153,11 @@ Outcome TemperatureFetcher::judgeMetNoAnswer(const HttpResult& result, const std
 
 void TemperatureFetcher::fetchFromNWS(const TemperatureRequest& wanted, OutcomeCompletion completion)
 {
+    fetchFromNWSInRefresh(wanted, std::move(completion), m_clock.now());
+}
+
+void TemperatureFetcher::fetchFromNWSInRefresh(const TemperatureRequest& wanted, OutcomeCompletion completion, double refreshStartedAt)
+{
     if (!isInsideNWSArea(wanted.place)) {
         m_sender.deliver(completion, Outcome::failed());
         return;
@@ -142,46 +168,50 @@ void TemperatureFetcher::fetchFromNWS(const TemperatureRequest& wanted, OutcomeC
         m_sender.deliver(completion, Outcome::failed());
         return;
     }
-    if (wanted.allowUnchanged && !RequestPolicy::mayRequest(m_policyStore, pointsURL->text(), m_clock.now())) {
-        m_sender.deliver(completion, Outcome::unchanged());
+    if (const auto held = heldBack(pointsURL->text(), wanted)) {
+        m_sender.deliver(completion, *held);
         return;
     }
     m_sender.sendWhileAlive(request(pointsURL->text(), false),
-        [this, points = pointsURL->text(), host = pointsURL->host(), sentAt = m_clock.now(), wanted, completion](
-            const HttpResult& result) { handlePointsAnswer(result, points, sentAt, host, wanted, completion); });
+        [this, points = pointsURL->text(), host = pointsURL->host(), refreshStartedAt, wanted, completion](
+            const HttpResult& result) { handlePointsAnswer(result, points, refreshStartedAt, host, wanted, completion); });
 }
 
 void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std::string& pointsURL,
-    double pointsSentAt, const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion)
+    double refreshStartedAt, const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion)
 {
     if (const auto refused = judgeRefusal(result, pointsURL, wanted.allowUnchanged)) {
         m_sender.deliver(completion, *refused);
         return;
     }
     const auto points = RequestSender::hasUsableBody(result) ? NWSPoints::decode(*result.body) : std::nullopt;
-    const auto forecastURL = points && points->forecastHourly ? Url::parse(*points->forecastHourly) : std::nullopt;
-    // The link comes from outside: it is followed only over https to the NWS host itself, and
-    // never with credentials of its own.
-    if (!forecastURL || forecastURL->scheme() != "https" || forecastURL->host() != nwsHost || forecastURL->hasUserInfo()) {
+    const auto forecastURL = points ? points->hourlyForecastOn(nwsHost) : std::nullopt;
+    if (!forecastURL) {
         m_sender.deliver(completion, Outcome::failed());
         return;
     }
+    // Another process may have booked a refusal of the host while the points answer came.
+    if (RequestPolicy::isBackedOff(m_policyStore, forecastURL->text(), m_clock.now())) {
+        m_sender.deliver(completion, refusalOutcome(wanted.allowUnchanged));
+        return;
+    }
     m_sender.sendWhileAlive(request(forecastURL->text(), wanted.allowUnchanged),
-        [this, forecast = forecastURL->text(), sentAt = m_clock.now(), pointsURL, pointsSentAt, wanted, completion](
+        [this, forecast = forecastURL->text(), sentAt = m_clock.now(), pointsURL, refreshStartedAt, wanted, completion](
             const HttpResult& answer) {
             m_sender.deliver(completion,
-                judgeNWSForecastAnswer(answer, forecast, sentAt, pointsURL, pointsSentAt, wanted));
+                judgeNWSForecastAnswer(answer, forecast, sentAt, pointsURL, refreshStartedAt, wanted));
         });
 }
 
 Outcome TemperatureFetcher::judgeNWSForecastAnswer(const HttpResult& result, const std::string& forecastURL,
-    double forecastSentAt, const std::string& pointsURL, double pointsSentAt, const TemperatureRequest& wanted)
+    double forecastSentAt, const std::string& pointsURL, double refreshStartedAt, const TemperatureRequest& wanted)
 {
-    // The points URL shares the forecast's freshness, so a fresh forecast holds back both; it
-    // counts from the points request, the one the next refresh asks about.
+    // The points URL shares the forecast's freshness, so a fresh forecast holds back both. It
+    // counts from the start of the refresh, MET Norway's request when the NWS stands in: the
+    // next refresh, due 600 s after that, then asks again however long MET Norway took to fail.
     if (statusOf(result) == 304) {
         RequestPolicy::record(m_policyStore, *result.response, forecastURL, forecastSentAt);
-        RequestPolicy::record(m_policyStore, *result.response, pointsURL, pointsSentAt);
+        RequestPolicy::record(m_policyStore, *result.response, pointsURL, refreshStartedAt);
         return Outcome::unchanged();
     }
     if (const auto refused = judgeRefusal(result, forecastURL, wanted.allowUnchanged))
@@ -192,7 +222,7 @@ Outcome TemperatureFetcher::judgeNWSForecastAnswer(const HttpResult& result, con
     if (!value)
         return Outcome::failed();
     recordAnswer(result, forecastURL, forecastSentAt);
-    recordAnswer(result, pointsURL, pointsSentAt);
+    recordAnswer(result, pointsURL, refreshStartedAt);
     return Outcome::value(*value);
 }
 

@@ -25,7 +25,9 @@ class TemperatureFetcher {
 public:
     using OutcomeCompletion = std::function<void(Outcome)>;
 
-    TemperatureFetcher(HttpClient& client, MainQueue& mainQueue, SettingsSuite& policyStore, const Clock& clock);
+    // `requestTimeoutSeconds` is how long each request may take.
+    TemperatureFetcher(HttpClient& client, MainQueue& mainQueue, SettingsSuite& policyStore, const Clock& clock,
+        double requestTimeoutSeconds = RequestSender::requestTimeoutSeconds);
     // Answers under way borrow the store and the clock.
     ~TemperatureFetcher() { m_sender.stop(); }
     TemperatureFetcher(const TemperatureFetcher&) = delete;
@@ -35,7 +37,8 @@ public:
     // exactly this URL text.
     [[nodiscard]] HttpRequest request(const std::string& url, bool conditional) const;
 
-    // MET Norway first; the NWS only when MET Norway failed (and the place is in its box).
+    // MET Norway first; the NWS only when MET Norway failed (and the place is in its box). A
+    // host in backoff is not asked: the fetch answers as for a refusal.
     void fetchTemperature(const TemperatureRequest& wanted, OutcomeCompletion completion);
     void fetchFromMetNo(const TemperatureRequest& wanted, OutcomeCompletion completion);
     // Always the air temperature: the NWS gives nothing to compute the feels-like one from.
@@ -45,14 +48,19 @@ public:
     [[nodiscard]] static bool isInsideNWSArea(const Coordinate& place);
 
 private:
+    // The outcome of a request for `url` that must not go out now; none when it may.
+    [[nodiscard]] std::optional<Outcome> heldBack(const std::string& url, const TemperatureRequest& wanted) const;
+    // The NWS's part of a refresh that started at `refreshStartedAt` (seconds since 1970).
+    void fetchFromNWSInRefresh(const TemperatureRequest& wanted, OutcomeCompletion completion, double refreshStartedAt);
+
     // Each `sentAt` is when that request went out (seconds since 1970): an answer's freshness
-    // counts from there.
+    // counts from there; the points URL's counts from the start of the refresh.
     [[nodiscard]] Outcome judgeMetNoAnswer(const HttpResult& result, const std::string& url, double sentAt,
         const TemperatureRequest& wanted);
-    void handlePointsAnswer(const HttpResult& result, const std::string& pointsURL, double pointsSentAt,
+    void handlePointsAnswer(const HttpResult& result, const std::string& pointsURL, double refreshStartedAt,
         const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion);
     [[nodiscard]] Outcome judgeNWSForecastAnswer(const HttpResult& result, const std::string& forecastURL,
-        double forecastSentAt, const std::string& pointsURL, double pointsSentAt, const TemperatureRequest& wanted);
+        double forecastSentAt, const std::string& pointsURL, double refreshStartedAt, const TemperatureRequest& wanted);
     [[nodiscard]] std::optional<Outcome> judgeRefusal(const HttpResult& result, const std::string& url, bool allowUnchanged);
     void recordAnswer(const HttpResult& result, const std::string& url, double sentAt);
 

@@ -15,8 +15,8 @@ struct TemperatureRequest {
     TemperatureUnit unit = TemperatureUnit::Celsius;  // of the delivered value
     TemperatureKind kind = TemperatureKind::Air;    // feels-like where it can be computed
     // The caller already shows a temperature for this place: requests may be held back while
-    // their answer is fresh or the server is in backoff, may be conditional, and a refusal
-    // answers "unchanged".
+    // their answer is fresh, may be conditional, and a refusal or a server in backoff answers
+    // "unchanged" (without it, "failed"; a server in backoff is never asked).
     bool allowUnchanged = false;
 
     friend bool operator==(const TemperatureRequest&, const TemperatureRequest&) = default;

@@ -30,6 +30,36 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionComparison,
         VersionRow {"negativeField", "1.-1", "1.0", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UpdateManifest, AVersionIsUpToThirtyTwoBytesOfPrintableAscii)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string mac;  // the member's JSON text
+        std::optional<std::string> version;
+    } rows[] = {
+        {"plain", R"("2.0.1")", "2.0.1"},
+        {"with a space and marks", R"("2.0 beta-1+build.7 (x!) ~")", "2.0 beta-1+build.7 (x!) ~"},
+        {"exactly 32 bytes", R"("1.2.3.4.5.6.7.8.9.10.11.12.13.14")", "1.2.3.4.5.6.7.8.9.10.11.12.13.14"},
+        {"33 bytes", R"("1.2.3.4.5.6.7.8.9.10.11.12.13.145")", std::nullopt},
+        {"a page of text", "\"" + std::string(100'000, '9') + "\"", std::nullopt},
+        {"empty", R"("")", std::nullopt},
+        {"line break", R"("999.0\nget it now")", std::nullopt},
+        {"carriage return", R"("999.0\r")", std::nullopt},
+        {"tab", R"("999.0\t1")", std::nullopt},
+        {"NUL", R"("999.0\u0000")", std::nullopt},
+        {"DEL", R"("999.0\u007f")", std::nullopt},
+        {"line separator", R"("999.0\u2028x")", std::nullopt},
+        {"direction override", R"("\u202e0.999")", std::nullopt},
+        {"a letter outside ASCII", R"("2.0 \u03b2")", std::nullopt},
+        {"no text", "2.0", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(UpdateCheck::latestVersion(R"({"mac":)" + row.mac + "}"), row.version);
+    }
+}
+
 TEST(UpdateNotice, NamesTheVersionAndTheSiteHost)
 {
     EXPECT_EQ(UpdateCheck::noticeText("2.0", "https://vesk.example:8443"), "vesk 2.0 is out — get it free at vesk.example");
@@ -74,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Manifests, UpdateCheckAnswer,
         ManifestRow {"olderMac", ManualHttpClient::answer(200, R"({"mac":"0.0.0"})"), std::nullopt},
         ManifestRow {"noMac", ManualHttpClient::answer(200, R"({"linux":"999.0"})"), std::nullopt},
         ManifestRow {"macNoText", ManualHttpClient::answer(200, R"({"mac":999})"), std::nullopt},
+        ManifestRow {"macWithALineBreak", ManualHttpClient::answer(200, R"({"mac":"999.0\nfree"})"), std::nullopt},
         ManifestRow {"notJson", ManualHttpClient::answer(200, "<html>999.0</html>"), std::nullopt},
         ManifestRow {"anErrorStatusStillCounts", ManualHttpClient::answer(500, R"({"mac":"999.0"})"),
             "vesk 999.0 is out — get it free at vesk.example"},

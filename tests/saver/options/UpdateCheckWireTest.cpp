@@ -60,7 +60,8 @@ protected:
     ObservedClient client;
     ManualClock clock;
     ManualMainQueue queue {clock};
-    UpdateCheck check {client, queue};
+    // Long enough for a local answer, short for the server that never answers.
+    UpdateCheck check {client, queue, 2};
 };
 
 class UpdateCheckWire : public UpdateCheckWireTest, public testing::WithParamInterface<ManifestRow> { };

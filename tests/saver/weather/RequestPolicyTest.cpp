@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vesk {
 namespace {
 
@@ -112,12 +114,57 @@ TEST_F(RequestPolicyTest, AnAnswerIsFreshForTenMinutesOrUntilALaterExpires)
         {"five minutes ahead", {{"Expires", "Sun, 06 Nov 1994 06:54:37 GMT"}}, 600},
         {"the value 0", {{"Expires", "0"}}, 600},
         {"garbage", {{"Expires", "tomorrow-ish"}}, 600},
+        {"a second less than a day ahead", {{"Expires", "Mon, 07 Nov 1994 06:49:36 GMT"}}, 86399},
+        {"exactly a day ahead", {{"Expires", "Mon, 07 Nov 1994 06:49:37 GMT"}}, 86400},
+        {"a day and a second ahead", {{"Expires", "Mon, 07 Nov 1994 06:49:38 GMT"}}, 86400},
+        {"the year 9999", {{"Expires", "Fri, 31 Dec 9999 23:59:59 GMT"}}, 86400},
     };
     for (const auto& row : rows) {
         RequestPolicy::record(*store, HttpResponse {200, row.headers}, forecastURL, now);
         EXPECT_EQ(expiry(), now + row.freshSeconds) << row.name;
         EXPECT_FALSE(RequestPolicy::mayRequest(*store, forecastURL, now + row.freshSeconds - 1)) << row.name;
         EXPECT_TRUE(RequestPolicy::mayRequest(*store, forecastURL, now + row.freshSeconds)) << row.name;
+    }
+}
+
+// A deadline further ahead than it can ever be set means the clock went back since.
+TEST_F(RequestPolicyTest, ADeadlineHoldsOnlyWhileItLiesAtMostItsLongestSpanAhead)
+{
+    enum class Deadline { Backoff, Freshness };
+    using enum Deadline;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        Deadline deadline;
+        double ahead;  // seconds after now
+        bool holds;
+    } rows[] = {
+        {"backoff just passed", Backoff, -0.001, false},
+        {"backoff due now", Backoff, 0, false},
+        {"backoff a millisecond ahead", Backoff, 0.001, true},
+        {"backoff exactly an hour ahead", Backoff, 3600, true},
+        {"backoff a millisecond beyond an hour", Backoff, 3600.001, false},
+        {"backoff of a clock set back a day", Backoff, 86400 + 120, false},
+        {"backoff NaN", Backoff, nan, false},
+        {"backoff infinitely far", Backoff, infinity, false},
+        {"freshness due now", Freshness, 0, false},
+        {"freshness beyond an hour", Freshness, 3600.001, true},
+        {"freshness exactly a day ahead", Freshness, 86400, true},
+        {"freshness a millisecond beyond a day", Freshness, 86400.001, false},
+        {"freshness until the year 9999", Freshness, 253402300799 - now, false},
+        {"freshness NaN", Freshness, nan, false},
+        {"freshness infinitely far", Freshness, infinity, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            ASSERT_TRUE(store->remove(key));
+        const std::string key = row.deadline == Backoff ? RequestPolicy::backoffKey("api.met.no") : RequestPolicy::key("exp", forecastURL);
+        ASSERT_TRUE(store->setDouble(key, now + row.ahead));
+        EXPECT_EQ(RequestPolicy::isBackedOff(*store, forecastURL, now), row.deadline == Backoff && row.holds);
+        EXPECT_EQ(RequestPolicy::isFresh(*store, forecastURL, now), row.deadline == Freshness && row.holds);
+        EXPECT_EQ(RequestPolicy::mayRequest(*store, forecastURL, now), !row.holds);
     }
 }
 

@@ -254,6 +254,70 @@ TEST_F(TemperatureFetcherMetNoTest, ARefusalBacksOffTheHostForTwoMinutes)
     EXPECT_EQ(client.pendingCount(), 1u);
 }
 
+// A caller with nothing on screen respects the backoff too: it hears "failed" without a request.
+TEST_F(TemperatureFetcherMetNoTest, AHostInBackoffIsNotAskedWhateverTheCallerShows)
+{
+    const struct {
+        const char* name;
+        double deadlineAhead;  // seconds after now
+        bool allowUnchanged;
+        std::optional<Outcome> heldBack;  // none: the request goes out
+    } rows[] = {
+        {"a value on screen", 60, true, Outcome::unchanged()},
+        {"nothing on screen", 60, false, Outcome::failed()},
+        {"exactly an hour ahead, nothing on screen", 3600, false, Outcome::failed()},
+        {"beyond an hour: the clock went back", 3600.001, false, std::nullopt},
+        {"beyond an hour, a value on screen", 3600.001, true, std::nullopt},
+        {"due now, nothing on screen", 0, false, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(store->setDouble(RequestPolicy::backoffKey("met.test"), clock.now() + row.deadlineAhead));
+        fetchOslo(row.allowUnchanged);
+        EXPECT_EQ(client.pendingCount(), row.heldBack ? 0u : 1u);
+        if (!row.heldBack)
+            answerNext(Client::transportError());
+        EXPECT_EQ(deliveredOutcome(), row.heldBack.value_or(Outcome::failed()));
+    }
+}
+
+// `vesk temperature --allow-unchanged` once answered "unchanged" without a request for as long
+// as the clock had gone back.
+TEST_F(TemperatureFetcherMetNoTest, NoBookingHoldsRequestsBackLongerThanItsLongestSpan)
+{
+    const HttpResult foreverFresh = Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Expires", "Fri, 31 Dec 9999 23:59:59 GMT"}});
+    const struct {
+        const char* name;
+        HttpResult answer;
+        double later;  // seconds after the first request; negative when the clock went back
+        bool asks;
+    } rows[] = {
+        {"Expires in 9999, a minute later", foreverFresh, 60, false},
+        {"Expires in 9999, a second less than a day later", foreverFresh, 86399, false},
+        {"Expires in 9999, a day later", foreverFresh, 86400, true},
+        {"Expires in 9999, the clock a day back", foreverFresh, -86400, true},
+        {"a refusal, a minute later", Client::answerWithoutBody(429), 60, false},
+        {"a refusal, the clock a day back", Client::answerWithoutBody(503), -86400, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            ASSERT_TRUE(store->remove(key));
+        const double start = clock.now();
+        fetchOslo(true);
+        answerNext(row.answer);
+        ASSERT_TRUE(deliveredOutcome());
+
+        clock.set(start + row.later);
+        fetchOslo(true);
+        EXPECT_EQ(client.pendingCount(), row.asks ? 1u : 0u);
+        if (row.asks)
+            answerNext(Client::answerWithoutBody(304));
+        EXPECT_EQ(deliveredOutcome(), Outcome::unchanged());
+        clock.set(start);
+    }
+}
+
 TEST_F(TemperatureFetcherMetNoTest, ConditionalRequestsCarryTheLastModifiedOfTheirUrl)
 {
     fetchOslo(true);

@@ -92,6 +92,12 @@ TEST_F(TemperatureFetcherNWSTest, APointsAnswerWithoutAUsableLinkEndsTheFetch)
             Outcome::failed(), Nothing},
         {"link with a user", Client::answer(200, pointsBody(R"("https://user@nws.test/gridpoints/OKX/33,35/forecast/hourly")")),
             true, Outcome::failed(), Nothing},
+        {"link with a NUL", Client::answer(200, pointsBody(R"("https://nws.test/gridpoints/OKX/33,35/forecast/hourly\u0000@x.test/")")),
+            true, Outcome::failed(), Nothing},
+        {"link with a space", Client::answer(200, pointsBody(R"("https://nws.test/gridpoints/OKX/33,35/forecast/hourly x")")), true,
+            Outcome::failed(), Nothing},
+        {"link with a letter outside ASCII", Client::answer(200, pointsBody(R"("https://nws.test/gridpoints/OKX/\u00e9")")), true,
+            Outcome::failed(), Nothing},
         {"link with a user and password",
             Client::answer(200, pointsBody(R"("https://user:pw@nws.test/gridpoints/OKX/33,35/forecast/hourly")")), false,
             Outcome::failed(), Nothing},
@@ -210,6 +216,41 @@ TEST_F(TemperatureFetcherNWSTest, AForecastRefusalHoldsBackThePointsRequestOfThe
     clock.advance(1);
     fetchNewYork(true);
     EXPECT_EQ(client.pendingCount(), 1u);
+}
+
+// The backoff may be booked by another process, even while the points answer is on its way.
+TEST_F(TemperatureFetcherNWSTest, AHostInBackoffIsNotAskedWhateverTheCallerShows)
+{
+    enum class Booked { BeforeThePointsRequest, WhileThePointsAnswerCame };
+    using enum Booked;
+    const struct {
+        const char* name;
+        Booked booked;
+        bool allowUnchanged;
+        Outcome expected;
+        std::size_t requests;
+    } rows[] = {
+        {"before the points request, a value on screen", BeforeThePointsRequest, true, Outcome::unchanged(), 0},
+        {"before the points request, nothing on screen", BeforeThePointsRequest, false, Outcome::failed(), 0},
+        {"while the points answer came, a value on screen", WhileThePointsAnswerCame, true, Outcome::unchanged(), 1},
+        {"while the points answer came, nothing on screen", WhileThePointsAnswerCame, false, Outcome::failed(), 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            ASSERT_TRUE(store->remove(key));
+        const std::size_t before = client.requests().size();
+        if (row.booked == BeforeThePointsRequest)
+            RequestPolicy::backOff(*store, newYorkPointsURL, clock.now());
+        fetchNewYork(row.allowUnchanged);
+        if (row.booked == WhileThePointsAnswerCame) {
+            RequestPolicy::backOff(*store, newYorkPointsURL, clock.now());
+            answerNext(Client::answer(200, goodPoints));
+        }
+        EXPECT_EQ(client.pendingCount(), 0u);
+        EXPECT_EQ(client.requests().size(), before + row.requests);
+        EXPECT_EQ(deliveredOutcome(), row.expected);
+    }
 }
 
 TEST_F(TemperatureFetcherNWSTest, AForecastThatExpiresLaterKeepsThePlaceFreshUntilThen)

@@ -76,6 +76,83 @@ TEST_F(TemperatureFetcherTest, MetNorwayFirstAndTheNWSOnlyWhenItFailsInsideTheBo
     }
 }
 
+TEST_F(TemperatureFetcherTest, MetNorwayInBackoffLeavesTheNWSToACallerWithNothingOnScreen)
+{
+    const struct {
+        const char* name;
+        bool allowUnchanged;
+        bool asksNWS;
+        Outcome expected;
+    } rows[] = {
+        {"nothing on screen", false, true, Outcome::value(20)},
+        {"a value on screen", true, false, Outcome::unchanged()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            ASSERT_TRUE(store->remove(key));
+        RequestPolicy::backOff(*store, newYorkMetNoURL, clock.now());
+        const std::size_t before = client.requests().size();
+        fetcher->fetchTemperature(requestFor(40.7128, -74.006, row.allowUnchanged), collectOutcome());
+        queue.runDue();
+        if (row.asksNWS) {
+            ASSERT_EQ(lastRequestURL(), newYorkPointsURL);
+            answerNext(Client::answer(200, test::pointsBody(std::string("\"") + newYorkForecastURL + "\"")));
+            answerNext(Client::answer(200, test::forecastBody(R"({"temperature":68,"temperatureUnit":"F"})")));
+        }
+        EXPECT_EQ(client.requests().size(), before + (row.asksNWS ? 2 : 0));
+        EXPECT_EQ(deliveredOutcome(), row.expected);
+    }
+}
+
+// The view refreshes 600 s after a refresh started. When MET Norway fails, the NWS answers for
+// it; the next refresh must ask the NWS again even when MET Norway then fails sooner.
+TEST_F(TemperatureFetcherTest, TheNWSStandingInIsAskedAgainByTheNextRefresh)
+{
+    const struct {
+        const char* name;
+        double firstFailureTook;  // seconds MET Norway took to fail
+        HttpResult forecast;
+        double nextRefresh;  // seconds after the first one started
+        double secondFailureTook;
+        bool asksNWS;
+    } rows[] = {
+        {"MET Norway timed out, then failed at once", 8, Client::answer(200, test::forecastBody(R"({"temperature":68,"temperatureUnit":"F"})")),
+            600, 0, true},
+        {"not modified, MET Norway timed out, then failed at once", 8, Client::answerWithoutBody(304), 600, 0, true},
+        {"MET Norway failed at once both times", 0, Client::answerWithoutBody(304), 600, 0, true},
+        {"the NWS half a second before its answer goes stale", 8, Client::answerWithoutBody(304), 599.5, 0, false},
+        {"the NWS just as its answer goes stale", 8, Client::answerWithoutBody(304), 592, 8, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : store->keys())
+            ASSERT_TRUE(store->remove(key));
+        const double start = clock.now();
+        fetcher->fetchTemperature(requestFor(40.7128, -74.006, true), collectOutcome());
+        clock.advance(row.firstFailureTook);
+        answerNext(Client::transportError());
+        queue.runDue();
+        ASSERT_EQ(lastRequestURL(), newYorkPointsURL);
+        answerNext(Client::answer(200, test::pointsBody(std::string("\"") + newYorkForecastURL + "\"")));
+        answerNext(row.forecast);
+        ASSERT_TRUE(deliveredOutcome());
+
+        clock.set(start + row.nextRefresh);
+        fetcher->fetchTemperature(requestFor(40.7128, -74.006, true), collectOutcome());
+        ASSERT_EQ(lastRequestURL(), newYorkMetNoURL);
+        clock.advance(row.secondFailureTook);
+        answerNext(Client::transportError());
+        queue.runDue();
+        EXPECT_EQ(client.pendingCount(), row.asksNWS ? 1u : 0u);
+        EXPECT_EQ(lastRequestURL(), row.asksNWS ? newYorkPointsURL : newYorkMetNoURL);
+        while (client.pendingCount())
+            client.answerNext(Client::transportError());
+        queue.runDue();
+        outcomes.clear();
+    }
+}
+
 TEST_F(TemperatureFetcherTest, NoCompletionRunsBeforeTheCallReturned)
 {
     fetcher->fetchFromNWS(requestFor(59.9139, 10.75, false), collectOutcome());

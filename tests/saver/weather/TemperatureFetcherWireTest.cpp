@@ -56,7 +56,9 @@ protected:
     std::unique_ptr<SettingsSuite> store = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
     ManualClock clock;
     ManualMainQueue queue {clock};
-    TemperatureFetcher fetcher {CurlHttpClient::shared(), queue, *store, clock};
+    // Long enough for a local answer, short for the server that never answers.
+    static constexpr double requestTimeout = 2;  // seconds
+    TemperatureFetcher fetcher {CurlHttpClient::shared(), queue, *store, clock, requestTimeout};
 };
 
 TEST_F(TemperatureFetcherWireTest, TheForecastRequestCarriesTheUserAgentAndLaterTheLastModified)
@@ -108,13 +110,13 @@ TEST_F(TemperatureFetcherWireTest, HostileAnswersFailWithoutTouchingThePolicy)
     }
 }
 
-TEST_F(TemperatureFetcherWireTest, AServerThatNeverAnswersFailsAfterEightSeconds)
+TEST_F(TemperatureFetcherWireTest, AServerThatNeverAnswersFailsAfterTheTimeOut)
 {
     server.answer(metNoPath, {200, {}, "", 1, Behaviour::NeverAnswer});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fetch(59.9139, 10.75, true), Outcome::failed());
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed.count(), 8.0);
+    EXPECT_GE(elapsed.count(), requestTimeout);
     EXPECT_TRUE(policyIsEmpty());
 }
 
