@@ -55,7 +55,7 @@ SettingsSuite& SettingsDomain::defaults()
     return *m_defaults;
 }
 
-bool SettingsDomain::boolPref(const std::string& key)
+bool SettingsDomain::boolPref(Key<SettingKind::Bool> key)
 {
     if (const auto value = defaults().object(key))
         return boolReading(*value);
@@ -63,7 +63,7 @@ bool SettingsDomain::boolPref(const std::string& key)
     return fallback && boolReading(*fallback);
 }
 
-std::string SettingsDomain::textPref(const std::string& key)
+std::string SettingsDomain::textPref(Key<SettingKind::Text> key)
 {
     if (auto text = defaults().stringForKey(key))
         return std::move(*text);
@@ -71,7 +71,7 @@ std::string SettingsDomain::textPref(const std::string& key)
     return fallback ? textReading(*fallback).value_or(std::string()) : std::string();
 }
 
-Color SettingsDomain::colorPref(const std::string& key)
+Color SettingsDomain::colorPref(Key<SettingKind::Colour> key)
 {
     const auto value = defaults().object(key);
     if (const auto* text = value ? std::get_if<std::string>(&*value) : nullptr) {
@@ -95,13 +95,13 @@ DisplayMode SettingsDomain::displayMode()
     return parseDisplayMode(textPref(key::displayMode));
 }
 
-std::optional<bool> SettingsDomain::storedBool(const std::string& key)
+std::optional<bool> SettingsDomain::storedBool(Key<SettingKind::Bool> key)
 {
     const auto value = defaults().object(key);
     return value ? std::optional(boolReading(*value)) : std::nullopt;
 }
 
-std::optional<double> SettingsDomain::storedDouble(const std::string& key)
+std::optional<double> SettingsDomain::storedDouble(Key<SettingKind::Double> key)
 {
     const auto value = defaults().object(key);
     return value ? std::optional(doubleReading(*value)) : std::nullopt;
@@ -124,7 +124,7 @@ bool SettingsDomain::effectiveUseFahrenheit()
     return prefUseFahrenheit();
 }
 
-std::optional<Coordinate> SettingsDomain::coordinatePair(const char* latitudeKey, const char* longitudeKey)
+std::optional<Coordinate> SettingsDomain::coordinatePair(Key<SettingKind::Double> latitudeKey, Key<SettingKind::Double> longitudeKey)
 {
     const auto latitude = storedDouble(latitudeKey);
     const auto longitude = storedDouble(longitudeKey);

@@ -6,6 +6,7 @@
 #include "platform/settings/SettingsSuite.h"
 #include "platform/values/Coordinate.h"
 #include "saver/settings/DisplayMode.h"
+#include "saver/settings/SettingsKeys.h"
 #include "saver/settings/ScreenEnvironment.h"
 #include "saver/settings/WeatherState.h"
 
@@ -37,16 +38,16 @@ public:
     // The readers of the key table: the stored value, or the table's default when the key is
     // absent. A key without a default in the table reads as false, empty text or black then;
     // the keys whose absence means something have the optional readers below.
-    [[nodiscard]] bool boolPref(const std::string& key);
-    [[nodiscard]] std::string textPref(const std::string& key);
+    [[nodiscard]] bool boolPref(Key<SettingKind::Bool> key);
+    [[nodiscard]] std::string textPref(Key<SettingKind::Text> key);
     // Reads a colour stored as hex text; colour data archived by an older version is returned
     // and rewritten as hex text.
-    [[nodiscard]] Color colorPref(const std::string& key);
+    [[nodiscard]] Color colorPref(Key<SettingKind::Colour> key);
     [[nodiscard]] DisplayMode displayMode();
 
     // The stored value, none when the key is absent.
-    [[nodiscard]] std::optional<bool> storedBool(const std::string& key);
-    [[nodiscard]] std::optional<double> storedDouble(const std::string& key);
+    [[nodiscard]] std::optional<bool> storedBool(Key<SettingKind::Bool> key);
+    [[nodiscard]] std::optional<double> storedDouble(Key<SettingKind::Double> key);
 
     [[nodiscard]] bool prefUseFahrenheit();
     [[nodiscard]] bool effectiveUseFahrenheit();
@@ -68,7 +69,7 @@ public:
     [[nodiscard]] bool dualMonitorShowsClock(const ScreenEnvironment& screens);
 
 private:
-    [[nodiscard]] std::optional<Coordinate> coordinatePair(const char* latitudeKey, const char* longitudeKey);
+    [[nodiscard]] std::optional<Coordinate> coordinatePair(Key<SettingKind::Double> latitudeKey, Key<SettingKind::Double> longitudeKey);
     [[nodiscard]] bool localeIsMetric() const;
 
     const Clock& m_clock;

@@ -19,35 +19,46 @@ bool kindAcceptsStorage(SettingKind kind, SettingsKind storage)
     return false;
 }
 
+namespace {
+
+// The kind comes with the key, so the table cannot give a key another kind than its readers.
+template<SettingKind Kind>
+SettingDefinition definition(Key<Kind> key, std::optional<SettingsValue> defaultValue)
+{
+    return {key.name, Kind, std::move(defaultValue)};
+}
+
+}  // namespace
+
 std::span<const SettingDefinition> allSettings()
 {
     using std::nullopt;
     using Text = std::string;
     static const std::vector<SettingDefinition> table = {
-        {key::displayMode, SettingKind::Text, Text(displayModeText(DisplayMode::Temperature))},
-        {key::dualMonitorSwap, SettingKind::Bool, false},
-        {key::use24HourClock, SettingKind::Bool, false},
-        {key::manualLatitude, SettingKind::Double, nullopt},
-        {key::manualLongitude, SettingKind::Double, nullopt},
-        {key::manualLocationName, SettingKind::Text, Text()},
-        {key::locationSetupAsked, SettingKind::Bool, false},
-        {key::useIpLocationFallback, SettingKind::Bool, false},
-        {key::autoUnit, SettingKind::Bool, true},
-        {key::useFahrenheit, SettingKind::Bool, nullopt},
-        {key::showFeelsLike, SettingKind::Bool, false},
-        {key::selectedTheme, SettingKind::Text, Text("Classic")},
-        {key::fontName, SettingKind::Text, Text("SF Mono")},
-        {key::bgColor, SettingKind::Colour, Color::black().toHex()},
-        {key::fontColor, SettingKind::Colour, Color::white().toHex()},
-        {key::colorByTemperature, SettingKind::Bool, false},
-        {key::ambientMode, SettingKind::Bool, false},
-        {key::burnInDrift, SettingKind::Bool, true},
-        {key::cachedTempRaw, SettingKind::Double, nullopt},
-        {key::cachedTempIsFahrenheit, SettingKind::Bool, false},
-        {key::cachedTempIsFeelsLike, SettingKind::Bool, nullopt},
-        {key::cachedTempTime, SettingKind::Double, nullopt},
-        {key::cachedLatitude, SettingKind::Double, nullopt},
-        {key::cachedLongitude, SettingKind::Double, nullopt},
+        definition(key::displayMode, Text(displayModeText(DisplayMode::Temperature))),
+        definition(key::dualMonitorSwap, false),
+        definition(key::use24HourClock, false),
+        definition(key::manualLatitude, nullopt),
+        definition(key::manualLongitude, nullopt),
+        definition(key::manualLocationName, Text()),
+        definition(key::locationSetupAsked, false),
+        definition(key::useIpLocationFallback, false),
+        definition(key::autoUnit, true),
+        definition(key::useFahrenheit, nullopt),
+        definition(key::showFeelsLike, false),
+        definition(key::selectedTheme, Text("Classic")),
+        definition(key::fontName, Text("SF Mono")),
+        definition(key::bgColor, Color::black().toHex()),
+        definition(key::fontColor, Color::white().toHex()),
+        definition(key::colorByTemperature, false),
+        definition(key::ambientMode, false),
+        definition(key::burnInDrift, true),
+        definition(key::cachedTempRaw, nullopt),
+        definition(key::cachedTempIsFahrenheit, false),
+        definition(key::cachedTempIsFeelsLike, nullopt),
+        definition(key::cachedTempTime, nullopt),
+        definition(key::cachedLatitude, nullopt),
+        definition(key::cachedLongitude, nullopt),
     };
     return table;
 }

@@ -5,43 +5,57 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vesk {
 
+// The kind of a key of the table, as its readers see it; a value is stored in one of the
+// suite's own kinds (SettingsKind).
+enum class SettingKind { Bool, Double, Text, Colour };
+
+// A key of the settings domain with the kind its readers take: the domain's readers take the
+// key, so reading it as another kind does not compile. It names its entry wherever the suites
+// ask for a plain name.
+template<SettingKind Kind>
+struct Key {
+    const char* name;
+
+    constexpr operator const char*() const { return name; }
+    operator std::string() const { return name; }
+    constexpr operator std::string_view() const { return name; }
+};
+
 namespace key {
-inline constexpr const char* displayMode = "displayMode";
-inline constexpr const char* dualMonitorSwap = "dualMonitorSwap";
-inline constexpr const char* use24HourClock = "use24HourClock";
-inline constexpr const char* manualLatitude = "manualLatitude";
-inline constexpr const char* manualLongitude = "manualLongitude";
-inline constexpr const char* manualLocationName = "manualLocationName";
-inline constexpr const char* locationSetupAsked = "locationSetupAsked";
-inline constexpr const char* useIpLocationFallback = "useIpLocationFallback";
-inline constexpr const char* autoUnit = "autoUnit";
-inline constexpr const char* useFahrenheit = "useFahrenheit";
-inline constexpr const char* showFeelsLike = "showFeelsLike";
-inline constexpr const char* selectedTheme = "selectedTheme";
-inline constexpr const char* fontName = "fontName";
-inline constexpr const char* bgColor = "bgColor";
-inline constexpr const char* fontColor = "fontColor";
-inline constexpr const char* colorByTemperature = "colorByTemperature";
-inline constexpr const char* ambientMode = "ambientMode";
-inline constexpr const char* burnInDrift = "burnInDrift";
-inline constexpr const char* cachedTempRaw = "cachedTempRaw";
-inline constexpr const char* cachedTempIsFahrenheit = "cachedTempIsFahrenheit";
-inline constexpr const char* cachedTempIsFeelsLike = "cachedTempIsFeelsLike";
-inline constexpr const char* cachedTempTime = "cachedTempTime";
-inline constexpr const char* cachedLatitude = "cachedLatitude";
-inline constexpr const char* cachedLongitude = "cachedLongitude";
+inline constexpr Key<SettingKind::Text> displayMode {"displayMode"};
+inline constexpr Key<SettingKind::Bool> dualMonitorSwap {"dualMonitorSwap"};
+inline constexpr Key<SettingKind::Bool> use24HourClock {"use24HourClock"};
+inline constexpr Key<SettingKind::Double> manualLatitude {"manualLatitude"};
+inline constexpr Key<SettingKind::Double> manualLongitude {"manualLongitude"};
+inline constexpr Key<SettingKind::Text> manualLocationName {"manualLocationName"};
+inline constexpr Key<SettingKind::Bool> locationSetupAsked {"locationSetupAsked"};
+inline constexpr Key<SettingKind::Bool> useIpLocationFallback {"useIpLocationFallback"};
+inline constexpr Key<SettingKind::Bool> autoUnit {"autoUnit"};
+inline constexpr Key<SettingKind::Bool> useFahrenheit {"useFahrenheit"};
+inline constexpr Key<SettingKind::Bool> showFeelsLike {"showFeelsLike"};
+inline constexpr Key<SettingKind::Text> selectedTheme {"selectedTheme"};
+inline constexpr Key<SettingKind::Text> fontName {"fontName"};
+inline constexpr Key<SettingKind::Colour> bgColor {"bgColor"};
+inline constexpr Key<SettingKind::Colour> fontColor {"fontColor"};
+inline constexpr Key<SettingKind::Bool> colorByTemperature {"colorByTemperature"};
+inline constexpr Key<SettingKind::Bool> ambientMode {"ambientMode"};
+inline constexpr Key<SettingKind::Bool> burnInDrift {"burnInDrift"};
+inline constexpr Key<SettingKind::Double> cachedTempRaw {"cachedTempRaw"};
+inline constexpr Key<SettingKind::Bool> cachedTempIsFahrenheit {"cachedTempIsFahrenheit"};
+inline constexpr Key<SettingKind::Bool> cachedTempIsFeelsLike {"cachedTempIsFeelsLike"};
+inline constexpr Key<SettingKind::Double> cachedTempTime {"cachedTempTime"};
+inline constexpr Key<SettingKind::Double> cachedLatitude {"cachedLatitude"};
+inline constexpr Key<SettingKind::Double> cachedLongitude {"cachedLongitude"};
 }  // namespace key
 
 // The request policy keeps its entries under this prefix in the same domain.
 inline constexpr const char* requestPolicyKeyPrefix = "vesk.http.";
 
-// The kind of a key of the table, as its readers see it; a value is stored in one of the
-// suite's own kinds (SettingsKind).
-enum class SettingKind { Bool, Double, Text, Colour };
 
 // Whether a value stored as `storage` is a value of a key of `kind`: a double may be stored as
 // either number kind, a colour as its "#AARRGGBB" text.

@@ -104,13 +104,25 @@ TEST_F(SettingsDomainTest, EmptyDomainGivesTheDefaults)
     EXPECT_EQ(domain.colorPref(key::fontColor), Color::white());
     EXPECT_TRUE(domain.boolPref(key::autoUnit));
     EXPECT_TRUE(domain.boolPref(key::burnInDrift));
-    for (const char* off : {key::showFeelsLike, key::colorByTemperature, key::ambientMode, key::use24HourClock,
+    for (const Key<SettingKind::Bool> off : {key::showFeelsLike, key::colorByTemperature, key::ambientMode, key::use24HourClock,
              key::dualMonitorSwap, key::useIpLocationFallback, key::locationSetupAsked, key::cachedTempIsFahrenheit})
-        EXPECT_FALSE(domain.boolPref(off)) << off;
+        EXPECT_FALSE(domain.boolPref(off)) << off.name;
     EXPECT_FALSE(domain.manualCoordinates());
     EXPECT_FALSE(domain.cachedCoordinates());
     EXPECT_TRUE(domain.defaults().keys().empty());
 }
+
+// A key is read only as its own kind: anything else does not compile.
+template<typename Name>
+concept ReadableAsBool = requires(SettingsDomain& domain, Name name) { domain.boolPref(name); };
+template<typename Name>
+concept ReadableAsText = requires(SettingsDomain& domain, Name name) { domain.textPref(name); };
+template<typename Name>
+concept ReadableAsPlace = requires(SettingsDomain& domain, Name name) { domain.storedDouble(name); };
+static_assert(ReadableAsBool<decltype(key::ambientMode)> && !ReadableAsBool<decltype(key::displayMode)>);
+static_assert(ReadableAsText<decltype(key::displayMode)> && !ReadableAsText<decltype(key::bgColor)>);
+static_assert(ReadableAsPlace<decltype(key::manualLatitude)> && !ReadableAsPlace<decltype(key::cachedTempIsFahrenheit)>);
+static_assert(!ReadableAsBool<const char*> && !ReadableAsText<std::string>);
 
 // Each reader takes the default of its key from the table, so a changed default reaches them all.
 TEST_F(SettingsDomainTest, ReadersOfAnEmptyDomainGiveTheTableDefaultOfEveryKey)
@@ -120,10 +132,14 @@ TEST_F(SettingsDomainTest, ReadersOfAnEmptyDomainGiveTheTableDefaultOfEveryKey)
             continue;
         const SettingsValue& fallback = *setting.defaultValue;
         switch (setting.kind) {
-        case SettingKind::Bool: EXPECT_EQ(domain.boolPref(setting.key), boolReading(fallback)) << setting.key; break;
-        case SettingKind::Text: EXPECT_EQ(domain.textPref(setting.key), textReading(fallback)) << setting.key; break;
+        case SettingKind::Bool:
+            EXPECT_EQ(domain.boolPref(Key<SettingKind::Bool> {setting.key}), boolReading(fallback)) << setting.key;
+            break;
+        case SettingKind::Text:
+            EXPECT_EQ(domain.textPref(Key<SettingKind::Text> {setting.key}), textReading(fallback)) << setting.key;
+            break;
         case SettingKind::Colour:
-            EXPECT_EQ(domain.colorPref(setting.key).toHex(), textReading(fallback)) << setting.key;
+            EXPECT_EQ(domain.colorPref(Key<SettingKind::Colour> {setting.key}).toHex(), textReading(fallback)) << setting.key;
             break;
         case SettingKind::Double: ADD_FAILURE() << setting.key << " is a double with a default"; break;
         }
