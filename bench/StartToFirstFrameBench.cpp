@@ -50,7 +50,8 @@ void startToFirstFrame(benchmark::State& state)
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
     for (auto _ : state) {
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, unsigned(width), unsigned(height), 0, 0, white);
+        const Window window
+            = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, unsigned(width), unsigned(height), 0, 0, white);
         XMapWindow(display, window);
         XSync(display, False);
 

@@ -19,14 +19,10 @@ public:
     explicit SettledSaver(const char* displayMode)
     {
         auto store = openSettingsSuite(SettingsDomain::suiteName);
-        const bool stored = store->setString(key::displayMode, displayMode)
-            && store->setDouble(key::manualLatitude, 59.91)
-            && store->setDouble(key::manualLongitude, 10.75)
-            && store->setDouble(key::cachedTempRaw, 21.6)
-            && store->setBool(key::cachedTempIsFahrenheit, false)
-            && store->setDouble(key::cachedTempTime, clock.now())
-            && store->setDouble(key::cachedLatitude, 59.91)
-            && store->setDouble(key::cachedLongitude, 10.75);
+        const bool stored = store->setString(key::displayMode, displayMode) && store->setDouble(key::manualLatitude, 59.91)
+            && store->setDouble(key::manualLongitude, 10.75) && store->setDouble(key::cachedTempRaw, 21.6)
+            && store->setBool(key::cachedTempIsFahrenheit, false) && store->setDouble(key::cachedTempTime, clock.now())
+            && store->setDouble(key::cachedLatitude, 59.91) && store->setDouble(key::cachedLongitude, 10.75);
         if (!stored)
             throw std::runtime_error("the settled saver's settings were not stored");
 

@@ -25,8 +25,9 @@ enum class ArchivedForm {
 [[nodiscard]] inline Data archivedColor(const Color& color, ArchivedForm form)
 {
     std::string components;
-    const auto numbers = form == ArchivedForm::White ? std::initializer_list<double> {color.red, color.alpha}
-                                                     : std::initializer_list<double> {color.red, color.green, color.blue, color.alpha};
+    const auto numbers = form == ArchivedForm::White
+        ? std::initializer_list<double> {color.red, color.alpha}
+        : std::initializer_list<double> {color.red, color.green, color.blue, color.alpha};
     for (const double number : numbers) {
         char text[32];
         std::snprintf(text, sizeof text, "%.17g", number);

@@ -35,7 +35,8 @@ void runForeignSql(const std::string& path, const std::string& sql)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         int steps = 0;
-        sqlite3_progress_handler(db, 100, [](void* counted) -> int { return ++*static_cast<int*>(counted) > stepsAllowed / 100 ? 1 : 0; }, &steps);
+        sqlite3_progress_handler(
+            db, 100, [](void* counted) -> int { return ++*static_cast<int*>(counted) > stepsAllowed / 100 ? 1 : 0; }, &steps);
         sqlite3_exec(db, ("PRAGMA max_page_count = " + std::to_string(pagesAllowed)).c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }

@@ -13,8 +13,8 @@ namespace {
 
 class SilentNotificationCenter final : public vesk::DistributedNotificationCenter {
 public:
-    void addObserver(const std::string&, Owner, Callback) override { }
-    void removeObserver(Owner) override { }
+    void addObserver(const std::string&, Owner, Callback) override {}
+    void removeObserver(Owner) override {}
     void post(const std::string&) override { ++posts; }
     int posts = 0;
 };

@@ -59,28 +59,16 @@ std::optional<std::string> place(Target target, const std::string& path, const v
         if (::mkfifo(path.c_str(), 0600) != 0)
             std::abort();
         return std::nullopt;
-    case Target::linkToZero:
-        fs::create_symlink("/dev/zero", path);
-        return std::nullopt;
-    case Target::linkToUrandom:
-        fs::create_symlink("/dev/urandom", path);
-        return std::nullopt;
-    case Target::folder:
-        fs::create_directory(path);
-        return std::nullopt;
-    case Target::linkLoop:
-        fs::create_symlink(fs::path(path).filename(), path);
-        return std::nullopt;
-    case Target::danglingLink:
-        fs::create_symlink("absent", path);
-        return std::nullopt;
+    case Target::linkToZero: fs::create_symlink("/dev/zero", path); return std::nullopt;
+    case Target::linkToUrandom: fs::create_symlink("/dev/urandom", path); return std::nullopt;
+    case Target::folder: fs::create_directory(path); return std::nullopt;
+    case Target::linkLoop: fs::create_symlink(fs::path(path).filename(), path); return std::nullopt;
+    case Target::danglingLink: fs::create_symlink("absent", path); return std::nullopt;
     case Target::linkToFile:
         write(path + "-target", bytes);
         fs::create_symlink(fs::path(path).filename().string() + "-target", path);
         return path + "-target";
-    case Target::file:
-        write(path, bytes);
-        return path;
+    case Target::file: write(path, bytes); return path;
     }
     std::abort();
 }

@@ -39,8 +39,7 @@ bool runsOnlyTheSaver(const vesk::XScreenSaverPreferences& preferences)
     const auto vesk = std::find_if(programs.begin(), programs.end(), vesk::XScreenSaverPreferences::runsVesk);
     if (vesk == programs.end() || std::count_if(programs.begin(), programs.end(), vesk::XScreenSaverPreferences::runsVesk) != 1)
         return false;
-    return preferences.value("mode") == "one"
-        && preferences.value("selected") == std::to_string(vesk - programs.begin());
+    return preferences.value("mode") == "one" && preferences.value("selected") == std::to_string(vesk - programs.begin());
 }
 
 std::string installed(const std::string& text, const std::string& saver)
@@ -83,7 +82,7 @@ std::string contents(const std::string& path)
     vesk::Data bytes;
     if (vesk::Files::readRegular(path, vesk::XScreenSaverPreferences::maxBytes, bytes))
         __builtin_trap();
-    return { bytes.begin(), bytes.end() };
+    return {bytes.begin(), bytes.end()};
 }
 
 // Puts the target at `path`; the regular file it ends in, if any.
@@ -94,28 +93,16 @@ std::optional<std::string> place(Target target, const std::string& path, const s
         if (::mkfifo(path.c_str(), 0600) != 0)
             std::abort();
         return std::nullopt;
-    case Target::linkToZero:
-        fs::create_symlink("/dev/zero", path);
-        return std::nullopt;
-    case Target::linkToUrandom:
-        fs::create_symlink("/dev/urandom", path);
-        return std::nullopt;
-    case Target::folder:
-        fs::create_directory(path);
-        return std::nullopt;
-    case Target::linkLoop:
-        fs::create_symlink(fs::path(path).filename(), path);
-        return std::nullopt;
-    case Target::danglingLink:
-        fs::create_symlink("absent", path);
-        return std::nullopt;
+    case Target::linkToZero: fs::create_symlink("/dev/zero", path); return std::nullopt;
+    case Target::linkToUrandom: fs::create_symlink("/dev/urandom", path); return std::nullopt;
+    case Target::folder: fs::create_directory(path); return std::nullopt;
+    case Target::linkLoop: fs::create_symlink(fs::path(path).filename(), path); return std::nullopt;
+    case Target::danglingLink: fs::create_symlink("absent", path); return std::nullopt;
     case Target::linkToFile:
         write(path + "-target", text);
         fs::create_symlink(fs::path(path).filename().string() + "-target", path);
         return path + "-target";
-    case Target::file:
-        write(path, text);
-        return path;
+    case Target::file: write(path, text); return path;
     }
     std::abort();
 }
@@ -143,8 +130,7 @@ void checkTheInstall(Target target, const std::string& text)
         try {
             installer.selectInXScreenSaver();
             __builtin_trap();
-        } catch (const vesk::InstallerError&) {
-        }
+        } catch (const vesk::InstallerError&) {}
         if (identityOf(paths.xscreensaverPath) != before || fs::exists(paths.backupFolder))
             __builtin_trap();
         return;

@@ -17,8 +17,8 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* usage =
-    "usage: vesk defaults [--suite NAME] read [KEY] | write KEY -bool|-int|-float|-string VALUE | delete KEY";
+constexpr const char* usage
+    = "usage: vesk defaults [--suite NAME] read [KEY] | write KEY -bool|-int|-float|-string VALUE | delete KEY";
 
 struct Invocation {
     std::string suite = SettingsDomain::suiteName;
@@ -61,26 +61,28 @@ std::string numberText(double value)
 
 std::string valueText(const SettingsValue& value)
 {
-    return std::visit([](const auto& v) -> std::string {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, bool>)
-            return v ? "true" : "false";
-        else if constexpr (std::is_same_v<T, std::int64_t>)
-            return std::to_string(v);
-        else if constexpr (std::is_same_v<T, double>)
-            return numberText(v);
-        else if constexpr (std::is_same_v<T, std::string>)
-            return v;
-        else {
-            static constexpr char digits[] = "0123456789abcdef";
-            std::string hex = "<";
-            for (std::uint8_t byte : v) {
-                hex += digits[byte >> 4];
-                hex += digits[byte & 0xF];
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return numberText(v);
+            else if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else {
+                static constexpr char digits[] = "0123456789abcdef";
+                std::string hex = "<";
+                for (std::uint8_t byte : v) {
+                    hex += digits[byte >> 4];
+                    hex += digits[byte & 0xF];
+                }
+                return hex + ">";
             }
-            return hex + ">";
-        }
-    }, value);
+        },
+        value);
 }
 
 // A store that could not be read is said to be so, never shown as one without values.
@@ -204,8 +206,8 @@ int usageError(std::ostream& err)
 }
 
 // Running savers reload only after a change that every process can read.
-int reportWrite(const SettingsWrite& write, const std::string& key, std::ostream& err,
-    DistributedNotificationCenter& notifications)
+int reportWrite(
+    const SettingsWrite& write, const std::string& key, std::ostream& err, DistributedNotificationCenter& notifications)
 {
     if (!write) {
         err << "vesk: " << key << " was not stored: " << write.reason() << '\n';
@@ -217,8 +219,8 @@ int reportWrite(const SettingsWrite& write, const std::string& key, std::ostream
 
 }  // namespace
 
-int runDefaultsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-    DistributedNotificationCenter& notifications)
+int runDefaultsCommand(
+    const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, DistributedNotificationCenter& notifications)
 {
     const auto invocation = parseInvocation(arguments);
     if (!invocation || invocation->words.empty())

@@ -22,7 +22,9 @@ constexpr double locateTimeoutSeconds = 15;
 // Ends the wait at the manager's first report, whatever it says.
 class FirstReport final : public LocationManagerDelegate {
 public:
-    explicit FirstReport(std::function<void()> done) : m_done(std::move(done)) { }
+    explicit FirstReport(std::function<void()> done)
+        : m_done(std::move(done))
+    {}
 
     void locationManagerDidUpdate() override { m_done(); }
     void locationManagerDidFail(const LocationError&) override { m_done(); }

@@ -67,8 +67,7 @@ QRegion coarsened(const QRegion& changed)
 BackingStorePresenter::BackingStorePresenter(QWindow& window)
     : m_window(window)
     , m_store(&window)
-{
-}
+{}
 
 bool BackingStorePresenter::renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll)
 {

@@ -61,7 +61,9 @@ std::optional<unsigned long> parseWindowId(const std::string& text)
 
 class Parser {
 public:
-    explicit Parser(const std::vector<std::string>& arguments) : m_arguments(arguments) { }
+    explicit Parser(const std::vector<std::string>& arguments)
+        : m_arguments(arguments)
+    {}
 
     std::variant<HostOptions, std::string> run(const std::optional<std::string>& xscreensaverWindow)
     {

@@ -11,7 +11,9 @@ namespace vesk {
 // counts as a screen of its own size.
 class OffscreenSurface final : public Surface {
 public:
-    explicit OffscreenSurface(const Size& size) : m_frame({0, 0}, size) { }
+    explicit OffscreenSurface(const Size& size)
+        : m_frame({0, 0}, size)
+    {}
 
     [[nodiscard]] Rect frame() const override { return m_frame; }
     void setFrame(const Rect& frame) override

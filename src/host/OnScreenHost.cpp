@@ -28,7 +28,8 @@ const std::vector<MenuItem>* contextMenuAt(const View& view, const Point& point)
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
         const View& subview = **it;
         const Rect& frame = subview.frame();
-        if (subview.isHidden() || point.x < frame.minX() || point.x >= frame.maxX() || point.y < frame.minY() || point.y >= frame.maxY())
+        if (subview.isHidden() || point.x < frame.minX() || point.x >= frame.maxX() || point.y < frame.minY()
+            || point.y >= frame.maxY())
             continue;
         if (const auto* menu = contextMenuAt(subview, {point.x - frame.minX(), point.y - frame.minY()}))
             return menu;
@@ -39,7 +40,11 @@ const std::vector<MenuItem>* contextMenuAt(const View& view, const Point& point)
 class OnScreenHost {
 public:
     // "Preferences…" in the preview's menu opens the options window in this process.
-    OnScreenHost() : m_process(SystemClock::shared(), m_mainQueue) { m_process.services().optionsWindows = &m_optionsWindows; }
+    OnScreenHost()
+        : m_process(SystemClock::shared(), m_mainQueue)
+    {
+        m_process.services().optionsWindows = &m_optionsWindows;
+    }
 
     int run(const HostOptions& options, std::ostream& err)
     {

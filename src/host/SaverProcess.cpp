@@ -27,7 +27,6 @@ SaverProcess::SaverProcess(const Clock& clock, MainQueue& mainQueue)
           .notifications = m_notifications,
           .distributedNotifications = m_distributedNotifications,
       }
-{
-}
+{}
 
 }  // namespace vesk

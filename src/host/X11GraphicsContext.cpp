@@ -7,8 +7,7 @@ namespace vesk {
 X11GraphicsContext::X11GraphicsContext(Display* display, unsigned long drawable)
     : m_display(display)
     , m_gc(XCreateGC(display, drawable, 0, nullptr))
-{
-}
+{}
 
 X11GraphicsContext::~X11GraphicsContext()
 {

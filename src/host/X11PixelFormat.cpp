@@ -46,18 +46,12 @@ const char* nameOf(X11PixelFormat::VisualClass visualClass)
 {
     using VisualClass = X11PixelFormat::VisualClass;
     switch (visualClass) {
-    case VisualClass::StaticGray:
-        return "StaticGray";
-    case VisualClass::GrayScale:
-        return "GrayScale";
-    case VisualClass::StaticColor:
-        return "StaticColor";
-    case VisualClass::PseudoColor:
-        return "PseudoColor";
-    case VisualClass::TrueColor:
-        return "TrueColor";
-    case VisualClass::DirectColor:
-        return "DirectColor";
+    case VisualClass::StaticGray: return "StaticGray";
+    case VisualClass::GrayScale: return "GrayScale";
+    case VisualClass::StaticColor: return "StaticColor";
+    case VisualClass::PseudoColor: return "PseudoColor";
+    case VisualClass::TrueColor: return "TrueColor";
+    case VisualClass::DirectColor: return "DirectColor";
     }
     return "unknown-class";
 }

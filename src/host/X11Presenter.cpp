@@ -37,7 +37,8 @@ std::vector<XRectangle> rectanglesOf(const QRegion& area)
     std::vector<XRectangle> rects;
     rects.reserve(std::size_t(area.rectCount()));
     for (const QRect& rect : area)
-        rects.push_back({short(rect.x()), short(rect.y()), static_cast<unsigned short>(rect.width()), static_cast<unsigned short>(rect.height())});
+        rects.push_back({short(rect.x()), short(rect.y()), static_cast<unsigned short>(rect.width()),
+            static_cast<unsigned short>(rect.height())});
     return rects;
 }
 
@@ -165,7 +166,8 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     if (!shared->image || shared->image->bits_per_pixel != m_format->bitsPerPixel())
         return nullptr;
     shared->image->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
-    shared->segment.shmid = shmget(IPC_PRIVATE, std::size_t(shared->image->bytes_per_line) * std::size_t(size.height()), IPC_CREAT | 0600);
+    shared->segment.shmid
+        = shmget(IPC_PRIVATE, std::size_t(shared->image->bytes_per_line) * std::size_t(size.height()), IPC_CREAT | 0600);
     if (shared->segment.shmid < 0)
         return nullptr;
     shared->segment.shmaddr = static_cast<char*>(shmat(shared->segment.shmid, nullptr, 0));
@@ -223,8 +225,8 @@ void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     // The server clips what lies beyond the window.
-    XPutImage(m_display.get(), m_window, m_gc->get(), ximage, box.x(), box.y() - top, box.x(), box.y(),
-        unsigned(box.width()), unsigned(box.height()));
+    XPutImage(m_display.get(), m_window, m_gc->get(), ximage, box.x(), box.y() - top, box.x(), box.y(), unsigned(box.width()),
+        unsigned(box.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
     XFlush(m_display.get());

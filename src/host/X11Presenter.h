@@ -73,7 +73,7 @@ private:
     // The strip the server takes lies over the shared memory, or is plain when the server shares
     // none: the painted one when the visual takes its pixels, the converted one otherwise.
     QImage m_strip;
-    QImage m_converted;  // in the visual's layout; null when the visual takes the painted pixels
+    QImage m_converted;      // in the visual's layout; null when the visual takes the painted pixels
     bool m_clipped = false;  // whether the graphics context has a clip
 };
 

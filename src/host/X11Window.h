@@ -29,7 +29,7 @@ public:
 
     [[nodiscard]] Rect frame() const override;
     // The window belongs to its owner, who sizes it; the saver never moves or resizes it.
-    void setFrame(const Rect&) override { }
+    void setFrame(const Rect&) override {}
     [[nodiscard]] std::optional<ScreenInfo> screen() const override;
     [[nodiscard]] std::vector<ScreenInfo> screens() const override;
 
@@ -46,7 +46,7 @@ private:
 
     std::unique_ptr<X11Presenter> m_presenter;
     std::unique_ptr<QSocketNotifier> m_events;
-    QRect m_geometry;                 // in the root window's coordinates
+    QRect m_geometry;  // in the root window's coordinates
     // The window's pixels were lost (not painted yet, or exposed): paint it whole.
     bool m_needsFullPaint = true;
 };

@@ -19,8 +19,8 @@ std::string timestamp(double secondsSince1970)
     return text;
 }
 
-std::string write(const std::string& folder, const std::string& prefix, const std::string& extension,
-    const Data& bytes, const Clock& clock)
+std::string write(
+    const std::string& folder, const std::string& prefix, const std::string& extension, const Data& bytes, const Clock& clock)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -18,8 +18,8 @@ namespace Backups {
 // appears under that name only whole. Should the name be taken, "-2", "-3", ... follows the
 // time stamp. Returns the path written; throws InstallerError when the folder or the file
 // cannot be written.
-std::string write(const std::string& folder, const std::string& prefix, const std::string& extension,
-    const Data& bytes, const Clock& clock);
+std::string write(
+    const std::string& folder, const std::string& prefix, const std::string& extension, const Data& bytes, const Clock& clock);
 
 }  // namespace Backups
 

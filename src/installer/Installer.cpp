@@ -48,8 +48,7 @@ Installer::Installer(InstallerPaths paths, std::optional<std::string> saverResou
     , m_tools(tools)
     , m_clock(clock)
     , m_store(m_paths, clock)
-{
-}
+{}
 
 std::int64_t Installer::applyEverything()
 {
@@ -84,8 +83,8 @@ void Installer::installSaver()
 void Installer::selectLegacyModule()
 {
     m_tools.run("/usr/bin/defaults",
-        { "-currentHost", "write", "com.apple.screensaver", "moduleDict", "-dict", "moduleName", "vesk", "path",
-            m_paths.saverDest, "type", "0" });
+        {"-currentHost", "write", "com.apple.screensaver", "moduleDict", "-dict", "moduleName", "vesk", "path", m_paths.saverDest,
+            "type", "0"});
 }
 
 std::string Installer::xscreensaverProgram()
@@ -126,7 +125,7 @@ void Installer::restartWallpaperAgent()
     const auto running = m_tools.runningPrograms();
     if (std::find(running.begin(), running.end(), wallpaperAgent) == running.end())
         return;
-    m_tools.run("/usr/bin/killall", { wallpaperAgent });
+    m_tools.run("/usr/bin/killall", {wallpaperAgent});
     m_tools.sleep(agentRestartPause);
 }
 

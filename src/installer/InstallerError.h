@@ -13,7 +13,9 @@ public:
     enum Code { other = 0, saverMissing = 1, storeNotDictionary = 2 };
 
     explicit InstallerError(const std::string& description, Code code = other)
-        : std::runtime_error(description), m_code(code) { }
+        : std::runtime_error(description)
+        , m_code(code)
+    {}
 
     [[nodiscard]] Code code() const { return m_code; }
 

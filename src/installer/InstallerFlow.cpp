@@ -24,22 +24,22 @@ Alert askAlert()
     return {
         .message = "Put vesk\u00B0 on every screen?",
         .informativeText = "This installs the vesk screensaver and turns it on for all of your monitors and desktops.",
-        .buttons = { "Install", "Quit" },
+        .buttons = {"Install", "Quit"},
         .textField = std::nullopt,
     };
 }
 
 Alert errorAlert(const std::string& message)
 {
-    return { .message = "Something went wrong", .informativeText = message, .buttons = { "OK" }, .textField = std::nullopt };
+    return {.message = "Something went wrong", .informativeText = message, .buttons = {"OK"}, .textField = std::nullopt};
 }
 
 Alert doneAlert(const std::optional<std::string>& place, Desktop desktop, const XScreenSaverState& daemon)
 {
     // XScreenSaver's settings cannot run on Wayland, so they are not offered there.
-    std::vector<std::string> buttons { "Open Screen Saver Settings", "Done" };
+    std::vector<std::string> buttons {"Open Screen Saver Settings", "Done"};
     if (desktop == Desktop::Wayland)
-        buttons = { "Done" };
+        buttons = {"Done"};
     return {
         .message = "vesk\u00B0 is ready",
         .informativeText = InstallerFlow::readyText(place, desktop, daemon),
@@ -53,7 +53,8 @@ constexpr const char* noCityText = "You haven't set a city yet, so vesk will sho
 
 std::string waylandReadyText(const std::optional<std::string>& place)
 {
-    std::string text = place ? "vesk is installed, showing the temperature in " + *place + "." : std::string("vesk is installed.");
+    std::string text
+        = place ? "vesk is installed, showing the temperature in " + *place + "." : std::string("vesk is installed.");
     text += " XScreenSaver does not run on Wayland: the section \u201CIDLE DAEMONS\u201D of vesk-saver's manual "
             "(man vesk-saver) shows how your idle daemon, such as swayidle or hypridle, starts vesk-saver when your "
             "computer has been idle.";
@@ -67,10 +68,8 @@ std::string daemonSentence(const XScreenSaverState& daemon)
 {
     using Kind = XScreenSaverState::Kind;
     switch (daemon.kind) {
-    case Kind::Running:
-        return {};
-    case Kind::Started:
-        return "XScreenSaver, which shows vesk, now starts whenever you log in.";
+    case Kind::Running: return {};
+    case Kind::Started: return "XScreenSaver, which shows vesk, now starts whenever you log in.";
     case Kind::StartedOnlyNow:
         return "XScreenSaver, which shows vesk, runs now but will not start by itself when you next log in: " + daemon.detail;
     case Kind::OtherSaverInCharge:
@@ -87,16 +86,11 @@ std::string daemonResult(const XScreenSaverState& daemon)
 {
     using Kind = XScreenSaverState::Kind;
     switch (daemon.kind) {
-    case Kind::Running:
-        return {};
-    case Kind::Started:
-        return "; XScreenSaver started, and starts with every session";
-    case Kind::StartedOnlyNow:
-        return "; XScreenSaver started for this session only: " + daemon.detail;
-    case Kind::OtherSaverInCharge:
-        return "; XScreenSaver is not running: " + daemon.detail + " is in charge of this session";
-    case Kind::NotStarted:
-        return "; XScreenSaver is not running and could not be started";
+    case Kind::Running: return {};
+    case Kind::Started: return "; XScreenSaver started, and starts with every session";
+    case Kind::StartedOnlyNow: return "; XScreenSaver started for this session only: " + daemon.detail;
+    case Kind::OtherSaverInCharge: return "; XScreenSaver is not running: " + daemon.detail + " is in charge of this session";
+    case Kind::NotStarted: return "; XScreenSaver is not running and could not be started";
     }
     return {};
 }
@@ -136,7 +130,7 @@ const char* InstallerFlow::usage()
 std::pair<std::int64_t, XScreenSaverState> InstallerFlow::apply()
 {
     const auto slots = m_installer.applyEverything();
-    return { slots, m_desktop == Desktop::X11 ? m_daemon.ensureRunning() : XScreenSaverState {} };
+    return {slots, m_desktop == Desktop::X11 ? m_daemon.ensureRunning() : XScreenSaverState {}};
 }
 
 int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
@@ -182,7 +176,8 @@ std::string InstallerFlow::readyText(const std::optional<std::string>& place, De
     std::string text = place
         ? "vesk is now your screensaver on every screen, showing the temperature in " + *place
             + ". It starts when your computer has been idle \u2014 you can change the timing in XScreenSaver's settings."
-        : std::string("vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n") + noCityText;
+        : std::string("vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n")
+            + noCityText;
     if (const auto sentence = daemonSentence(daemon); !sentence.empty())
         text += "\n\n" + sentence;
     return text;

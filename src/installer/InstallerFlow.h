@@ -20,7 +20,10 @@ namespace vesk {
 class InstallerFlow {
 public:
     InstallerFlow(Installer& installer, Desktop desktop, XScreenSaverDaemon& daemon)
-        : m_installer(installer), m_desktop(desktop), m_daemon(daemon) { }
+        : m_installer(installer)
+        , m_desktop(desktop)
+        , m_daemon(daemon)
+    {}
 
     [[nodiscard]] static bool isHeadless(const std::vector<std::string>& arguments);
     [[nodiscard]] static bool wantsHelp(const std::vector<std::string>& arguments);

@@ -17,14 +17,14 @@ struct XdgFolders {
 // Where the installer reads and writes, all under the user's home folder.
 struct InstallerPaths {
     std::string realHome;
-    std::string saverDest;          // the installed saver bundle
-    std::string storePath;          // the system wallpaper store
-    std::string backupFolder;       // backups of every file the installer rewrites
-    std::string xscreensaverPath;   // XScreenSaver's preferences file
+    std::string saverDest;         // the installed saver bundle
+    std::string storePath;         // the system wallpaper store
+    std::string backupFolder;      // backups of every file the installer rewrites
+    std::string xscreensaverPath;  // XScreenSaver's preferences file
     // A link to the installed saver's executable on a path without spaces, which XScreenSaver
     // can run as it stands.
     std::string saverLink;
-    std::string autostartFolder;                    // the user's programs started at login
+    std::string autostartFolder;                      // the user's programs started at login
     std::vector<std::string> systemAutostartFolders;  // the system's, which the user's override
     // The packaged saver XScreenSaver runs in place of the installed copy, when there is one.
     std::optional<std::string> packagedSaver;

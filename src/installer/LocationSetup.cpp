@@ -18,8 +18,8 @@ namespace vesk {
 
 namespace {
 
-constexpr double requestTimeout = 8;       // seconds
-constexpr double answerGrace = 2;          // seconds waited beyond a request's time-out
+constexpr double requestTimeout = 8;  // seconds
+constexpr double answerGrace = 2;     // seconds waited beyond a request's time-out
 
 std::string trimmed(const std::string& text, const char* characters)
 {
@@ -55,7 +55,7 @@ std::optional<GeocodeResult> typedCoordinates(const std::string& text)
     const auto longitude = parseDecimalNumber(pieces[1]);
     if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
-    return GeocodeResult { *latitude, *longitude, text };
+    return GeocodeResult {*latitude, *longitude, text};
 }
 
 Alert offerAlert(const ApproximatePlace& place, const std::string& label)
@@ -64,7 +64,7 @@ Alert offerAlert(const ApproximatePlace& place, const std::string& label)
         .message = "Show weather for " + place.city + "?",
         .informativeText = "Your internet connection looks like it's near " + label
             + ". vesk will use that for the temperature \u2014 you can change it anytime in vesk's settings.",
-        .buttons = { "Use " + place.city, "Pick a different city" },
+        .buttons = {"Use " + place.city, "Pick a different city"},
         .textField = std::nullopt,
     };
 }
@@ -73,9 +73,10 @@ Alert cityAlert(const std::string& prefill)
 {
     return {
         .message = "Which city's weather should vesk show?",
-        .informativeText = "Type a city \u2014 \u201CPortland, Maine\u201D or \u201COslo\u201D. You can change it later in vesk's settings.",
-        .buttons = { "Use this city", "Skip" },
-        .textField = Alert::TextField { .width = 260, .height = 24, .placeholder = "City name", .text = prefill },
+        .informativeText
+        = "Type a city \u2014 \u201CPortland, Maine\u201D or \u201COslo\u201D. You can change it later in vesk's settings.",
+        .buttons = {"Use this city", "Skip"},
+        .textField = Alert::TextField {.width = 260, .height = 24, .placeholder = "City name", .text = prefill},
     };
 }
 
@@ -84,7 +85,7 @@ Alert notFoundAlert(const std::string& typed)
     return {
         .message = "Couldn't find \u201C" + typed + "\u201D",
         .informativeText = "Try a nearby larger city, or add the state or country.",
-        .buttons = { "Try again", "Skip" },
+        .buttons = {"Try again", "Skip"},
         .textField = std::nullopt,
     };
 }
@@ -133,13 +134,13 @@ std::optional<StrictJson::Json> LocationSetup::fetchJSON(const std::string& url,
 {
     // Shared with the completion, which may still arrive after the wait gave up.
     struct Exchange {
-        std::binary_semaphore answered { 0 };
+        std::binary_semaphore answered {0};
         std::optional<StrictJson::Json> value;
     };
     const auto exchange = std::make_shared<Exchange>();
     HttpRequest request {
         .url = url,
-        .headers = { { "User-Agent", installerUserAgent() } },
+        .headers = {{"User-Agent", installerUserAgent()}},
         .timeoutSeconds = timeout,
         .cachePolicy = HttpRequest::CachePolicy::UseProtocolCachePolicy,
     };
@@ -163,7 +164,8 @@ std::optional<GeocodeResult> LocationSetup::geocode(const std::string& text)
 {
     if (auto coordinates = typedCoordinates(text))
         return coordinates;
-    const auto url = Url::withQuery(ServiceEndpoints::nominatim() + "/search", { { "q", text }, { "format", "jsonv2" }, { "limit", "1" } });
+    const auto url
+        = Url::withQuery(ServiceEndpoints::nominatim() + "/search", {{"q", text}, {"format", "jsonv2"}, {"limit", "1"}});
     if (!url)
         return std::nullopt;
     const auto answer = fetchJSON(url->text(), requestTimeout);
@@ -171,7 +173,7 @@ std::optional<GeocodeResult> LocationSetup::geocode(const std::string& text)
     const auto place = hit ? hit->coordinate() : std::nullopt;
     if (!place)
         return std::nullopt;
-    return GeocodeResult { place->latitude, place->longitude, placeNameForTypedText(*hit, text) };
+    return GeocodeResult {place->latitude, place->longitude, placeNameForTypedText(*hit, text)};
 }
 
 bool LocationSetup::askForCity(const std::string& prefill)

@@ -19,7 +19,10 @@ namespace vesk {
 class LocationSetup {
 public:
     LocationSetup(SettingsSuite& prefs, HttpClient& http, AlertPresenter& alerts)
-        : m_prefs(prefs), m_http(http), m_alerts(alerts) { }
+        : m_prefs(prefs)
+        , m_http(http)
+        , m_alerts(alerts)
+    {}
 
     // The name of the place the saver will show, or none when the user skipped or the place
     // could not be stored.

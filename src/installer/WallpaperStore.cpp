@@ -104,7 +104,8 @@ std::int64_t countVeskSlots(PlistNode root)
             ++count;
         const auto displays = space.member("Displays");
         for (const auto& displayID : displays.memberKeys()) {
-            if (const auto display = displays.member(displayID); isDictionary(display) && WallpaperStore::isVesk(display.member("Idle")))
+            if (const auto display = displays.member(displayID);
+                isDictionary(display) && WallpaperStore::isVesk(display.member("Idle")))
                 ++count;
         }
     }

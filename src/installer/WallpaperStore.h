@@ -12,7 +12,10 @@ namespace vesk {
 // default, each display of each space), which the installer points at the installed saver.
 class WallpaperStore {
 public:
-    WallpaperStore(InstallerPaths paths, const Clock& clock) : m_paths(std::move(paths)), m_clock(clock) { }
+    WallpaperStore(InstallerPaths paths, const Clock& clock)
+        : m_paths(std::move(paths))
+        , m_clock(clock)
+    {}
 
     // Backs the store up, puts the saver's node into every existing slot and writes the store
     // back in binary form. Returns the number of slots set; 0, touching nothing, when there is

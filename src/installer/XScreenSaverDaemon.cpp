@@ -32,14 +32,13 @@ constexpr std::array saverPrograms {
     "light-locker",
 };
 
-constexpr const char* autostartEntry =
-    "[Desktop Entry]\n"
-    "Type=Application\n"
-    "Name=XScreenSaver\n"
-    "Comment=Starts the screen saver that shows vesk when the computer is idle\n"
-    "Exec=xscreensaver --no-splash\n"
-    "TryExec=xscreensaver\n"
-    "NoDisplay=true\n";
+constexpr const char* autostartEntry = "[Desktop Entry]\n"
+                                       "Type=Application\n"
+                                       "Name=XScreenSaver\n"
+                                       "Comment=Starts the screen saver that shows vesk when the computer is idle\n"
+                                       "Exec=xscreensaver --no-splash\n"
+                                       "TryExec=xscreensaver\n"
+                                       "NoDisplay=true\n";
 
 bool exists(const std::string& path)
 {

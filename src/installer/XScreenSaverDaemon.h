@@ -15,7 +15,10 @@ namespace vesk {
 class XScreenSaverDaemon {
 public:
     XScreenSaverDaemon(const InstallerPaths& paths, SystemTools& tools, SessionBus& bus)
-        : m_paths(paths), m_tools(tools), m_bus(bus) { }
+        : m_paths(paths)
+        , m_tools(tools)
+        , m_bus(bus)
+    {}
 
     // When the daemon is not running and no other screen saver or locker owns the session,
     // starts it for this session and, unless the user or the system already has one, adds an

@@ -94,15 +94,15 @@ std::vector<Record> splitRecords(const std::string& text)
         }
         if (hasNewline && line.ends_with('\r')) {
             current.pop_back();
-            records.push_back({ current, "\r\n" });
+            records.push_back({current, "\r\n"});
         } else {
-            records.push_back({ current, hasNewline ? "\n" : "" });
+            records.push_back({current, hasNewline ? "\n" : ""});
         }
         current.clear();
         open = false;
     }
     if (open)
-        records.push_back({ current, "" });
+        records.push_back({current, ""});
     return records;
 }
 
@@ -144,7 +144,7 @@ DecodedText decode(const std::string& raw, std::size_t begin, std::size_t end)
                 joined.pop_back();
             continue;
         }
-        joined.push_back({ raw[i], i });
+        joined.push_back({raw[i], i});
     }
     DecodedText decoded;
     const auto add = [&](char c, std::size_t from, std::size_t to) {
@@ -160,7 +160,11 @@ DecodedText decode(const std::string& raw, std::size_t begin, std::size_t end)
         if (j + 1 == joined.size())
             break;
         const char escaped = joined[j + 1].c;
-        add(escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped, joined[j].raw, joined[j + 1].raw + 1);
+        add(escaped == 'n'       ? '\n'
+                : escaped == 'r' ? '\r'
+                : escaped == 't' ? '\t'
+                                 : escaped,
+            joined[j].raw, joined[j + 1].raw + 1);
         ++j;
     }
     return decoded;
@@ -376,7 +380,7 @@ std::pair<std::size_t, std::size_t> entrySpan(const std::string& raw, const Piec
         else
             break;
     }
-    return { begin, end };
+    return {begin, end};
 }
 
 // Where an entry can be added after a piece: before the line continuations that end it.
@@ -411,10 +415,10 @@ std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::stri
             if (!placed) {
                 const auto [begin, end] = entrySpan(programs.raw, pieces[k]);
                 const bool startsLine = begin > 0 && programs.raw[begin - 1] == '\n';
-                edits.push_back({ begin, end, (startsLine ? "\t\t\t\t" : "") + entry });
+                edits.push_back({begin, end, (startsLine ? "\t\t\t\t" : "") + entry});
                 placed = entries;
             } else {
-                edits.push_back({ pieces[k - 1].rawEnd, pieces[k].rawEnd, "" });
+                edits.push_back({pieces[k - 1].rawEnd, pieces[k].rawEnd, ""});
                 continue;
             }
         }
@@ -424,9 +428,9 @@ std::size_t placeEntry(Record& programs, std::size_t valueBegin, const std::stri
     if (!placed) {
         if (lastEntryPiece) {
             const std::size_t at = insertionPointAfter(programs.raw, pieces[*lastEntryPiece]);
-            edits.push_back({ at, at, "\\n\\" + lineBreak + "\t\t\t\t" + entry + "\t" });
+            edits.push_back({at, at, "\\n\\" + lineBreak + "\t\t\t\t" + entry + "\t"});
         } else {
-            edits.push_back({ valueBegin, valueBegin, "\t\\" + lineBreak + "\t\t\t\t" + entry + "\t\\n" });
+            edits.push_back({valueBegin, valueBegin, "\t\\" + lineBreak + "\t\t\t\t" + entry + "\t\\n"});
         }
         placed = entries;
     }
@@ -462,7 +466,7 @@ void setOrInsert(std::vector<Record>& records, const std::string& key, const std
     if (found)
         return;
     const std::string space = key.size() < 7 ? "\t\t" : "\t";
-    records.insert(records.begin() + static_cast<std::ptrdiff_t>(before), Record { key + ":" + space + value, lineBreak });
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(before), Record {key + ":" + space + value, lineBreak});
     ++before;
 }
 
@@ -471,8 +475,7 @@ void setOrInsert(std::vector<Record>& records, const std::string& key, const std
 XScreenSaverPreferences::XScreenSaverPreferences(std::string text)
     : m_text(std::move(text))
     , m_lineBreak(dominantLineBreak(m_text))
-{
-}
+{}
 
 std::vector<XScreenSaverPreferences::Program> XScreenSaverPreferences::programs() const
 {
@@ -504,7 +507,7 @@ void XScreenSaverPreferences::selectVesk(const std::string& saverExecutable)
     completeLastRecord(records, m_lineBreak);
     auto programsIndex = lastRecordWithKey(records, "programs");
     if (!programsIndex) {
-        records.push_back({ "programs:", m_lineBreak });
+        records.push_back({"programs:", m_lineBreak});
         programsIndex = records.size() - 1;
     }
     auto& programs = records[*programsIndex];

@@ -24,7 +24,7 @@ public:
     };
 
     // The largest file the installer reads: XScreenSaver's own are a few kilobytes.
-    static constexpr std::size_t maxBytes = std::size_t { 16 } << 20;
+    static constexpr std::size_t maxBytes = std::size_t {16} << 20;
 
     explicit XScreenSaverPreferences(std::string text);
 

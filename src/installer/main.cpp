@@ -61,11 +61,13 @@ int main(int argc, char** argv)
     }
     const bool headless = vesk::InstallerFlow::isHeadless(arguments);
     if (!headless && !vesk::DisplayEnvironment::ofThisProcess().offersADisplay()) {
-        std::cerr << "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n";
+        std::cerr
+            << "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n";
         return 1;
     }
     // Headless, Qt is there only for the session bus.
-    vesk::QtApplication application(argc, argv, headless ? vesk::QtApplication::Kind::Background : vesk::QtApplication::Kind::Widgets);
+    vesk::QtApplication application(
+        argc, argv, headless ? vesk::QtApplication::Kind::Background : vesk::QtApplication::Kind::Widgets);
     vesk::PosixSystemTools tools;
     vesk::DBusSessionBus bus;
     const auto bundle = vesk::Bundle::ofRunningExecutable();

@@ -80,8 +80,9 @@ TEST(DamagedSettingsDatabaseInAReadOnlyFolderTest, ReadersReadWritersFailAndNoth
     std::filesystem::create_directories(folder);
     test::writeDamagedDatabase(path, Damage::DamagedPage);
     const std::string before = test::contentOf(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write
-            | std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(folder,
+        std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+        std::filesystem::perm_options::remove);
 
     const auto read = runUnprivilegedVesk({"defaults", "read", "displayMode"});
     const auto write = runUnprivilegedVesk({"defaults", "write", "displayMode", "-string", "temperature"});

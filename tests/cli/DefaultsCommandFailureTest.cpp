@@ -65,12 +65,10 @@ TEST_P(DefaultsCommandFailureTest, ExitsWithOneAndOneLineNamingTheSettingAndTheR
         configUnderAFile.emplace("XDG_CONFIG_HOME", sandbox.folder().file("plain-file"));
         break;
     case Fault::ReadOnlyDatabase:
-        std::filesystem::permissions(databasePath(), std::filesystem::perms::owner_read
-                | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+        std::filesystem::permissions(databasePath(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
         break;
-    case Fault::LockedDatabase:
-        otherWriter.emplace(databasePath());
-        break;
+    case Fault::LockedDatabase: otherWriter.emplace(databasePath()); break;
     }
 
     const auto result = test::runUnprivilegedVesk(GetParam().arguments);
@@ -87,12 +85,11 @@ TEST_P(DefaultsCommandFailureTest, ExitsWithOneAndOneLineNamingTheSettingAndTheR
 const std::vector<std::string> writeClock = {"defaults", "write", "displayMode", "-string", "clock"};
 
 INSTANTIATE_TEST_SUITE_P(Faults, DefaultsCommandFailureTest,
-    testing::Values(
-        FaultCase {"FolderUnderARegularFile", Fault::FolderUnderARegularFile, writeClock, "kept in memory only"},
+    testing::Values(FaultCase {"FolderUnderARegularFile", Fault::FolderUnderARegularFile, writeClock, "kept in memory only"},
         FaultCase {"ReadOnlyDatabase", Fault::ReadOnlyDatabase, writeClock, "is read-only"},
         FaultCase {"LockedDatabase", Fault::LockedDatabase, writeClock, "database is locked"},
-        FaultCase {"DeleteFromAReadOnlyDatabase", Fault::ReadOnlyDatabase, {"defaults", "delete", "displayMode"},
-            "is read-only"}),
+        FaultCase {
+            "DeleteFromAReadOnlyDatabase", Fault::ReadOnlyDatabase, {"defaults", "delete", "displayMode"}, "is read-only"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(DefaultsCommandWriteTest, AValueKeptInMemoryOnlyIsNotAnnounced)

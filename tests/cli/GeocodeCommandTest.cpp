@@ -12,8 +12,10 @@ protected:
 
 TEST_F(GeocodeCommandTest, PrintsTheCoordinatesWithFourDecimalsAndTheShortName)
 {
-    server.answer("/search", {200, {}, R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
-                                       R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
+    server.answer("/search",
+        {200, {},
+            R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
+            R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
     EXPECT_EQ(geocode({"São Paulo"}), 0);
     EXPECT_EQ(out, "-23.5507,-46.6334 São Paulo, Região Sudeste\n");
     EXPECT_EQ(server.received("/search").at(0).target, "/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");

@@ -18,7 +18,8 @@ protected:
 
     void answerMetNo(const std::string& details)
     {
-        server.answer(metNoPath, {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{)" + details + "}}}}]}}"});
+        server.answer(
+            metNoPath, {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{)" + details + "}}}}]}}"});
     }
 };
 
@@ -107,8 +108,17 @@ TEST_F(TemperatureCommandTest, AReadingThatIsNoAirTemperatureFailsAndIsNotBooked
 TEST_F(TemperatureCommandTest, WrongArgumentsPrintUsageAndSendNothing)
 {
     const std::vector<std::vector<std::string>> rows = {
-        {}, {"59.9"}, {"59.9;10.7"}, {"north,east"}, {"59.9,10.7,3"}, {"91,0"}, {"0,-180.5"}, {"59.9 ,10.7"},
-        {"59.9,10.7", "1,2"}, {"59.9,10.7", "--celsius"}, {"--fahrenheit"},
+        {},
+        {"59.9"},
+        {"59.9;10.7"},
+        {"north,east"},
+        {"59.9,10.7,3"},
+        {"91,0"},
+        {"0,-180.5"},
+        {"59.9 ,10.7"},
+        {"59.9,10.7", "1,2"},
+        {"59.9,10.7", "--celsius"},
+        {"--fahrenheit"},
     };
     for (const auto& arguments : rows) {
         EXPECT_EQ(temperature(arguments), 2) << testing::PrintToString(arguments);

@@ -60,7 +60,8 @@ TEST_F(UnreadableSettingsTest, AReadOnlyFolderOrFileIsReadAndItsWritesFailWithTh
         {"file", path(), "the settings file "},
     };
     for (const auto& row : rows) {
-        fs::permissions(row.readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+        fs::permissions(
+            row.readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
 
         const auto read = runUnprivilegedVesk({"defaults", "read", "displayMode"});
         const auto write = runUnprivilegedVesk({"defaults", "write", "displayMode", "-string", "temperature"});

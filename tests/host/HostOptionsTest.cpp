@@ -17,7 +17,7 @@ struct AcceptedRow {
     std::optional<unsigned long> windowId = std::nullopt;
 };
 
-class AcceptedArguments : public testing::TestWithParam<AcceptedRow> { };
+class AcceptedArguments : public testing::TestWithParam<AcceptedRow> {};
 
 TEST_P(AcceptedArguments, ChooseTheModeAndItsValues)
 {
@@ -32,18 +32,17 @@ TEST_P(AcceptedArguments, ChooseTheModeAndItsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AcceptedArguments,
-    testing::Values(
-        AcceptedRow {"nothingIsFullScreen", {}, std::nullopt, Mode::FullScreen},
+    testing::Values(AcceptedRow {"nothingIsFullScreen", {}, std::nullopt, Mode::FullScreen},
         AcceptedRow {"window", {"--window"}, std::nullopt, Mode::Window},
         AcceptedRow {"windowOfASize", {"--window", "800x600"}, std::nullopt, Mode::Window, {800, 600}},
         AcceptedRow {"preview", {"--preview"}, std::nullopt, Mode::Preview, {320, 200}, true},
         AcceptedRow {"rootAlone", {"-root"}, std::nullopt, Mode::XScreenSaver},
-        AcceptedRow {"rootMeansXScreenSaversWindow", {"-root"}, "0x200003", Mode::XScreenSaver,
-            HostOptions::defaultWindowSize, false, 0x200003},
-        AcceptedRow {"xscreensaversWindowAlone", {}, "4194307", Mode::XScreenSaver,
-            HostOptions::defaultWindowSize, false, 4194307},
-        AcceptedRow {"rootAsXScreenSaverWritesIt", {"--root"}, "0x200003", Mode::XScreenSaver,
-            HostOptions::defaultWindowSize, false, 0x200003},
+        AcceptedRow {"rootMeansXScreenSaversWindow", {"-root"}, "0x200003", Mode::XScreenSaver, HostOptions::defaultWindowSize,
+            false, 0x200003},
+        AcceptedRow {
+            "xscreensaversWindowAlone", {}, "4194307", Mode::XScreenSaver, HostOptions::defaultWindowSize, false, 4194307},
+        AcceptedRow {"rootAsXScreenSaverWritesIt", {"--root"}, "0x200003", Mode::XScreenSaver, HostOptions::defaultWindowSize,
+            false, 0x200003},
         AcceptedRow {"windowIdAsXScreenSaverWritesIt", {"--window-id", "0x1e00007"}, std::nullopt, Mode::XScreenSaver,
             HostOptions::defaultWindowSize, false, 0x1e00007},
         AcceptedRow {"windowIdInHex", {"-window-id", "0x1e00007"}, std::nullopt, Mode::XScreenSaver,
@@ -52,11 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, AcceptedArguments,
             HostOptions::defaultWindowSize, false, 0x400990},
         AcceptedRow {"rootAndWindowIdWithOneDash", {"-root", "-window-id", "5"}, std::nullopt, Mode::XScreenSaver,
             HostOptions::defaultWindowSize, false, 5},
-        AcceptedRow {"windowIdInDecimal", {"-window-id", "31457287"}, "0x5", Mode::XScreenSaver,
-            HostOptions::defaultWindowSize, false, 31457287},
+        AcceptedRow {"windowIdInDecimal", {"-window-id", "31457287"}, "0x5", Mode::XScreenSaver, HostOptions::defaultWindowSize,
+            false, 31457287},
         AcceptedRow {"anExplicitWindowWinsOverTheEnvironment", {"--window"}, "0x5", Mode::Window},
-        AcceptedRow {"snapshot", {"--snapshot", "a.png", "--size", "640x360", "--at", "2.5"}, std::nullopt,
-            Mode::Snapshot, {640, 360}},
+        AcceptedRow {
+            "snapshot", {"--snapshot", "a.png", "--size", "640x360", "--at", "2.5"}, std::nullopt, Mode::Snapshot, {640, 360}},
         AcceptedRow {"snapshotOfThePreviewInAnyOrder", {"--at", "2", "--preview", "--size", "320x200", "--snapshot", "p.png"},
             std::nullopt, Mode::Snapshot, {320, 200}, true},
         AcceptedRow {"options", {"--options"}, std::nullopt, Mode::Options},
@@ -79,7 +78,8 @@ TEST(HostOptions, OptionsSnapshotTakesOneRealSecondUnlessTold)
     const auto plain = std::get<HostOptions>(HostOptions::parse({"--options", "--snapshot", "o.png"}, std::nullopt));
     EXPECT_EQ(plain.snapshotPath, "o.png");
     EXPECT_EQ(plain.snapshotTime, 1);
-    const auto later = std::get<HostOptions>(HostOptions::parse({"--at", "2.5", "--snapshot", "o.png", "--options"}, std::nullopt));
+    const auto later
+        = std::get<HostOptions>(HostOptions::parse({"--at", "2.5", "--snapshot", "o.png", "--options"}, std::nullopt));
     EXPECT_EQ(later.snapshotTime, 2.5);
 }
 
@@ -90,7 +90,7 @@ struct RejectedRow {
     std::string error;
 };
 
-class RejectedArguments : public testing::TestWithParam<RejectedRow> { };
+class RejectedArguments : public testing::TestWithParam<RejectedRow> {};
 
 TEST_P(RejectedArguments, SayWhatIsWrong)
 {
@@ -101,8 +101,7 @@ TEST_P(RejectedArguments, SayWhatIsWrong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RejectedArguments,
-    testing::Values(
-        RejectedRow {"unknown", {"--fullscreen"}, std::nullopt, "unknown argument --fullscreen"},
+    testing::Values(RejectedRow {"unknown", {"--fullscreen"}, std::nullopt, "unknown argument --fullscreen"},
         RejectedRow {"optionsInAWindow", {"--options", "--window"}, std::nullopt,
             "--options takes only --snapshot FILE.png [--at SECONDS]"},
         RejectedRow {"optionsSnapshotOfASize", {"--options", "--snapshot", "o.png", "--size", "9x9"}, std::nullopt,

@@ -66,7 +66,7 @@ TEST(HostProgram, WithoutADisplayEveryModeOnAScreenSaysSoAndEndsWithStatus1)
 }
 
 // Settings of its own and no web service, as the options window asks for updates.
-class HostProgramSnapshot : public test::SaverProgramTest { };
+class HostProgramSnapshot : public test::SaverProgramTest {};
 
 TEST_F(HostProgramSnapshot, ThatCannotBeWrittenIsAnErrorWithItsReason)
 {

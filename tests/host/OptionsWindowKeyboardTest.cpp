@@ -71,8 +71,8 @@ TEST_F(OptionsWindowKeyboardTest, TabVisitsTheControlsFromTopToBottom)
         const QRect now = placeInWindow(*visited[i]);
         const bool sameRow = now.top() < before.bottom() && before.top() < now.bottom();
         EXPECT_TRUE(sameRow ? now.left() > before.left() : now.top() > before.top())
-            << visited[i]->accessibleName().toStdString() << " comes before "
-            << visited[i - 1]->accessibleName().toStdString() << " on the window";
+            << visited[i]->accessibleName().toStdString() << " comes before " << visited[i - 1]->accessibleName().toStdString()
+            << " on the window";
     }
 }
 
@@ -91,7 +91,7 @@ struct EndingKey {
     Qt::Key key;
 };
 
-class KeyThatPressesDone : public OptionsWindowKeyboardTest, public testing::WithParamInterface<EndingKey> { };
+class KeyThatPressesDone : public OptionsWindowKeyboardTest, public testing::WithParamInterface<EndingKey> {};
 
 TEST_P(KeyThatPressesDone, OnACheckBoxEndsTheWindow)
 {
@@ -112,7 +112,8 @@ TEST_P(KeyThatPressesDone, InTheCityFieldEndsTheWindowOnlyIfItIsEscape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyThatPressesDone,
-    testing::Values(EndingKey {"returnKey", Qt::Key_Return}, EndingKey {"enterKey", Qt::Key_Enter}, EndingKey {"escape", Qt::Key_Escape}),
+    testing::Values(
+        EndingKey {"returnKey", Qt::Key_Return}, EndingKey {"enterKey", Qt::Key_Enter}, EndingKey {"escape", Qt::Key_Escape}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(OptionsWindowLayoutTest, TheSectionHeadingsAndTheFooterLieInsideTheWindow
 
 // The one widget of that class; the control classes have no meta-object of their own, so
 // findChild cannot tell them from their Qt base class.
-template <typename Control>
+template<typename Control>
 Control* only(const QWidget& window)
 {
     Control* found = nullptr;
@@ -84,7 +84,7 @@ struct LaterChange {
     std::function<void(QtOptionsWindow&)> apply;
 };
 
-class ControlsAfter : public OptionsWindowLayoutTest, public testing::WithParamInterface<LaterChange> { };
+class ControlsAfter : public OptionsWindowLayoutTest, public testing::WithParamInterface<LaterChange> {};
 
 // A control is cut off when it reaches past the window or is given less room than its text needs.
 TEST_P(ControlsAfter, AreNotCutOff)
@@ -98,15 +98,18 @@ TEST_P(ControlsAfter, AreNotCutOff)
         const QWidget* child = window->layout()->itemAt(i)->widget();
         if (!child || child->isHidden())
             continue;
-        EXPECT_GT(child->y(), below) << child->metaObject()->className() << " " << child->accessibleName().toStdString() << " overlaps the one above";
+        EXPECT_GT(child->y(), below) << child->metaObject()->className() << " " << child->accessibleName().toStdString()
+                                     << " overlaps the one above";
         below = child->geometry().bottom();
     }
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow())
             continue;
-        const std::string name = widget->accessibleName().isEmpty() ? widget->metaObject()->className() : widget->accessibleName().toStdString();
+        const std::string name
+            = widget->accessibleName().isEmpty() ? widget->metaObject()->className() : widget->accessibleName().toStdString();
         EXPECT_TRUE(window->rect().contains(placeInWindow(*widget))) << name;
-        if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
+        if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QPushButton*>(widget)
+            || qobject_cast<const QComboBox*>(widget)) {
             EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
             EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
         }
@@ -120,7 +123,7 @@ TEST_P(ControlsAfter, AreNotCutOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ControlsAfter,
-    testing::Values(LaterChange {"itWasBuilt", [](QtOptionsWindow&) { }},
+    testing::Values(LaterChange {"itWasBuilt", [](QtOptionsWindow&) {}},
         LaterChange {"theUpdateNoticeShowed",
             [](QtOptionsWindow& window) {
                 auto* notice = only<QtUpdateNotice>(window);

@@ -64,15 +64,16 @@ std::vector<Accessible> parseAccessibles(const std::string& listing)
 
 std::optional<Accessible> find(const std::vector<Accessible>& accessibles, const std::string& role, const std::string& name)
 {
-    const auto found = std::find_if(accessibles.begin(), accessibles.end(),
-        [&](const Accessible& each) { return each.role == role && each.name == name; });
+    const auto found = std::find_if(
+        accessibles.begin(), accessibles.end(), [&](const Accessible& each) { return each.role == role && each.name == name; });
     return found == accessibles.end() ? std::nullopt : std::optional(*found);
 }
 
-std::optional<Accessible> labelledBy(const std::vector<Accessible>& accessibles, const std::string& role, const std::string& label)
+std::optional<Accessible> labelledBy(
+    const std::vector<Accessible>& accessibles, const std::string& role, const std::string& label)
 {
-    const auto found = std::find_if(accessibles.begin(), accessibles.end(),
-        [&](const Accessible& each) { return each.role == role && each.label == label; });
+    const auto found = std::find_if(
+        accessibles.begin(), accessibles.end(), [&](const Accessible& each) { return each.role == role && each.label == label; });
     return found == accessibles.end() ? std::nullopt : std::optional(*found);
 }
 
@@ -95,7 +96,8 @@ protected:
         return test::ChildProcess::run(arguments);
     }
 
-    [[nodiscard]] static test::ChildProcess::Result readWindowOf(const test::ChildProcess& options, std::vector<std::string> arguments)
+    [[nodiscard]] static test::ChildProcess::Result readWindowOf(
+        const test::ChildProcess& options, std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin() + 1, std::to_string(options.pid()));
         return read(std::move(arguments));

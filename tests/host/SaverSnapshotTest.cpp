@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    template <typename HasInk>
+    template<typename HasInk>
     static std::vector<Span> runs(int count, HasInk hasInk)
     {
         std::vector<Span> found;
@@ -153,7 +153,7 @@ struct HostileColour {
     std::function<Data()> archive;
 };
 
-class HostileColourSnapshotTest : public SaverSnapshotTest, public testing::WithParamInterface<HostileColour> { };
+class HostileColourSnapshotTest : public SaverSnapshotTest, public testing::WithParamInterface<HostileColour> {};
 
 // Colours stored by an older version as archives that once crashed or misled the saver.
 TEST_P(HostileColourSnapshotTest, DrawsWithTheDefaultColoursAndKeepsTheStoredData)
@@ -176,11 +176,10 @@ TEST_P(HostileColourSnapshotTest, DrawsWithTheDefaultColoursAndKeepsTheStoredDat
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, HostileColourSnapshotTest,
-    testing::Values(
-        HostileColour { "TextHoldingNul", test::HostilePlists::nulTextArchive },
-        HostileColour { "NotANumber", [] { return test::archivedColor("NSRGB", "nan 0 0", 1); } },
-        HostileColour { "Infinite", [] { return test::archivedColor("NSRGB", "inf inf inf 1", 1); } },
-        HostileColour { "SharedReferencesExpandingToBillions", [] { return test::HostilePlists::sharedReferenceBomb(26); } }),
+    testing::Values(HostileColour {"TextHoldingNul", test::HostilePlists::nulTextArchive},
+        HostileColour {"NotANumber", [] { return test::archivedColor("NSRGB", "nan 0 0", 1); }},
+        HostileColour {"Infinite", [] { return test::archivedColor("NSRGB", "inf inf inf 1", 1); }},
+        HostileColour {"SharedReferencesExpandingToBillions", [] { return test::HostilePlists::sharedReferenceBomb(26); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverSnapshotTest, WithNothingKnownTheClockShowsWithTheHintToSetACity)
@@ -224,7 +223,7 @@ struct SmallWindow {
     std::size_t lines;
 };
 
-class SmallWindowSnapshotTest : public SaverSnapshotTest, public testing::WithParamInterface<SmallWindow> { };
+class SmallWindowSnapshotTest : public SaverSnapshotTest, public testing::WithParamInterface<SmallWindow> {};
 
 // The hint that asks for a city is too long for these windows at the size it asks for: it
 // shrinks, in the smaller one down to two lines, and keeps inside the middle 90 % of the window.
@@ -249,9 +248,7 @@ TEST_P(SmallWindowSnapshotTest, TheHintKeepsInsideTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowSnapshotTest,
-    testing::Values(
-        SmallWindow {"previewSized", "320x200", 1},
-        SmallWindow {"smaller", "200x150", 2}),
+    testing::Values(SmallWindow {"previewSized", "320x200", 1}, SmallWindow {"smaller", "200x150", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverSnapshotTest, ThePreviewShowsSeventyTwoAtOnce)

@@ -59,17 +59,20 @@ TEST_F(SettingsAcrossProcessesTest, ARunningSaverLaysOutAgainWhenTheDisplayModeI
     test::ChildProcess host({saver, "--window", "960x540"});
     const auto window = probe->waitForWindowOf(host.pid());
     ASSERT_TRUE(window) << host.errors();
-    ASSERT_TRUE(windowComesToShow(window->id, [](const QImage& picture) {
-        return test::pixelsNear(picture, background) > picture.width() * picture.height() / 2
-            && test::columnRunsOf(picture, ink).size() == 3;
-    })) << "the temperature never showed\n" << host.errors();
+    ASSERT_TRUE(windowComesToShow(window->id,
+        [](const QImage& picture) {
+            return test::pixelsNear(picture, background) > picture.width() * picture.height() / 2
+                && test::columnRunsOf(picture, ink).size() == 3;
+        }))
+        << "the temperature never showed\n"
+        << host.errors();
 
     const auto write = test::ChildProcess::run({vesk, "defaults", "write", "displayMode", "-string", "clock"});
     ASSERT_EQ(write.status, 0) << write.errors;
 
-    EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) {
-        return test::columnRunsOf(picture, ink).size() >= 5;
-    })) << "the saver did not change to the clock\n" << host.errors();
+    EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, ink).size() >= 5; }))
+        << "the saver did not change to the clock\n"
+        << host.errors();
     EXPECT_TRUE(host.isRunning());
 }
 
@@ -83,7 +86,8 @@ TEST_F(SettingsAcrossProcessesTest, ARunningSaverFollowsASettingsFileThatWasRepl
     const auto window = probe->waitForWindowOf(host.pid());
     ASSERT_TRUE(window) << host.errors();
     ASSERT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, ink).size() == 3; }))
-        << "the temperature never showed\n" << host.errors();
+        << "the temperature never showed\n"
+        << host.errors();
 
     const std::string path = sandbox.suitePath("app.vesk.vesk");
     const std::string restored = sandbox.folder().path() + "/restored.sqlite3";
@@ -98,7 +102,8 @@ TEST_F(SettingsAcrossProcessesTest, ARunningSaverFollowsASettingsFileThatWasRepl
     ASSERT_EQ(test::ChildProcess::run({vesk, "defaults", "write", "use24HourClock", "-bool", "NO"}).status, 0);
 
     EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, ink).size() >= 5; }))
-        << "the saver did not show the restored clock\n" << host.errors();
+        << "the saver did not show the restored clock\n"
+        << host.errors();
     EXPECT_EQ(test::ChildProcess::run({vesk, "defaults", "read", "displayMode"}).output, "clock\n");
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << entry.path();
@@ -109,8 +114,10 @@ TEST_F(SettingsAcrossProcessesTest, ARunningSaverFollowsASettingsFileThatWasRepl
 
     // A fresh file holds the default colours: white digits on black, from the temperature the
     // saver still knows.
-    EXPECT_TRUE(windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, white).size() == 3; }))
-        << "the saver did not follow the recreated file\n" << host.errors();
+    EXPECT_TRUE(
+        windowComesToShow(window->id, [](const QImage& picture) { return test::columnRunsOf(picture, white).size() == 3; }))
+        << "the saver did not follow the recreated file\n"
+        << host.errors();
     EXPECT_TRUE(host.isRunning());
 }
 

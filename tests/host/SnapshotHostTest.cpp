@@ -43,7 +43,8 @@ TEST_F(SnapshotHostTest, AgainstALocalServerItAsksAtTheStartAndAfterTenMinutes)
     test::HttpsTestServer server;
     const test::ScopedEnvironment trust {"SSL_CERT_FILE", server.certificateFile()};
     const test::ScopedEnvironment metNorway {"VESK_MET_NORWAY_URL", server.baseURL()};
-    server.answer(metNoPath, {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":7}}}}]}})"});
+    server.answer(
+        metNoPath, {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":7}}}}]}})"});
     ASSERT_TRUE(settings()->setDouble(key::manualLatitude, 59.9139));
     ASSERT_TRUE(settings()->setDouble(key::manualLongitude, 10.75));
     setBool(key::burnInDrift, false);

@@ -28,10 +28,10 @@ std::variant<std::unique_ptr<WestonSession>, std::string> WestonSession::start(i
         return std::string("weston's X11 backend needs an X display (run through scripts/test)");
     std::unique_ptr<WestonSession> session(new WestonSession(outputScale));
     try {
-        session->m_weston = std::make_unique<ChildProcess>(std::vector<std::string> {"weston", "--backend=x11-backend.so",
-            "--use-pixman", "--output-count=2", "--debug", "--no-config", "--idle-time=0", "--socket=vesk-test",
-            "--scale=" + std::to_string(outputScale), "--width=" + std::to_string(windowSize.width()),
-            "--height=" + std::to_string(windowSize.height())});
+        session->m_weston = std::make_unique<ChildProcess>(
+            std::vector<std::string> {"weston", "--backend=x11-backend.so", "--use-pixman", "--output-count=2", "--debug",
+                "--no-config", "--idle-time=0", "--socket=vesk-test", "--scale=" + std::to_string(outputScale),
+                "--width=" + std::to_string(windowSize.width()), "--height=" + std::to_string(windowSize.height())});
     } catch (const std::runtime_error& error) {
         return std::string(error.what()) + " (scripts/setup installs weston)";
     }

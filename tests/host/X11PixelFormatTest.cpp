@@ -98,16 +98,14 @@ TEST_P(X11DrawableVisuals, ConvertOnlyTheAreaOfTheStripAndEachPixelAsItsFill)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, X11DrawableVisuals,
-    testing::Values(
-        DrawableVisual {"Rgb565", {0xF800, 0x7E0, 0x1F}, 16, 16, QImage::Format_RGB16, false, 0x8410},
+    testing::Values(DrawableVisual {"Rgb565", {0xF800, 0x7E0, 0x1F}, 16, 16, QImage::Format_RGB16, false, 0x8410},
         DrawableVisual {"Rgb555", {0x7C00, 0x3E0, 0x1F}, 15, 16, QImage::Format_RGB555, false, 0x4210},
         DrawableVisual {"Rgb888In32Bits", {0xFF0000, 0xFF00, 0xFF}, 24, 32, QImage::Format_RGB32, true, 0x808080},
         DrawableVisual {"Argb8888", {0xFF0000, 0xFF00, 0xFF}, 32, 32, QImage::Format_ARGB32_Premultiplied, true, 0xFF808080},
         DrawableVisual {"Rgb101010", {0x3FF00000, 0xFFC00, 0x3FF}, 30, 32, QImage::Format_RGB30, false, 0x20280A02},
         DrawableVisual {"Bgr101010", {0x3FF, 0xFFC00, 0x3FF00000}, 30, 32, QImage::Format_BGR30, false, 0x20280A02},
-        DrawableVisual {"RgbBytesIn32Bits",
-            littleEndian ? Masks {0xFF, 0xFF00, 0xFF0000} : Masks {0xFF000000, 0xFF0000, 0xFF00}, 24, 32,
-            QImage::Format_RGBX8888, false, 0x808080},
+        DrawableVisual {"RgbBytesIn32Bits", littleEndian ? Masks {0xFF, 0xFF00, 0xFF0000} : Masks {0xFF000000, 0xFF0000, 0xFF00},
+            24, 32, QImage::Format_RGBX8888, false, 0x808080},
         DrawableVisual {"Rgb888Packed", {0xFF0000, 0xFF00, 0xFF}, 24, 24,
             littleEndian ? QImage::Format_BGR888 : QImage::Format_RGB888, false, 0x808080}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -121,7 +119,7 @@ struct RefusedVisual {
     const char* description;
 };
 
-class X11RefusedVisuals : public testing::TestWithParam<RefusedVisual> { };
+class X11RefusedVisuals : public testing::TestWithParam<RefusedVisual> {};
 
 TEST_P(X11RefusedVisuals, HaveNoFormatAndSayWhatTheyAre)
 {
@@ -132,8 +130,7 @@ TEST_P(X11RefusedVisuals, HaveNoFormatAndSayWhatTheyAre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Visuals, X11RefusedVisuals,
-    testing::Values(
-        RefusedVisual {"PseudoColor", VisualClass::PseudoColor, {0, 0, 0}, 8, 8, "8-bit PseudoColor"},
+    testing::Values(RefusedVisual {"PseudoColor", VisualClass::PseudoColor, {0, 0, 0}, 8, 8, "8-bit PseudoColor"},
         RefusedVisual {"StaticGray", VisualClass::StaticGray, {0, 0, 0}, 8, 8, "8-bit StaticGray"},
         RefusedVisual {"DirectColor", VisualClass::DirectColor, {0xFF0000, 0xFF00, 0xFF}, 24, 32, "24-bit DirectColor"},
         RefusedVisual {"TrueColor332", VisualClass::TrueColor, {0xE0, 0x1C, 0x3}, 8, 8,

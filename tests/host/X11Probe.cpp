@@ -59,7 +59,8 @@ std::vector<X11Probe::TopLevel> X11Probe::windowsOf(pid_t pid) const
         unsigned long items = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success)
+        if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data)
+            != Success)
             continue;
         const bool ours = data && items == 1 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
         if (data)
@@ -122,7 +123,8 @@ QImage X11Probe::grab(std::optional<unsigned long> window) const
     XWindowAttributes attributes {};
     if (!XGetWindowAttributes(m_display, target, &attributes))
         return {};
-    XImage* image = XGetImage(m_display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    XImage* image
+        = XGetImage(m_display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return {};
     const Visual* visual = attributes.visual;
@@ -131,7 +133,8 @@ QImage X11Probe::grab(std::optional<unsigned long> window) const
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            row[x] = qRgb(channelOf(pixel, visual->red_mask), channelOf(pixel, visual->green_mask), channelOf(pixel, visual->blue_mask));
+            row[x] = qRgb(
+                channelOf(pixel, visual->red_mask), channelOf(pixel, visual->green_mask), channelOf(pixel, visual->blue_mask));
         }
     }
     XDestroyImage(image);

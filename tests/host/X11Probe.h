@@ -44,7 +44,9 @@ public:
     [[nodiscard]] QImage grab(std::optional<unsigned long> window = std::nullopt) const;
 
 private:
-    explicit X11Probe(_XDisplay* display) : m_display(display) { }
+    explicit X11Probe(_XDisplay* display)
+        : m_display(display)
+    {}
 
     _XDisplay* m_display = nullptr;
 };

@@ -87,10 +87,12 @@ TEST_P(X11TrueColorScreenTest, RootWindowShowsTheDigitsInTheConfiguredColours)
     test::ChildProcess host({saver, "-root"});
 
     QImage screen;
-    const bool shown = test::waitUntil([&] {
-        screen = probe->grab();
-        return showsTheDigits(screen);
-    }, 30);
+    const bool shown = test::waitUntil(
+        [&] {
+            screen = probe->grab();
+            return showsTheDigits(screen);
+        },
+        30);
 
     const std::string file = std::string("host/x11-root-") + GetParam().name + ".png";
     std::filesystem::create_directories(std::string(VESK_TEST_OUTPUT_DIR) + "/host");

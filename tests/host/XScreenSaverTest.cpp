@@ -38,8 +38,9 @@ protected:
         if (!probe)
             GTEST_SKIP() << "needs an X display (run through scripts/test)";
         ASSERT_TRUE(makeUser());
-        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read
-                | std::filesystem::perms::others_exec | std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
+        std::filesystem::permissions(folder.path(),
+            std::filesystem::perms::owner_all | std::filesystem::perms::others_read | std::filesystem::perms::others_exec
+                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
         std::filesystem::create_directories(home() + "/config/vesk");
         writeXScreenSaverSettings();
         writeSaverSettings();
@@ -67,22 +68,24 @@ protected:
     {
         if (!runsAsRoot() || getpwnam(screenSaverUser))
             return true;
-        createdUser = test::ChildProcess::run({"useradd", "--system", "--no-create-home", "--shell", "/bin/sh", screenSaverUser}).status == 0;
+        createdUser
+            = test::ChildProcess::run({"useradd", "--system", "--no-create-home", "--shell", "/bin/sh", screenSaverUser}).status
+            == 0;
         return createdUser;
     }
 
     void writeXScreenSaverSettings() const
     {
         std::ofstream(home() + "/.xscreensaver") << "mode:\tone\n"
-                                                     "selected:\t0\n"
-                                                     "timeout:\t1:00:00\n"
-                                                     "lock:\tFalse\n"
-                                                     "fade:\tFalse\n"
-                                                     "unfade:\tFalse\n"
-                                                     "splash:\tFalse\n"
-                                                     "dpmsEnabled:\tFalse\n"
-                                                     "programs:\t"
-                                                  << saver << " -root \\n\n";
+                                                    "selected:\t0\n"
+                                                    "timeout:\t1:00:00\n"
+                                                    "lock:\tFalse\n"
+                                                    "fade:\tFalse\n"
+                                                    "unfade:\tFalse\n"
+                                                    "splash:\tFalse\n"
+                                                    "dpmsEnabled:\tFalse\n"
+                                                    "programs:\t"
+                                                 << saver << " -root \\n\n";
     }
 
     void writeSaverSettings() const
@@ -108,8 +111,9 @@ protected:
         std::vector<std::string> full;
         if (runsAsRoot())
             full = {"runuser", "-u", screenSaverUser, "--"};
-        full.insert(full.end(), {"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "QT_QPA_PLATFORM", "HOME=" + home(),
-                                    "XDG_CONFIG_HOME=" + home() + "/config"});
+        full.insert(full.end(),
+            {"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "QT_QPA_PLATFORM", "HOME=" + home(),
+                "XDG_CONFIG_HOME=" + home() + "/config"});
         full.insert(full.end(), command.begin(), command.end());
         return full;
     }
@@ -137,17 +141,23 @@ protected:
 TEST_F(XScreenSaverTest, RunsTheSaverAsItsOnlyProgramAndShowsItsPicture)
 {
     daemon = std::make_unique<test::ChildProcess>(asUser({"xscreensaver", "--no-splash"}));
-    ASSERT_TRUE(test::waitUntil([this] { return runAsUser({"xscreensaver-command", "-version"}).status == 0; }, 20))
+    ASSERT_TRUE(test::waitUntil(
+        [this] {
+            return runAsUser({"xscreensaver-command", "-version"}).status == 0;
+        },
+        20))
         << daemon->errors();
 
     const auto activation = runAsUser({"xscreensaver-command", "-activate"});
     ASSERT_EQ(activation.status, 0) << activation.errors;
 
     QImage screen;
-    const bool shown = test::waitUntil([&] {
-        screen = probe->grab();
-        return showsTheSaversPicture(screen);
-    }, 30);
+    const bool shown = test::waitUntil(
+        [&] {
+            screen = probe->grab();
+            return showsTheSaversPicture(screen);
+        },
+        30);
     std::filesystem::create_directories(std::string(VESK_TEST_OUTPUT_DIR) + "/host");
     screen.save(QString::fromStdString(std::string(VESK_TEST_OUTPUT_DIR) + "/host/xscreensaver-root.png"));
     EXPECT_TRUE(shown) << "the root window does not show the saver's picture (test-output/host/xscreensaver-root.png)\n"

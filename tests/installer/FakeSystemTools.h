@@ -20,11 +20,13 @@ public:
         bool operator==(const Call&) const = default;
     };
 
-    explicit FakeSystemTools(ManualClock& clock) : m_clock(clock) { }
+    explicit FakeSystemTools(ManualClock& clock)
+        : m_clock(clock)
+    {}
 
     ProcessStatus run(const std::string& executable, const std::vector<std::string>& arguments) override
     {
-        runs.push_back({ executable, arguments });
+        runs.push_back({executable, arguments});
         if (onRun)
             onRun(runs.back());
         return runStatus;
@@ -32,19 +34,19 @@ public:
 
     bool succeedsQuietly(const std::string& program, const std::vector<std::string>& arguments) override
     {
-        quietRuns.push_back({ program, arguments });
+        quietRuns.push_back({program, arguments});
         return std::find(succeeding.begin(), succeeding.end(), program) != succeeding.end();
     }
 
     bool launch(const std::string& program, const std::vector<std::string>& arguments) override
     {
-        launches.push_back({ program, arguments });
+        launches.push_back({program, arguments});
         return true;
     }
 
     bool launchDetached(const std::string& program, const std::vector<std::string>& arguments) override
     {
-        detachedLaunches.push_back({ program, arguments });
+        detachedLaunches.push_back({program, arguments});
         return detachedLaunchesStart;
     }
 

@@ -60,7 +60,7 @@ protected:
         if (!test::waitUntil([&] { return !installer.isRunning(); }))
             ADD_FAILURE() << "the installer still runs";
         const int status = installer.terminate();
-        return { status, installer.output(), installer.errors() };
+        return {status, installer.output(), installer.errors()};
     }
 
     [[nodiscard]] std::vector<std::string> backups() const
@@ -73,7 +73,7 @@ protected:
 
     [[nodiscard]] std::vector<std::string> command(const std::vector<std::string>& arguments) const
     {
-        std::vector<std::string> command = { executable.string() };
+        std::vector<std::string> command = {executable.string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         return command;
     }
@@ -81,8 +81,8 @@ protected:
     test::TemporaryFolder home;
     test::TemporaryFolder bundles;
     test::FakePrograms programs;
-    test::ScopedEnvironment dataHome { "XDG_DATA_HOME", std::nullopt };
-    test::ScopedEnvironment configHome { "XDG_CONFIG_HOME", home.path() + "/.config" };
+    test::ScopedEnvironment dataHome {"XDG_DATA_HOME", std::nullopt};
+    test::ScopedEnvironment configHome {"XDG_CONFIG_HOME", home.path() + "/.config"};
     std::string bundle = bundles.path() + "/vesk-installer.app";
     fs::path executable = bundle + "/Contents/Linux/vesk-installer";
     std::string storePath = home.path() + "/Library/Application Support/com.apple.wallpaper/Store/Index.plist";
@@ -94,29 +94,35 @@ TEST_F(InstallerExecutableTest, SetsEverySlotOfTheStoreAndSaysHowMany)
     const auto original = test::StoreFixtures::sevenSlotStore();
     writeStore(original);
 
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({"--apply"});
 
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 7 screensaver slots set to vesk\n");
+    EXPECT_EQ(
+        outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 7 screensaver slots set to vesk\n");
     EXPECT_EQ(outcome.errors.find("error:"), std::string::npos);
     EXPECT_EQ(readFile(home.path() + "/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver"), "saver");
     const auto store = *PropertyList::readFile(storePath);
-    EXPECT_EQ(store.root().member("Spaces").member("space-B").member("Displays").member("B-display-1").member("Note").stringValue(), "B display 1");
+    EXPECT_EQ(
+        store.root().member("Spaces").member("space-B").member("Displays").member("B-display-1").member("Note").stringValue(),
+        "B display 1");
     EXPECT_EQ(readFile(storePath).substr(0, 8), "bplist00");
     ASSERT_EQ(backups().size(), 1u);
     const auto originalBytes = original.toBinary();
-    EXPECT_EQ(readFile(home.path() + "/Library/Application Support/vesk/" + backups()[0]), std::string(originalBytes.begin(), originalBytes.end()));
-    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("\"vesk\"  " + home.path() + "/.local/share/vesk/vesk-saver -root"), std::string::npos);
+    EXPECT_EQ(readFile(home.path() + "/Library/Application Support/vesk/" + backups()[0]),
+        std::string(originalBytes.begin(), originalBytes.end()));
+    EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("\"vesk\"  " + home.path() + "/.local/share/vesk/vesk-saver -root"),
+        std::string::npos);
 }
 
 TEST_F(InstallerExecutableTest, WithoutAStoreZeroSlotsAreSet)
 {
     giveTheBundleASaver();
 
-    const auto outcome = run({ "--verbose", "--apply", "ignored" });
+    const auto outcome = run({"--verbose", "--apply", "ignored"});
 
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
+    EXPECT_EQ(
+        outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
     EXPECT_FALSE(fs::exists(storePath));
 }
 
@@ -125,11 +131,12 @@ TEST_F(InstallerExecutableTest, AMissingSaverIsOneErrorLineAndChangesNothing)
     writeStore(test::StoreFixtures::sevenSlotStore());
     const std::string before = readFile(storePath);
 
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({"--apply"});
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.errors, "error: The screensaver is missing from this installer. Please download vesk again from https://vesk.example.\n");
+    EXPECT_EQ(outcome.errors,
+        "error: The screensaver is missing from this installer. Please download vesk again from https://vesk.example.\n");
     EXPECT_EQ(readFile(storePath), before);
     EXPECT_FALSE(fs::exists(home.path() + "/Library/Screen Savers"));
     EXPECT_FALSE(fs::exists(home.path() + "/.xscreensaver"));
@@ -140,7 +147,7 @@ TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBa
     giveTheBundleASaver();
     writeStore(PropertyList::array());
 
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({"--apply"});
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
@@ -149,7 +156,8 @@ TEST_F(InstallerExecutableTest, AStoreWhoseRootIsNoDictionaryIsAnErrorAfterItsBa
     EXPECT_EQ(backups()[0].rfind("wallpaper-store-backup-", 0), 0u);
 }
 
-class InstallerHostileStoreTest : public InstallerExecutableTest, public testing::WithParamInterface<test::StoreFixtures::HostileStore> { };
+class InstallerHostileStoreTest : public InstallerExecutableTest,
+                                  public testing::WithParamInterface<test::StoreFixtures::HostileStore> {};
 
 TEST_P(InstallerHostileStoreTest, IsOneErrorLineAndTheStoreIsLeftAsItWas)
 {
@@ -157,7 +165,7 @@ TEST_P(InstallerHostileStoreTest, IsOneErrorLineAndTheStoreIsLeftAsItWas)
     const std::string bytes = GetParam().bytes();
     writeFile(storePath, bytes);
 
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({"--apply"});
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
@@ -177,7 +185,7 @@ std::size_t largestChildMemory()
 }
 
 class InstallerSpecialFileExecutableTest : public InstallerExecutableTest,
-                                            public testing::WithParamInterface<test::SpecialFiles::SpecialFile> {
+                                           public testing::WithParamInterface<test::SpecialFiles::SpecialFile> {
 protected:
     void SetUp() override { giveTheBundleASaver(); }
 
@@ -189,7 +197,7 @@ TEST_P(InstallerSpecialFileExecutableTest, AsThePreferencesFileIsOneErrorLineAnd
     GetParam().make(xscreensaverPath);
     const std::string before = test::SpecialFiles::whatIsAt(xscreensaverPath);
 
-    const auto outcome = runGuarded({ "--apply" });
+    const auto outcome = runGuarded({"--apply"});
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
@@ -204,7 +212,7 @@ TEST_P(InstallerSpecialFileExecutableTest, AsTheStoreIsOneErrorLineAndNothingIsW
     GetParam().make(storePath);
     const std::string before = test::SpecialFiles::whatIsAt(storePath);
 
-    const auto outcome = runGuarded({ "--apply" });
+    const auto outcome = runGuarded({"--apply"});
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "");
@@ -222,15 +230,16 @@ TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)
 {
     giveTheBundleASaver();
     for (int font = 0; font < 40; ++font)
-        writeFile(bundle + "/Contents/Resources/vesk.saver/Contents/Resources/Fonts/font-" + std::to_string(font) + ".ttf", "glyphs");
+        writeFile(
+            bundle + "/Contents/Resources/vesk.saver/Contents/Resources/Fonts/font-" + std::to_string(font) + ".ttf", "glyphs");
     writeFile(home.path() + "/.xscreensaver", "programs:\t\\\n\t\tmaze -root\t\\n\\\n\n");
     writeStore(test::StoreFixtures::sevenSlotStore());
     const test::ScopedEnvironment homeFolder("HOME", home.path());
     const test::ScopedEnvironment website("VESK_WEBSITE_URL", "https://vesk.example");
 
     for (int round = 0; round < 3; ++round) {
-        test::ChildProcess first({ executable.string(), "--apply" });
-        test::ChildProcess second({ executable.string(), "--apply" });
+        test::ChildProcess first({executable.string(), "--apply"});
+        test::ChildProcess second({executable.string(), "--apply"});
 
         EXPECT_EQ(first.wait(), 0) << first.errors();
         EXPECT_EQ(second.wait(), 0) << second.errors();
@@ -249,7 +258,7 @@ TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)
 
 TEST_F(InstallerExecutableTest, VersionIsTheBundles)
 {
-    const auto outcome = run({ "--version" });
+    const auto outcome = run({"--version"});
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.output, std::string("vesk-installer ") + VESK_PROJECT_VERSION + "\n");
@@ -265,12 +274,14 @@ TEST_F(InstallerExecutableTest, WithoutADisplayOnlyApplyRuns)
     programs.add("xscreensaver-command", "touch \"$HOME/asked\"; exit 1");
 
     const auto asking = run({});
-    const auto applying = run({ "--apply" });
+    const auto applying = run({"--apply"});
 
     EXPECT_EQ(asking.status, 1);
-    EXPECT_EQ(asking.errors, "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n");
+    EXPECT_EQ(asking.errors,
+        "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n");
     EXPECT_EQ(applying.status, 0) << applying.errors;
-    EXPECT_EQ(applying.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
+    EXPECT_EQ(
+        applying.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk\n");
     EXPECT_FALSE(fs::exists(home.path() + "/asked"));
 }
 
@@ -288,40 +299,46 @@ protected:
         programs.add("xscreensaver", "echo \"$@\" > \"$HOME/xscreensaver-started\"");
     }
 
-    test::ChildProcess sessionBus { { "dbus-daemon", "--session", "--nofork", "--print-address" } };
+    test::ChildProcess sessionBus {{"dbus-daemon", "--session", "--nofork", "--print-address"}};
     std::optional<test::ScopedEnvironment> sessionBusAddress;
     test::TemporaryFolder systemConfig;
-    test::ScopedEnvironment configDirs { "XDG_CONFIG_DIRS", systemConfig.path() };
-    test::ScopedEnvironment display { "DISPLAY", ":0" };
-    test::ScopedEnvironment noWayland { "WAYLAND_DISPLAY", std::nullopt };
+    test::ScopedEnvironment configDirs {"XDG_CONFIG_DIRS", systemConfig.path()};
+    test::ScopedEnvironment display {"DISPLAY", ":0"};
+    test::ScopedEnvironment noWayland {"WAYLAND_DISPLAY", std::nullopt};
 };
 
 TEST_F(InstallerDaemonExecutableTest, IsStartedForTheSessionAndAtEveryLogin)
 {
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({"--apply"});
 
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk"
-            "; XScreenSaver started, and starts with every session\n");
+    EXPECT_EQ(outcome.output,
+        "installed " + home.path()
+            + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk"
+              "; XScreenSaver started, and starts with every session\n");
     EXPECT_TRUE(test::waitUntil([&] { return fs::exists(home.path() + "/xscreensaver-started"); }));
     EXPECT_EQ(readFile(home.path() + "/xscreensaver-started"), "--no-splash\n");
-    EXPECT_NE(readFile(home.path() + "/.config/autostart/xscreensaver.desktop").find("\nExec=xscreensaver --no-splash\n"), std::string::npos);
+    EXPECT_NE(readFile(home.path() + "/.config/autostart/xscreensaver.desktop").find("\nExec=xscreensaver --no-splash\n"),
+        std::string::npos);
 }
 
 TEST_F(InstallerDaemonExecutableTest, IsLeftStoppedWhereAnotherScreenSaverOwnsTheSession)
 {
     // A desktop's screen saver, as far as the session bus tells.
-    test::ChildProcess otherSaver({ "/usr/bin/python3", "-c",
+    test::ChildProcess otherSaver({"/usr/bin/python3", "-c",
         "from gi.repository import Gio, GLib\n"
-        "Gio.bus_own_name(Gio.BusType.SESSION, 'org.freedesktop.ScreenSaver', 0, None, lambda *a: print('owned', flush=True), None)\n"
-        "GLib.MainLoop().run()" });
+        "Gio.bus_own_name(Gio.BusType.SESSION, 'org.freedesktop.ScreenSaver', 0, None, lambda *a: print('owned', flush=True), "
+        "None)\n"
+        "GLib.MainLoop().run()"});
     ASSERT_TRUE(test::waitUntil([&] { return otherSaver.output() == "owned\n"; })) << otherSaver.errors();
 
-    const auto outcome = run({ "--apply" });
+    const auto outcome = run({"--apply"});
 
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(outcome.output, "installed " + home.path() + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk"
-            "; XScreenSaver is not running: org.freedesktop.ScreenSaver is in charge of this session\n");
+    EXPECT_EQ(outcome.output,
+        "installed " + home.path()
+            + "/Library/Screen Savers/vesk.saver; 0 screensaver slots set to vesk"
+              "; XScreenSaver is not running: org.freedesktop.ScreenSaver is in charge of this session\n");
     EXPECT_FALSE(fs::exists(home.path() + "/xscreensaver-started"));
     EXPECT_FALSE(fs::exists(home.path() + "/.config/autostart"));
 }

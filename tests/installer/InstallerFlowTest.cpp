@@ -21,10 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::StoreFixtures::writeFile;
 
-const std::string noCityText =
-    "vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n"
-    "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
-    "(vesk-saver --options) to add one.";
+const std::string noCityText = "vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n"
+                               "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
+                               "(vesk-saver --options) to add one.";
 
 // XScreenSaver's daemon runs unless a test says otherwise.
 class InstallerFlowTest : public ::testing::Test {
@@ -32,8 +31,8 @@ protected:
     InstallerFlowTest()
     {
         writeFile(resource + "/Contents/Linux/vesk-saver", "saver");
-        tools.succeeding = { "xscreensaver-command" };
-        paths.systemAutostartFolders = { home.path() + "/system-autostart" };
+        tools.succeeding = {"xscreensaver-command"};
+        paths.systemAutostartFolders = {home.path() + "/system-autostart"};
     }
 
     void writeStore(const PropertyList& store)
@@ -46,24 +45,24 @@ protected:
 
     test::TemporaryFolder home;
     test::TemporaryFolder resources;
-    test::ScopedEnvironment website { "VESK_WEBSITE_URL", "https://vesk.example" };
+    test::ScopedEnvironment website {"VESK_WEBSITE_URL", "https://vesk.example"};
     test::HttpsTestServer server;
-    test::ScopedEnvironment trust { "SSL_CERT_FILE", server.certificateFile() };
-    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", server.baseURL() };
+    test::ScopedEnvironment trust {"SSL_CERT_FILE", server.certificateFile()};
+    test::ScopedEnvironment ipEndpoint {"VESK_IP_LOCATION_URL", server.baseURL()};
     std::string resource = resources.path() + "/vesk.saver";
     InstallerPaths paths = InstallerPaths::underHome(home.path());
     ManualClock clock;
-    test::FakeSystemTools tools { clock };
-    Installer installer { paths, resource, tools, clock };
+    test::FakeSystemTools tools {clock};
+    Installer installer {paths, resource, tools, clock};
     test::FakeSessionBus bus;
-    XScreenSaverDaemon daemon { installer.paths(), tools, bus };
-    InstallerFlow flow { installer, Desktop::X11, daemon };
+    XScreenSaverDaemon daemon {installer.paths(), tools, bus};
+    InstallerFlow flow {installer, Desktop::X11, daemon};
     test::ScriptedAlerts alerts;
     CurlHttpClient http;
     // The settings domain the flow opens lies in the home too, so an untouched home shows that
     // it was never created.
-    test::ScopedEnvironment homeVariable { "HOME", home.path() };
-    test::ScopedEnvironment configHome { "XDG_CONFIG_HOME", home.path() + "/.config" };
+    test::ScopedEnvironment homeVariable {"HOME", home.path()};
+    test::ScopedEnvironment configHome {"XDG_CONFIG_HOME", home.path() + "/.config"};
     std::string settingsFile = home.path() + "/.config/vesk/app.vesk.vesk.sqlite3";
     std::ostringstream out;
     std::ostringstream err;
@@ -71,8 +70,8 @@ protected:
 
 TEST_F(InstallerFlowTest, ApplyAnywhereAmongTheArgumentsMeansHeadless)
 {
-    EXPECT_TRUE(InstallerFlow::isHeadless({ "--verbose", "--apply", "x" }));
-    EXPECT_FALSE(InstallerFlow::isHeadless({ "--apply=yes", "-apply" }));
+    EXPECT_TRUE(InstallerFlow::isHeadless({"--verbose", "--apply", "x"}));
+    EXPECT_FALSE(InstallerFlow::isHeadless({"--apply=yes", "-apply"}));
     EXPECT_FALSE(InstallerFlow::isHeadless({}));
 }
 
@@ -104,8 +103,9 @@ TEST_F(InstallerFlowTest, QuitChangesNothing)
 
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, "Put vesk\u00B0 on every screen?");
-    EXPECT_EQ(alerts.shown[0].informativeText, "This installs the vesk screensaver and turns it on for all of your monitors and desktops.");
-    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string> { "Install", "Quit" }));
+    EXPECT_EQ(alerts.shown[0].informativeText,
+        "This installs the vesk screensaver and turns it on for all of your monitors and desktops.");
+    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string> {"Install", "Quit"}));
     EXPECT_TRUE(homeIsUntouched());
     EXPECT_TRUE(tools.runs.empty());
 }
@@ -119,7 +119,8 @@ TEST_F(InstallerFlowTest, AFailureIsShownAndEndsWithStatusOne)
 
     ASSERT_EQ(alerts.shown.size(), 2u);
     EXPECT_EQ(alerts.shown[1].message, "Something went wrong");
-    EXPECT_EQ(alerts.shown[1].informativeText, "The screensaver is missing from this installer. Please download vesk again from https://vesk.example.");
+    EXPECT_EQ(alerts.shown[1].informativeText,
+        "The screensaver is missing from this installer. Please download vesk again from https://vesk.example.");
     EXPECT_TRUE(homeIsUntouched());
 }
 
@@ -132,15 +133,17 @@ TEST_F(InstallerFlowTest, SkippingTheCityLeadsToTheNoCityText)
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].message, "vesk\u00B0 is ready");
     EXPECT_EQ(alerts.shown[2].informativeText, noCityText);
-    EXPECT_EQ(alerts.shown[2].buttons, (std::vector<std::string> { "Open Screen Saver Settings", "Done" }));
+    EXPECT_EQ(alerts.shown[2].buttons, (std::vector<std::string> {"Open Screen Saver Settings", "Done"}));
     EXPECT_TRUE(tools.launches.empty());
     EXPECT_TRUE(fs::exists(paths.saverExecutable()));
 }
 
 TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
 {
-    server.answer("/", test::HttpsTestServer::Answer {
-        .status = 200, .headers = {}, .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})" });
+    server.answer("/",
+        test::HttpsTestServer::Answer {.status = 200,
+            .headers = {},
+            .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})"});
     alerts.answer(0).answer(0).answer(0);
 
     EXPECT_EQ(flow.runInteractive(alerts, http, tools), 0);
@@ -149,7 +152,7 @@ TEST_F(InstallerFlowTest, TheChosenPlaceIsNamedAndTheSettingsCanBeOpened)
     EXPECT_EQ(alerts.shown[2].informativeText,
         "vesk is now your screensaver on every screen, showing the temperature in Oslo, Oslo County. It starts when your "
         "computer has been idle \u2014 you can change the timing in XScreenSaver's settings.");
-    EXPECT_EQ(tools.launches, (std::vector<test::FakeSystemTools::Call> { { "xscreensaver-settings", {} } }));
+    EXPECT_EQ(tools.launches, (std::vector<test::FakeSystemTools::Call> {{"xscreensaver-settings", {}}}));
     EXPECT_TRUE(fs::exists(settingsFile));
 }
 
@@ -160,15 +163,16 @@ TEST(InstallerDesktop, WaylandIsTheDesktopWhereACompositorNamedItsSocket)
         std::optional<std::string> waylandDisplay;
         Desktop desktop;
     } rows[] = {
-        { std::nullopt, "wayland-0", Desktop::Wayland },
-        { ":0", "/run/user/1000/wayland-1", Desktop::Wayland },
-        { ":0", "", Desktop::X11 },
-        { ":1", std::nullopt, Desktop::X11 },
-        { "", "", Desktop::None },
-        { std::nullopt, std::nullopt, Desktop::None },
+        {std::nullopt, "wayland-0", Desktop::Wayland},
+        {":0", "/run/user/1000/wayland-1", Desktop::Wayland},
+        {":0", "", Desktop::X11},
+        {":1", std::nullopt, Desktop::X11},
+        {"", "", Desktop::None},
+        {std::nullopt, std::nullopt, Desktop::None},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(desktopOf(row.display, row.waylandDisplay), row.desktop) << row.display.value_or("unset") << " " << row.waylandDisplay.value_or("unset");
+        EXPECT_EQ(desktopOf(row.display, row.waylandDisplay), row.desktop)
+            << row.display.value_or("unset") << " " << row.waylandDisplay.value_or("unset");
 }
 
 struct DaemonRow {
@@ -187,7 +191,7 @@ protected:
         if (!GetParam().daemonRuns)
             tools.succeeding.clear();
         if (*GetParam().busOwner)
-            bus.owned = { GetParam().busOwner };
+            bus.owned = {GetParam().busOwner};
         tools.detachedLaunchesStart = GetParam().daemonStarts;
     }
 };
@@ -216,23 +220,23 @@ TEST_P(InstallerDaemonTest, TheLastAlertSaysItInOneSentence)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, InstallerDaemonTest,
-    ::testing::Values(DaemonRow { "Running", true, "", true, "", "" },
-        DaemonRow { "Started", false, "", true, "; XScreenSaver started, and starts with every session",
-            "XScreenSaver, which shows vesk, now starts whenever you log in." },
-        DaemonRow { "OtherSaverInCharge", false, "org.freedesktop.ScreenSaver", true,
+    ::testing::Values(DaemonRow {"Running", true, "", true, "", ""},
+        DaemonRow {"Started", false, "", true, "; XScreenSaver started, and starts with every session",
+            "XScreenSaver, which shows vesk, now starts whenever you log in."},
+        DaemonRow {"OtherSaverInCharge", false, "org.freedesktop.ScreenSaver", true,
             "; XScreenSaver is not running: org.freedesktop.ScreenSaver is in charge of this session",
             "XScreenSaver is not running here: another screen saver (org.freedesktop.ScreenSaver) is in charge of this "
-            "session, so vesk will not appear when your computer has been idle." },
-        DaemonRow { "NotStarted", false, "", false, "; XScreenSaver is not running and could not be started",
-            "XScreenSaver is not running and could not be started, so vesk will not appear when your computer has been idle." }),
+            "session, so vesk will not appear when your computer has been idle."},
+        DaemonRow {"NotStarted", false, "", false, "; XScreenSaver is not running and could not be started",
+            "XScreenSaver is not running and could not be started, so vesk will not appear when your computer has been idle."}),
     [](const ::testing::TestParamInfo<DaemonRow>& info) { return std::string(info.param.name); });
 
 // Where XScreenSaver cannot run, nobody asks after it or starts it.
 TEST_F(InstallerFlowTest, OffX11TheDaemonIsLeftAlone)
 {
     tools.succeeding.clear();
-    for (const Desktop desktop : { Desktop::Wayland, Desktop::None }) {
-        InstallerFlow elsewhere { installer, desktop, daemon };
+    for (const Desktop desktop : {Desktop::Wayland, Desktop::None}) {
+        InstallerFlow elsewhere {installer, desktop, daemon};
 
         EXPECT_EQ(elsewhere.runHeadless(out, err), 0);
     }
@@ -254,15 +258,17 @@ struct WaylandRow {
 
 class WaylandInstallerFlowTest : public InstallerFlowTest, public ::testing::WithParamInterface<WaylandRow> {
 protected:
-    InstallerFlow waylandFlow { installer, Desktop::Wayland, daemon };
+    InstallerFlow waylandFlow {installer, Desktop::Wayland, daemon};
 };
 
 TEST_P(WaylandInstallerFlowTest, TheLastAlertPointsToTheIdleDaemonInsteadOfXScreenSaversSettings)
 {
     const WaylandRow& row = GetParam();
     if (row.knowsThePlace) {
-        server.answer("/", test::HttpsTestServer::Answer {
-            .status = 200, .headers = {}, .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})" });
+        server.answer("/",
+            test::HttpsTestServer::Answer {.status = 200,
+                .headers = {},
+                .body = R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo", "region": "Oslo County"})"});
     }
     // The first button of the last alert is "Done" here.
     alerts.answer(0).answer(row.knowsThePlace ? 0 : 1).answer(0);
@@ -272,14 +278,16 @@ TEST_P(WaylandInstallerFlowTest, TheLastAlertPointsToTheIdleDaemonInsteadOfXScre
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[2].message, "vesk\u00B0 is ready");
     EXPECT_EQ(alerts.shown[2].informativeText, row.text);
-    EXPECT_EQ(alerts.shown[2].buttons, (std::vector<std::string> { "Done" }));
+    EXPECT_EQ(alerts.shown[2].buttons, (std::vector<std::string> {"Done"}));
     EXPECT_TRUE(tools.launches.empty());
     EXPECT_TRUE(fs::exists(paths.saverExecutable()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FinalAlert, WaylandInstallerFlowTest,
-    ::testing::Values(WaylandRow { "PlaceChosen", true, "vesk is installed, showing the temperature in Oslo, Oslo County." + idleDaemonText },
-        WaylandRow { "NoCity", false, "vesk is installed." + idleDaemonText + "\n\n" + noCityText.substr(noCityText.find("You haven't")) }),
+    ::testing::Values(
+        WaylandRow {"PlaceChosen", true, "vesk is installed, showing the temperature in Oslo, Oslo County." + idleDaemonText},
+        WaylandRow {
+            "NoCity", false, "vesk is installed." + idleDaemonText + "\n\n" + noCityText.substr(noCityText.find("You haven't"))}),
     [](const ::testing::TestParamInfo<WaylandRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

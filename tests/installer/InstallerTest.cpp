@@ -55,10 +55,13 @@ protected:
                 return;
             auto store = *PropertyList::readFile(paths.storePath);
             auto spaces = store.mutableRoot().member("Spaces");
-            spaces.member("space-A").member("Displays").member("A-display-1").setMember("Idle", test::StoreFixtures::otherIdleNode());
+            spaces.member("space-A")
+                .member("Displays")
+                .member("A-display-1")
+                .setMember("Idle", test::StoreFixtures::otherIdleNode());
             auto oneDisplay = PropertyList::dictionary();
-            oneDisplay.mutableRoot().setMember("B-display-2",
-                PropertyList::copyOf(spaces.member("space-B").member("Displays").member("B-display-2").view()));
+            oneDisplay.mutableRoot().setMember(
+                "B-display-2", PropertyList::copyOf(spaces.member("space-B").member("Displays").member("B-display-2").view()));
             spaces.member("space-B").setMember("Displays", std::move(oneDisplay));
             writeStore(store);
         };
@@ -66,19 +69,19 @@ protected:
 
     test::TemporaryFolder home;
     test::TemporaryFolder installerResources;
-    test::ScopedEnvironment website { "VESK_WEBSITE_URL", "https://vesk.example" };
+    test::ScopedEnvironment website {"VESK_WEBSITE_URL", "https://vesk.example"};
     std::string resource = installerResources.path() + "/vesk.saver";
     InstallerPaths paths = InstallerPaths::underHome(home.path());
-    ManualClock clock { 1'714'555'800.0 };
+    ManualClock clock {1'714'555'800.0};
     test::FakeSystemTools tools = agentRuns();
-    Installer installer { paths, resource, tools, clock };
+    Installer installer {paths, resource, tools, clock};
     int restartsSeen = 0;
 
 private:
     test::FakeSystemTools agentRuns()
     {
-        test::FakeSystemTools running { clock };
-        running.running = { "bash", "WallpaperAgent" };
+        test::FakeSystemTools running {clock};
+        running.running = {"bash", "WallpaperAgent"};
         return running;
     }
 };
@@ -112,7 +115,8 @@ TEST_F(InstallerTest, AMissingSaverResourceFailsBeforeAnythingChanges)
         withoutSaver.applyEverything();
         FAIL() << "no error";
     } catch (const InstallerError& error) {
-        EXPECT_STREQ(error.what(), "The screensaver is missing from this installer. Please download vesk again from https://vesk.example.");
+        EXPECT_STREQ(error.what(),
+            "The screensaver is missing from this installer. Please download vesk again from https://vesk.example.");
         EXPECT_EQ(error.code(), InstallerError::saverMissing);
     }
     EXPECT_TRUE(tools.runs.empty());
@@ -128,8 +132,9 @@ TEST_F(InstallerTest, TheClassicPreferenceGetsTheDestinationAsOneArgument)
 
     ASSERT_EQ(tools.runs.size(), 1u);
     EXPECT_EQ(tools.runs[0].program, "/usr/bin/defaults");
-    EXPECT_EQ(tools.runs[0].arguments, (std::vector<std::string> { "-currentHost", "write", "com.apple.screensaver",
-                                           "moduleDict", "-dict", "moduleName", "vesk", "path", paths.saverDest, "type", "0" }));
+    EXPECT_EQ(tools.runs[0].arguments,
+        (std::vector<std::string> {"-currentHost", "write", "com.apple.screensaver", "moduleDict", "-dict", "moduleName", "vesk",
+            "path", paths.saverDest, "type", "0"}));
 }
 
 TEST_F(InstallerTest, ToolsThatCannotStartAreIgnored)
@@ -139,11 +144,12 @@ TEST_F(InstallerTest, ToolsThatCannotStartAreIgnored)
 
     EXPECT_EQ(installer.applyEverything(), 7);
 
-    EXPECT_EQ(tools.runs, (std::vector<test::FakeSystemTools::Call> {
-                              { "/usr/bin/defaults", tools.runs[0].arguments },
-                              { "/usr/bin/killall", { "WallpaperAgent" } },
-                          }));
-    EXPECT_EQ(tools.sleeps, (std::vector<double> { 1.5 }));
+    EXPECT_EQ(tools.runs,
+        (std::vector<test::FakeSystemTools::Call> {
+            {"/usr/bin/defaults", tools.runs[0].arguments},
+            {"/usr/bin/killall", {"WallpaperAgent"}},
+        }));
+    EXPECT_EQ(tools.sleeps, (std::vector<double> {1.5}));
     EXPECT_EQ(backupCount("wallpaper-store-backup-"), 1u);
 }
 
@@ -158,12 +164,12 @@ TEST_F(InstallerTest, WithoutAStoreTheAgentIsRestartedOnceAndNoSlotIsSet)
 
 TEST_F(InstallerTest, WithoutARunningAgentNothingIsRestartedOrWaitedFor)
 {
-    tools.running = { "bash", "WallpaperAgentHelper" };
+    tools.running = {"bash", "WallpaperAgentHelper"};
     writeStore(test::StoreFixtures::sevenSlotStore());
 
     EXPECT_EQ(installer.applyEverything(), 7);
 
-    EXPECT_EQ(tools.runs, (std::vector<test::FakeSystemTools::Call> { { "/usr/bin/defaults", tools.runs.at(0).arguments } }));
+    EXPECT_EQ(tools.runs, (std::vector<test::FakeSystemTools::Call> {{"/usr/bin/defaults", tools.runs.at(0).arguments}}));
     EXPECT_TRUE(tools.sleeps.empty());
 }
 
@@ -175,8 +181,10 @@ TEST_F(InstallerTest, FewerSaverSlotsAfterTheRestartMeanOneMoreRewriteWhoseCount
     EXPECT_EQ(installer.applyEverything(), 6);
 
     EXPECT_EQ(backupCount("wallpaper-store-backup-"), 2u);
-    EXPECT_EQ(std::count(tools.runs.begin(), tools.runs.end(), test::FakeSystemTools::Call { "/usr/bin/killall", { "WallpaperAgent" } }), 2);
-    EXPECT_EQ(tools.sleeps, (std::vector<double> { 1.5, 1.5 }));
+    EXPECT_EQ(
+        std::count(tools.runs.begin(), tools.runs.end(), test::FakeSystemTools::Call {"/usr/bin/killall", {"WallpaperAgent"}}),
+        2);
+    EXPECT_EQ(tools.sleeps, (std::vector<double> {1.5, 1.5}));
     WallpaperStore store(paths, clock);
     EXPECT_EQ(store.veskSlotCount(), 6);
 }
@@ -237,14 +245,15 @@ TEST_F(InstallerTest, XScreenSaverRunsTheSaverByAPathWithoutSpacesWhereOneCanBeM
         bool linkCanBeMade;
         std::string command;
     } rows[] = {
-        { "a link", home.path() + "/share/vesk/vesk-saver", true, home.path() + "/share/vesk/vesk-saver -root" },
-        { "a link whose path needs quotes", home.path() + "/my data/vesk/vesk-saver", true,
-            "env '" + home.path() + "/my data/vesk/vesk-saver' -root" },
-        { "no link", home.path() + "/blocked/vesk/vesk-saver", false, "env '" + paths.saverExecutable() + "' -root" },
+        {"a link", home.path() + "/share/vesk/vesk-saver", true, home.path() + "/share/vesk/vesk-saver -root"},
+        {"a link whose path needs quotes", home.path() + "/my data/vesk/vesk-saver", true,
+            "env '" + home.path() + "/my data/vesk/vesk-saver' -root"},
+        {"no link", home.path() + "/blocked/vesk/vesk-saver", false, "env '" + paths.saverExecutable() + "' -root"},
     };
     writeFile(home.path() + "/blocked", "a file where a folder should be");
     // An earlier installation's entry, which ran the saver through env.
-    writeFile(paths.xscreensaverPath, "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\t\"vesk\"  env '" + paths.saverExecutable() + "' -root\\n\n");
+    writeFile(paths.xscreensaverPath,
+        "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\t\"vesk\"  env '" + paths.saverExecutable() + "' -root\\n\n");
     for (const auto& row : rows) {
         InstallerPaths elsewhere = paths;
         elsewhere.saverLink = row.link;
@@ -299,7 +308,7 @@ TEST_F(InstallerTest, AStoreBehindAFileWhereItsFolderShouldBeIsNoStore)
     EXPECT_EQ(backupCount("wallpaper-store-backup-"), 0u);
 }
 
-class InstallerSpecialFileTest : public InstallerTest, public ::testing::WithParamInterface<test::SpecialFiles::SpecialFile> { };
+class InstallerSpecialFileTest : public InstallerTest, public ::testing::WithParamInterface<test::SpecialFiles::SpecialFile> {};
 
 TEST_P(InstallerSpecialFileTest, AsThePreferencesFileIsAnErrorThatNamesItAndNothingIsWritten)
 {
@@ -324,7 +333,9 @@ TEST_P(InstallerSpecialFileTest, AsTheStoreIsAnErrorThatNamesItAndNothingIsWritt
     EXPECT_EQ(test::SpecialFiles::whatIsAt(paths.storePath), before);
     EXPECT_EQ(test::SpecialFiles::whatIsAt(fs::path(paths.storePath).parent_path().string()), "folder: Index.plist");
     EXPECT_EQ(backupCount("wallpaper-store-backup-"), 0u);
-    EXPECT_EQ(std::count_if(tools.runs.begin(), tools.runs.end(), [](const auto& run) { return run.program == "/usr/bin/killall"; }), 0);
+    EXPECT_EQ(
+        std::count_if(tools.runs.begin(), tools.runs.end(), [](const auto& run) { return run.program == "/usr/bin/killall"; }),
+        0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SpecialFiles, InstallerSpecialFileTest, ::testing::ValuesIn(test::SpecialFiles::specialFiles()),
@@ -347,7 +358,7 @@ TEST_F(InstallerTest, APreferencesFileLargerThanAnyOfXScreenSaversIsAnErrorAndKe
 
 TEST_F(InstallerTest, TheNextRunRemovesWhatAKilledRunLeftHalfWritten)
 {
-    test::ChildProcess killedRun({ "true" });
+    test::ChildProcess killedRun({"true"});
     killedRun.wait();
     const std::string mark = ".vesk-partial-" + std::to_string(killedRun.pid()) + "-";
     writeStore(test::StoreFixtures::sevenSlotStore());

@@ -22,8 +22,11 @@ using Answer = test::HttpsTestServer::Answer;
 // The place setup against a local HTTPS server standing for both services.
 class LocationSetupTest : public ::testing::Test {
 protected:
-    void answerIpLookup(std::string body) { server.answer("/", Answer { .status = 200, .headers = {}, .body = std::move(body) }); }
-    void answerSearch(std::string body) { server.answer("/search", Answer { .status = 200, .headers = {}, .body = std::move(body) }); }
+    void answerIpLookup(std::string body) { server.answer("/", Answer {.status = 200, .headers = {}, .body = std::move(body)}); }
+    void answerSearch(std::string body)
+    {
+        server.answer("/search", Answer {.status = 200, .headers = {}, .body = std::move(body)});
+    }
 
     void cacheSomeWeather()
     {
@@ -42,15 +45,15 @@ protected:
     }
 
     test::HttpsTestServer server;
-    test::ScopedEnvironment trust { "SSL_CERT_FILE", server.certificateFile() };
-    test::ScopedEnvironment ipEndpoint { "VESK_IP_LOCATION_URL", server.baseURL() };
-    test::ScopedEnvironment searchEndpoint { "VESK_NOMINATIM_URL", server.baseURL() };
+    test::ScopedEnvironment trust {"SSL_CERT_FILE", server.certificateFile()};
+    test::ScopedEnvironment ipEndpoint {"VESK_IP_LOCATION_URL", server.baseURL()};
+    test::ScopedEnvironment searchEndpoint {"VESK_NOMINATIM_URL", server.baseURL()};
     CurlHttpClient http;
     test::SettingsSandbox sandbox;
     std::unique_ptr<SqliteSettingsSuite> suite = SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"));
     SettingsSuite& prefs = *suite;
     test::ScriptedAlerts alerts;
-    LocationSetup setup { prefs, http, alerts };
+    LocationSetup setup {prefs, http, alerts};
 };
 
 TEST_F(LocationSetupTest, WithTheIpFallbackOnNothingIsAsked)
@@ -87,7 +90,7 @@ TEST_F(LocationSetupTest, TheOfferedPlaceIsStoredWhenAccepted)
     EXPECT_EQ(alerts.shown[0].informativeText,
         "Your internet connection looks like it's near Oslo, Oslo County. vesk will use that for the temperature "
         "\u2014 you can change it anytime in vesk's settings.");
-    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string> { "Use Oslo", "Pick a different city" }));
+    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string> {"Use Oslo", "Pick a different city"}));
     expectPlaceStored(59.91, 10.75, "Oslo, Oslo County");
     const auto received = server.received();
     ASSERT_EQ(received.size(), 1u);
@@ -100,7 +103,7 @@ TEST_F(LocationSetupTest, TheOfferedPlaceIsStoredWhenAccepted)
 TEST_F(LocationSetupTest, APlaceThatIsNotStoredIsNotReportedAsChosen)
 {
     MemorySettingsSuite inMemoryOnly;
-    LocationSetup unstored { inMemoryOnly, http, alerts };
+    LocationSetup unstored {inMemoryOnly, http, alerts};
     answerIpLookup(R"({"latitude": 59.91, "longitude": 10.75, "city": "Oslo"})");
     alerts.answer(0).answer(0, "59.91, 10.75");
 
@@ -122,7 +125,7 @@ TEST_F(LocationSetupTest, DecliningTheOfferAsksForACityWithTheOfferedOneTypedIn)
     EXPECT_EQ(question.message, "Which city's weather should vesk show?");
     EXPECT_EQ(question.informativeText,
         "Type a city \u2014 \u201CPortland, Maine\u201D or \u201COslo\u201D. You can change it later in vesk's settings.");
-    EXPECT_EQ(question.buttons, (std::vector<std::string> { "Use this city", "Skip" }));
+    EXPECT_EQ(question.buttons, (std::vector<std::string> {"Use this city", "Skip"}));
     ASSERT_TRUE(question.textField);
     EXPECT_EQ(question.textField->text, "Oslo");
     EXPECT_EQ(question.textField->placeholder, "City name");
@@ -134,7 +137,7 @@ TEST_F(LocationSetupTest, DecliningTheOfferAsksForACityWithTheOfferedOneTypedIn)
 
 TEST_F(LocationSetupTest, WithoutAnApproximatePlaceTheQuestionStartsEmpty)
 {
-    server.answer("/", Answer { .status = 503, .headers = {}, .body = "busy" });
+    server.answer("/", Answer {.status = 503, .headers = {}, .body = "busy"});
     alerts.answer(1);
 
     EXPECT_EQ(setup.runLocationSetup(), std::nullopt);
@@ -175,7 +178,7 @@ TEST_F(LocationSetupTest, TryAgainBringsTheTrimmedTextBack)
     ASSERT_EQ(alerts.shown.size(), 3u);
     EXPECT_EQ(alerts.shown[1].message, "Couldn't find \u201CAtlantis\u201D");
     EXPECT_EQ(alerts.shown[1].informativeText, "Try a nearby larger city, or add the state or country.");
-    EXPECT_EQ(alerts.shown[1].buttons, (std::vector<std::string> { "Try again", "Skip" }));
+    EXPECT_EQ(alerts.shown[1].buttons, (std::vector<std::string> {"Try again", "Skip"}));
     EXPECT_EQ(alerts.shown[2].textField->text, "Atlantis");
     EXPECT_FALSE(prefs.hasObject(key::manualLatitude));
     EXPECT_EQ(server.received("/search").size(), 1u);
@@ -206,7 +209,9 @@ TEST_F(LocationSetupTest, TheSearchSendsTheTypedTextPercentEncodedWithTheInstall
 
 TEST_F(LocationSetupTest, AServiceThatNeverAnswersGivesNothing)
 {
-    server.answer("/", Answer { .status = 200, .headers = {}, .body = "{}", .repeat = 1, .behaviour = test::HttpsTestServer::Behaviour::NeverAnswer });
+    server.answer("/",
+        Answer {
+            .status = 200, .headers = {}, .body = "{}", .repeat = 1, .behaviour = test::HttpsTestServer::Behaviour::NeverAnswer});
 
     EXPECT_EQ(setup.fetchJSON(server.baseURL() + "/", 0.2), std::nullopt);
 }
@@ -228,7 +233,7 @@ TEST(LocationSetupRequestTest, RequestsUseTheDefaultCachePolicyAndAnEightSecondT
     const auto request = client.requests().at(0);
     EXPECT_EQ(request.timeoutSeconds, 8);
     EXPECT_EQ(request.cachePolicy, HttpRequest::CachePolicy::UseProtocolCachePolicy);
-    EXPECT_EQ(request.headers, (HttpHeaders { { "User-Agent", LocationSetup::installerUserAgent() } }));
+    EXPECT_EQ(request.headers, (HttpHeaders {{"User-Agent", LocationSetup::installerUserAgent()}}));
 }
 
 struct GeocodeCase {
@@ -238,7 +243,7 @@ struct GeocodeCase {
     std::optional<GeocodeResult> expected;
 };
 
-class GeocodeTest : public LocationSetupTest, public ::testing::WithParamInterface<GeocodeCase> { };
+class GeocodeTest : public LocationSetupTest, public ::testing::WithParamInterface<GeocodeCase> {};
 
 TEST_P(GeocodeTest, ResolvesTypedText)
 {
@@ -256,28 +261,32 @@ TEST_P(GeocodeTest, ResolvesTypedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GeocodeTest,
-    ::testing::Values(
-        GeocodeCase { "Coordinates", "59.91,10.75", nullptr, GeocodeResult { 59.91, 10.75, "59.91,10.75" } },
-        GeocodeCase { "SignedCoordinatesWithSpaces", "-33.9 ,\t+151.2", nullptr, GeocodeResult { -33.9, 151.2, "-33.9 ,\t+151.2" } },
-        GeocodeCase { "NameEqualsSecondToLastPart", "Monaco", R"([{"lat": "43.73", "lon": "7.42", "name": "Monaco", "display_name": "Monaco, Monaco, Monaco"}])",
-            GeocodeResult { 43.73, 7.42, "Monaco" } },
-        GeocodeCase { "NameAndRegion", "paris", R"([{"lat": "48.85", "lon": "2.35", "name": "Paris", "display_name": "Paris, Île-de-France, France métropolitaine, France"}])",
-            GeocodeResult { 48.85, 2.35, "Paris, France métropolitaine" } },
-        GeocodeCase { "WithoutNameTheTypedText", "springfield", R"([{"lat": "39.8", "lon": "-89.64", "display_name": "Springfield, Sangamon County, Illinois, United States"}])",
-            GeocodeResult { 39.8, -89.64, "springfield, Illinois" } },
-        GeocodeCase { "ShortAddressKeepsTheName", "oslo", R"([{"lat": "59.91", "lon": "10.75", "name": "Oslo", "display_name": "Oslo, Norway"}])",
-            GeocodeResult { 59.91, 10.75, "Oslo" } },
-        GeocodeCase { "OnlyTheFirstHitIsRead", "oslo", R"([{"lat": "59.91", "lon": "10.75", "name": "Oslo"}, {"name": "no coordinates"}])",
-            GeocodeResult { 59.91, 10.75, "Oslo" } },
-        GeocodeCase { "NameThatIsNoTextGivesTheTypedText", "oslo", R"([{"lat": "59.91", "lon": "10.75", "name": 7, "display_name": "Oslo, Østlandet, Norway"}])",
-            GeocodeResult { 59.91, 10.75, "oslo, Østlandet" } },
-        GeocodeCase { "LatitudeOutOfRangeIsSearched", "91, 10", "[]", std::nullopt },
-        GeocodeCase { "NoHit", "Atlantis", "[]", std::nullopt },
-        GeocodeCase { "NoAnswer", "Atlantis", nullptr, std::nullopt },
-        GeocodeCase { "NumbersInsteadOfTexts", "Oslo", R"([{"lat": 59.91, "lon": 10.75}])", std::nullopt },
-        GeocodeCase { "SpaceAfterTheNumber", "Oslo", R"([{"lat": "59.91 ", "lon": "10.75"}])", std::nullopt },
-        GeocodeCase { "ElementThatIsNoObject", "Oslo", R"([{"lat": "59.91", "lon": "10.75"}, 3])", std::nullopt },
-        GeocodeCase { "NotJSON", "Oslo", "<html>busy</html>", std::nullopt }),
+    ::testing::Values(GeocodeCase {"Coordinates", "59.91,10.75", nullptr, GeocodeResult {59.91, 10.75, "59.91,10.75"}},
+        GeocodeCase {"SignedCoordinatesWithSpaces", "-33.9 ,\t+151.2", nullptr, GeocodeResult {-33.9, 151.2, "-33.9 ,\t+151.2"}},
+        GeocodeCase {"NameEqualsSecondToLastPart", "Monaco",
+            R"([{"lat": "43.73", "lon": "7.42", "name": "Monaco", "display_name": "Monaco, Monaco, Monaco"}])",
+            GeocodeResult {43.73, 7.42, "Monaco"}},
+        GeocodeCase {"NameAndRegion", "paris",
+            R"([{"lat": "48.85", "lon": "2.35", "name": "Paris", "display_name": "Paris, Île-de-France, France métropolitaine, France"}])",
+            GeocodeResult {48.85, 2.35, "Paris, France métropolitaine"}},
+        GeocodeCase {"WithoutNameTheTypedText", "springfield",
+            R"([{"lat": "39.8", "lon": "-89.64", "display_name": "Springfield, Sangamon County, Illinois, United States"}])",
+            GeocodeResult {39.8, -89.64, "springfield, Illinois"}},
+        GeocodeCase {"ShortAddressKeepsTheName", "oslo",
+            R"([{"lat": "59.91", "lon": "10.75", "name": "Oslo", "display_name": "Oslo, Norway"}])",
+            GeocodeResult {59.91, 10.75, "Oslo"}},
+        GeocodeCase {"OnlyTheFirstHitIsRead", "oslo",
+            R"([{"lat": "59.91", "lon": "10.75", "name": "Oslo"}, {"name": "no coordinates"}])",
+            GeocodeResult {59.91, 10.75, "Oslo"}},
+        GeocodeCase {"NameThatIsNoTextGivesTheTypedText", "oslo",
+            R"([{"lat": "59.91", "lon": "10.75", "name": 7, "display_name": "Oslo, Østlandet, Norway"}])",
+            GeocodeResult {59.91, 10.75, "oslo, Østlandet"}},
+        GeocodeCase {"LatitudeOutOfRangeIsSearched", "91, 10", "[]", std::nullopt},
+        GeocodeCase {"NoHit", "Atlantis", "[]", std::nullopt}, GeocodeCase {"NoAnswer", "Atlantis", nullptr, std::nullopt},
+        GeocodeCase {"NumbersInsteadOfTexts", "Oslo", R"([{"lat": 59.91, "lon": 10.75}])", std::nullopt},
+        GeocodeCase {"SpaceAfterTheNumber", "Oslo", R"([{"lat": "59.91 ", "lon": "10.75"}])", std::nullopt},
+        GeocodeCase {"ElementThatIsNoObject", "Oslo", R"([{"lat": "59.91", "lon": "10.75"}, 3])", std::nullopt},
+        GeocodeCase {"NotJSON", "Oslo", "<html>busy</html>", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ApproximatePlaceCase {
@@ -286,7 +295,7 @@ struct ApproximatePlaceCase {
     std::optional<ApproximatePlace> expected;
 };
 
-class ApproximatePlaceTest : public LocationSetupTest, public ::testing::WithParamInterface<ApproximatePlaceCase> { };
+class ApproximatePlaceTest : public LocationSetupTest, public ::testing::WithParamInterface<ApproximatePlaceCase> {};
 
 TEST_P(ApproximatePlaceTest, ReadsTheIpLocationAnswer)
 {
@@ -304,18 +313,18 @@ TEST_P(ApproximatePlaceTest, ReadsTheIpLocationAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ApproximatePlaceTest,
-    ::testing::Values(
-        ApproximatePlaceCase { "CityAndRegion", R"({"latitude": 45.5, "longitude": -122.7, "city": "Portland", "region": "Oregon"})",
-            ApproximatePlace { 45.5, -122.7, "Portland", "Oregon" } },
-        ApproximatePlaceCase { "NoRegion", R"({"latitude": 45.5, "longitude": -122.7, "city": "Portland"})",
-            ApproximatePlace { 45.5, -122.7, "Portland", "" } },
-        ApproximatePlaceCase { "EdgesOfTheRange", R"({"latitude": 90, "longitude": -180, "city": "Pole", "region": 7})",
-            ApproximatePlace { 90, -180, "Pole", "" } },
-        ApproximatePlaceCase { "EmptyCity", R"({"latitude": 45.5, "longitude": -122.7, "city": ""})", std::nullopt },
-        ApproximatePlaceCase { "LatitudeAsText", R"({"latitude": "45.5", "longitude": -122.7, "city": "Portland"})", std::nullopt },
-        ApproximatePlaceCase { "ErrorAnswer", R"({"success": false, "message": "reserved range"})", std::nullopt },
-        ApproximatePlaceCase { "OutOfRange", R"({"latitude": 45.5, "longitude": 181, "city": "Portland"})", std::nullopt },
-        ApproximatePlaceCase { "Array", R"([{"latitude": 45.5, "longitude": -122.7, "city": "Portland"}])", std::nullopt }),
+    ::testing::Values(ApproximatePlaceCase {"CityAndRegion",
+                          R"({"latitude": 45.5, "longitude": -122.7, "city": "Portland", "region": "Oregon"})",
+                          ApproximatePlace {45.5, -122.7, "Portland", "Oregon"}},
+        ApproximatePlaceCase {"NoRegion", R"({"latitude": 45.5, "longitude": -122.7, "city": "Portland"})",
+            ApproximatePlace {45.5, -122.7, "Portland", ""}},
+        ApproximatePlaceCase {"EdgesOfTheRange", R"({"latitude": 90, "longitude": -180, "city": "Pole", "region": 7})",
+            ApproximatePlace {90, -180, "Pole", ""}},
+        ApproximatePlaceCase {"EmptyCity", R"({"latitude": 45.5, "longitude": -122.7, "city": ""})", std::nullopt},
+        ApproximatePlaceCase {"LatitudeAsText", R"({"latitude": "45.5", "longitude": -122.7, "city": "Portland"})", std::nullopt},
+        ApproximatePlaceCase {"ErrorAnswer", R"({"success": false, "message": "reserved range"})", std::nullopt},
+        ApproximatePlaceCase {"OutOfRange", R"({"latitude": 45.5, "longitude": 181, "city": "Portland"})", std::nullopt},
+        ApproximatePlaceCase {"Array", R"([{"latitude": 45.5, "longitude": -122.7, "city": "Portland"}])", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

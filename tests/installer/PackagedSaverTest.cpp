@@ -52,9 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PackagedSaverTest,
 // Earlier versions ran the packaged saver through env too; that entry goes as well.
 TEST(PackagedSaverEntryTest, ReplacesTheHomeCopysEntryAndItselfOnTheNextRun)
 {
-    XScreenSaverPreferences preferences("programs:\t\"vesk\"  env '/home/a/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root \\n\\\n"
-                                        "\t\t\t\tqix -root \\n\\\n"
-                                        "\t\t\t\t\"vesk\"  env '/usr/bin/vesk-saver' -root \\n\n");
+    XScreenSaverPreferences preferences(
+        "programs:\t\"vesk\"  env '/home/a/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root \\n\\\n"
+        "\t\t\t\tqix -root \\n\\\n"
+        "\t\t\t\t\"vesk\"  env '/usr/bin/vesk-saver' -root \\n\n");
 
     preferences.selectVesk("/usr/bin/vesk-saver");
     preferences.selectVesk("/usr/bin/vesk-saver");

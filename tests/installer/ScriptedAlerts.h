@@ -14,7 +14,7 @@ class ScriptedAlerts final : public AlertPresenter {
 public:
     ScriptedAlerts& answer(std::size_t button, std::string text = {})
     {
-        m_script.push_back({ button, std::move(text) });
+        m_script.push_back({button, std::move(text)});
         return *this;
     }
 
@@ -23,7 +23,7 @@ public:
         shown.push_back(alert);
         if (m_script.empty()) {
             ADD_FAILURE() << "unexpected alert: " << alert.message;
-            return { alert.buttons.empty() ? 0 : alert.buttons.size() - 1, {} };
+            return {alert.buttons.empty() ? 0 : alert.buttons.size() - 1, {}};
         }
         const auto response = m_script.front();
         m_script.pop_front();

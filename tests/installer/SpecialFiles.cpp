@@ -38,16 +38,16 @@ std::string SpecialFile::errorFor(const std::string& path) const
 std::vector<SpecialFile> specialFiles()
 {
     return {
-        { "Fifo", inItsFolder([](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }), notRegular },
-        { "LinkToDevZero", inItsFolder([](const std::string& path) { fs::create_symlink("/dev/zero", path); }), notRegular },
-        { "LinkToDevUrandom", inItsFolder([](const std::string& path) { fs::create_symlink("/dev/urandom", path); }), notRegular },
-        { "Folder", inItsFolder([](const std::string& path) {
-              fs::create_directory(path);
-              std::ofstream(path + "/inside") << "kept";
-          }),
-            notRegular },
-        { "LinkLoop", inItsFolder([](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); }),
-            "Too many levels of symbolic links" },
+        {"Fifo", inItsFolder([](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }), notRegular},
+        {"LinkToDevZero", inItsFolder([](const std::string& path) { fs::create_symlink("/dev/zero", path); }), notRegular},
+        {"LinkToDevUrandom", inItsFolder([](const std::string& path) { fs::create_symlink("/dev/urandom", path); }), notRegular},
+        {"Folder", inItsFolder([](const std::string& path) {
+             fs::create_directory(path);
+             std::ofstream(path + "/inside") << "kept";
+         }),
+            notRegular},
+        {"LinkLoop", inItsFolder([](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); }),
+            "Too many levels of symbolic links"},
     };
 }
 
@@ -56,20 +56,16 @@ std::string whatIsAt(const std::string& path)
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
     switch (status.type()) {
-    case fs::file_type::symlink:
-        return "link to " + fs::read_symlink(path, error).string();
-    case fs::file_type::fifo:
-        return "fifo";
+    case fs::file_type::symlink: return "link to " + fs::read_symlink(path, error).string();
+    case fs::file_type::fifo: return "fifo";
     case fs::file_type::directory: {
         std::string entries = "folder:";
         for (const auto& entry : fs::directory_iterator(path, error))
             entries += " " + entry.path().filename().string();
         return entries;
     }
-    case fs::file_type::not_found:
-        return "nothing";
-    default:
-        return "something else";
+    case fs::file_type::not_found: return "nothing";
+    default: return "something else";
     }
 }
 

@@ -13,7 +13,7 @@ namespace SpecialFiles {
 struct SpecialFile {
     const char* name;
     std::function<void(const std::string& path)> make;  // puts it at `path`, creating the folders
-    std::string reason;                                  // how the installer's error ends
+    std::string reason;                                 // how the installer's error ends
 
     // The installer's error for it at `path`.
     [[nodiscard]] std::string errorFor(const std::string& path) const;

@@ -42,7 +42,7 @@ PropertyList otherIdleNode()
 {
     auto choice = PropertyList::dictionary();
     choice.mutableRoot().setMember("Provider", text("com.apple.wallpaper.choice.screen-saver"));
-    choice.mutableRoot().setMember("Configuration", PropertyList::data({ 'o', 't', 'h', 'e', 'r' }));
+    choice.mutableRoot().setMember("Configuration", PropertyList::data({'o', 't', 'h', 'e', 'r'}));
     auto choices = PropertyList::array();
     choices.mutableRoot().append(std::move(choice));
     auto content = PropertyList::dictionary();
@@ -120,12 +120,12 @@ std::vector<HostileStore> hostileStores()
     const std::string notAPropertyList = "The data couldn't be read because it isn't in the correct format.";
     const std::string doesNotReadBack = "Couldn't write STORE: its text cannot be written in binary form without changing it.";
     return {
-        { "KeyHoldingNul", [=] { return bytes(HostilePlists::storeWithNulKey()); }, notAPropertyList },
-        { "SharedReferencesExpandingToBillions", [=] { return bytes(HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList },
-        { "BinaryNested100000Deep", [=] { return bytes(HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList },
-        { "XmlNested100000Deep", [] { return HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList },
-        { "KeyThatIsNotUtf8", [] { return HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack },
-        { "TextThatIsNotUtf8", [] { return HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack },
+        {"KeyHoldingNul", [=] { return bytes(HostilePlists::storeWithNulKey()); }, notAPropertyList},
+        {"SharedReferencesExpandingToBillions", [=] { return bytes(HostilePlists::sharedReferenceBomb(26)); }, notAPropertyList},
+        {"BinaryNested100000Deep", [=] { return bytes(HostilePlists::nestedBinaryArrays(100'000)); }, notAPropertyList},
+        {"XmlNested100000Deep", [] { return HostilePlists::nestedXmlArrays(100'000); }, notAPropertyList},
+        {"KeyThatIsNotUtf8", [] { return HostilePlists::xmlDictionary("\xE5", "x"); }, doesNotReadBack},
+        {"TextThatIsNotUtf8", [] { return HostilePlists::xmlDictionary("Note", "caf\xE9"); }, doesNotReadBack},
     };
 }
 

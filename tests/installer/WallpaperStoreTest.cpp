@@ -38,15 +38,15 @@ protected:
         return names;
     }
 
-    static std::string asText(const Data& bytes) { return { bytes.begin(), bytes.end() }; }
+    static std::string asText(const Data& bytes) { return {bytes.begin(), bytes.end()}; }
 
     static std::string xmlOf(PlistNode node) { return PropertyList::copyOf(node).toXml(); }
 
     // Every idle node of the seven-slot store, as XML.
     static std::vector<std::string> idleNodes(PlistNode root)
     {
-        std::vector<std::string> nodes { xmlOf(root.member("SystemDefault").member("Idle")) };
-        for (const char* space : { "space-A", "space-B" }) {
+        std::vector<std::string> nodes {xmlOf(root.member("SystemDefault").member("Idle"))};
+        for (const char* space : {"space-A", "space-B"}) {
             const auto node = root.member("Spaces").member(space);
             nodes.push_back(xmlOf(node.member("Default").member("Idle")));
             for (const auto& display : node.member("Displays").memberKeys())
@@ -57,8 +57,8 @@ protected:
 
     test::TemporaryFolder home;
     InstallerPaths paths = InstallerPaths::underHome(home.path());
-    ManualClock clock { 1'714'555'800.0 };  // 2024-05-01T09:30:00Z
-    WallpaperStore store { paths, clock };
+    ManualClock clock {1'714'555'800.0};  // 2024-05-01T09:30:00Z
+    WallpaperStore store {paths, clock};
 };
 
 TEST_F(WallpaperStoreTest, PointsEverySlotToTheSaverAndKeepsEveryOtherKey)
@@ -81,7 +81,7 @@ TEST_F(WallpaperStoreTest, PointsEverySlotToTheSaverAndKeepsEveryOtherKey)
     EXPECT_EQ(spaceB.member("Note").stringValue(), "B");
     EXPECT_EQ(spaceB.member("Default").member("Note").stringValue(), "B default");
     EXPECT_EQ(spaceB.member("Displays").member("B-display-2").member("Note").stringValue(), "B display 2");
-    EXPECT_EQ(rewritten.root().member("Spaces").memberKeys(), (std::vector<std::string> { "space-A", "space-B" }));
+    EXPECT_EQ(rewritten.root().member("Spaces").memberKeys(), (std::vector<std::string> {"space-A", "space-B"}));
 }
 
 TEST_F(WallpaperStoreTest, TheNodeChoosesTheInstalledSaverByItsFileURL)
@@ -114,7 +114,7 @@ TEST_F(WallpaperStoreTest, TheStoreIsWrittenBinaryAndItsOriginalBytesAreBackedUp
     store.rewriteWallpaperStore();
 
     EXPECT_EQ(readFile(paths.storePath).substr(0, 8), "bplist00");
-    ASSERT_EQ(backups(), (std::vector<std::string> { "wallpaper-store-backup-2024-05-01T09:30:00Z.plist" }));
+    ASSERT_EQ(backups(), (std::vector<std::string> {"wallpaper-store-backup-2024-05-01T09:30:00Z.plist"}));
     EXPECT_EQ(readFile(paths.backupFolder + "/" + backups().front()), xml);
 }
 
@@ -202,13 +202,14 @@ TEST_F(WallpaperStoreTest, ABackupNeverOverwritesAnEarlierOneOfTheSameSecond)
     store.rewriteWallpaperStore();
     store.rewriteWallpaperStore();
 
-    EXPECT_EQ(backups(), (std::vector<std::string> {
-                             "wallpaper-store-backup-2024-05-01T09:30:00Z-2.plist",
-                             "wallpaper-store-backup-2024-05-01T09:30:00Z.plist",
-                         }));
+    EXPECT_EQ(backups(),
+        (std::vector<std::string> {
+            "wallpaper-store-backup-2024-05-01T09:30:00Z-2.plist",
+            "wallpaper-store-backup-2024-05-01T09:30:00Z.plist",
+        }));
 }
 
-class HostileStoreTest : public WallpaperStoreTest, public testing::WithParamInterface<test::StoreFixtures::HostileStore> { };
+class HostileStoreTest : public WallpaperStoreTest, public testing::WithParamInterface<test::StoreFixtures::HostileStore> {};
 
 TEST_P(HostileStoreTest, IsRefusedAfterItsBackupAndLeftAsItWas)
 {
@@ -275,7 +276,8 @@ PropertyList choiceWithConfiguration(PropertyList configuration)
 
 PropertyList saverChoice(const std::string& relative)
 {
-    return PropertyList::copyOf(test::StoreFixtures::saverIdleNode(relative, 0).root().member("Content").member("Choices").item(0));
+    return PropertyList::copyOf(
+        test::StoreFixtures::saverIdleNode(relative, 0).root().member("Content").member("Choices").item(0));
 }
 
 std::vector<PropertyList> list(PropertyList first)
@@ -292,7 +294,7 @@ std::vector<PropertyList> list(PropertyList first, PropertyList second)
     return items;
 }
 
-class IsVeskTest : public ::testing::TestWithParam<IsVeskCase> { };
+class IsVeskTest : public ::testing::TestWithParam<IsVeskCase> {};
 
 TEST_P(IsVeskTest, RecognisesTheSaversOwnNode)
 {
@@ -300,20 +302,30 @@ TEST_P(IsVeskTest, RecognisesTheSaversOwnNode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, IsVeskTest,
-    ::testing::Values(
-        IsVeskCase { "Absent", [] { return PropertyList(nullptr); }, false },
-        IsVeskCase { "EmptyDictionary", [] { return PropertyList::dictionary(); }, false },
-        IsVeskCase { "InstalledSaver", [] { return test::StoreFixtures::saverIdleNode("file:///Users/a/Library/Screen%20Savers/vesk.saver", 0); }, true },
-        IsVeskCase { "SaverInAnotherFolder", [] { return test::StoreFixtures::saverIdleNode("file:///opt/elsewhere/vesk.saver/", 0); }, true },
-        IsVeskCase { "AnotherSaver", [] { return test::StoreFixtures::saverIdleNode("file:///Library/Screen%20Savers/Flurry.saver", 0); }, false },
-        IsVeskCase { "SecondChoiceIsTheSaver", [] { return withChoices(list(choiceWithConfiguration(PropertyList::data({ 'x' })), saverChoice("file:///a/vesk.saver"))); }, true },
-        IsVeskCase { "ConfigurationIsText", [] { return withChoices(list(choiceWithConfiguration(PropertyList::string("vesk.saver")))); }, false },
-        IsVeskCase { "ChoiceThatIsNoDictionary", [] { return withChoices(list(PropertyList::string("x"), saverChoice("file:///a/vesk.saver"))); }, false },
-        IsVeskCase { "ContentThatIsNoDictionary", [] {
-            auto node = PropertyList::dictionary();
-            node.mutableRoot().setMember("Content", PropertyList::string("vesk.saver"));
-            return node;
-        }, false }),
+    ::testing::Values(IsVeskCase {"Absent", [] { return PropertyList(nullptr); }, false},
+        IsVeskCase {"EmptyDictionary", [] { return PropertyList::dictionary(); }, false},
+        IsVeskCase {"InstalledSaver",
+            [] { return test::StoreFixtures::saverIdleNode("file:///Users/a/Library/Screen%20Savers/vesk.saver", 0); }, true},
+        IsVeskCase {"SaverInAnotherFolder",
+            [] { return test::StoreFixtures::saverIdleNode("file:///opt/elsewhere/vesk.saver/", 0); }, true},
+        IsVeskCase {"AnotherSaver",
+            [] { return test::StoreFixtures::saverIdleNode("file:///Library/Screen%20Savers/Flurry.saver", 0); }, false},
+        IsVeskCase {"SecondChoiceIsTheSaver",
+            [] {
+                return withChoices(list(choiceWithConfiguration(PropertyList::data({'x'})), saverChoice("file:///a/vesk.saver")));
+            },
+            true},
+        IsVeskCase {"ConfigurationIsText",
+            [] { return withChoices(list(choiceWithConfiguration(PropertyList::string("vesk.saver")))); }, false},
+        IsVeskCase {"ChoiceThatIsNoDictionary",
+            [] { return withChoices(list(PropertyList::string("x"), saverChoice("file:///a/vesk.saver"))); }, false},
+        IsVeskCase {"ContentThatIsNoDictionary",
+            [] {
+                auto node = PropertyList::dictionary();
+                node.mutableRoot().setMember("Content", PropertyList::string("vesk.saver"));
+                return node;
+            },
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,7 +20,7 @@ using test::StoreFixtures::writeFile;
 
 class XScreenSaverDaemonTest : public ::testing::Test {
 protected:
-    XScreenSaverDaemonTest() { paths.systemAutostartFolders = { system.path() + "/first", system.path() + "/second" }; }
+    XScreenSaverDaemonTest() { paths.systemAutostartFolders = {system.path() + "/first", system.path() + "/second"}; }
 
     [[nodiscard]] std::string userEntry() const { return paths.autostartFolder + "/xscreensaver.desktop"; }
 
@@ -28,21 +28,21 @@ protected:
     test::TemporaryFolder system;
     InstallerPaths paths = InstallerPaths::underHome(home.path());
     ManualClock clock;
-    test::FakeSystemTools tools { clock };
+    test::FakeSystemTools tools {clock};
     test::FakeSessionBus bus;
-    XScreenSaverDaemon daemon { paths, tools, bus };
+    XScreenSaverDaemon daemon {paths, tools, bus};
 };
 
-const test::FakeSystemTools::Call startOfTheDaemon { "xscreensaver", { "--no-splash" } };
+const test::FakeSystemTools::Call startOfTheDaemon {"xscreensaver", {"--no-splash"}};
 
 TEST_F(XScreenSaverDaemonTest, ARunningDaemonIsLeftAsItIs)
 {
-    tools.succeeding = { "xscreensaver-command" };
+    tools.succeeding = {"xscreensaver-command"};
 
     const auto state = daemon.ensureRunning();
 
     EXPECT_EQ(state.kind, Kind::Running);
-    EXPECT_EQ(tools.quietRuns, (std::vector<test::FakeSystemTools::Call> { { "xscreensaver-command", { "-version" } } }));
+    EXPECT_EQ(tools.quietRuns, (std::vector<test::FakeSystemTools::Call> {{"xscreensaver-command", {"-version"}}}));
     EXPECT_TRUE(tools.detachedLaunches.empty());
     EXPECT_FALSE(fs::exists(userEntry()));
 }
@@ -55,9 +55,9 @@ TEST_F(XScreenSaverDaemonTest, AnotherSaverInChargeIsNamedAndNothingStarts)
         std::vector<std::string> programs;
         const char* owner;
     } rows[] = {
-        { "a desktop's screen-saver service", { "org.freedesktop.ScreenSaver" }, {}, "org.freedesktop.ScreenSaver" },
-        { "GNOME's", { "org.gnome.ScreenSaver", "org.gnome.Shell" }, {}, "org.gnome.ScreenSaver" },
-        { "a saver program without a bus name", {}, { "bash", "xfce4-screensaver" }, "xfce4-screensaver" },
+        {"a desktop's screen-saver service", {"org.freedesktop.ScreenSaver"}, {}, "org.freedesktop.ScreenSaver"},
+        {"GNOME's", {"org.gnome.ScreenSaver", "org.gnome.Shell"}, {}, "org.gnome.ScreenSaver"},
+        {"a saver program without a bus name", {}, {"bash", "xfce4-screensaver"}, "xfce4-screensaver"},
     };
     for (const auto& row : rows) {
         bus.owned = row.busNames;
@@ -74,12 +74,12 @@ TEST_F(XScreenSaverDaemonTest, AnotherSaverInChargeIsNamedAndNothingStarts)
 
 TEST_F(XScreenSaverDaemonTest, AStoppedDaemonIsStartedAndStartsAtEveryLogin)
 {
-    tools.running = { "bash", "gnome-screensaver-helper" };
+    tools.running = {"bash", "gnome-screensaver-helper"};
 
     const auto state = daemon.ensureRunning();
 
     EXPECT_EQ(state.kind, Kind::Started);
-    EXPECT_EQ(tools.detachedLaunches, (std::vector<test::FakeSystemTools::Call> { startOfTheDaemon }));
+    EXPECT_EQ(tools.detachedLaunches, (std::vector<test::FakeSystemTools::Call> {startOfTheDaemon}));
     const std::string entry = readFile(userEntry());
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(entry.find("\nExec=xscreensaver --no-splash\n"), std::string::npos);
@@ -88,7 +88,7 @@ TEST_F(XScreenSaverDaemonTest, AStoppedDaemonIsStartedAndStartsAtEveryLogin)
 
 TEST_F(XScreenSaverDaemonTest, AnEntryTheUserOrTheSystemHasIsKept)
 {
-    for (const std::string& existing : { paths.systemAutostartFolders[1] + "/xscreensaver.desktop", userEntry() }) {
+    for (const std::string& existing : {paths.systemAutostartFolders[1] + "/xscreensaver.desktop", userEntry()}) {
         fs::remove_all(paths.autostartFolder);
         writeFile(existing, "[Desktop Entry]\nExec=xscreensaver -nosplash\nHidden=true\n");
 

@@ -15,35 +15,34 @@ const std::string veskCommand = "env '/home/ann/Library/Screen Savers/vesk.saver
 
 // A file as XScreenSaver's settings program writes it, with a disabled entry, a visual, a
 // named entry and a command wrapped over two lines.
-const std::string writtenBySettings =
-    "# XScreenSaver Preferences File\n"
-    "# Written by xscreensaver-settings 6.06 for ann on Mon May  1 09:30:00 2024.\n"
-    "\n"
-    "timeout:\t0:10:00\n"
-    "lock:\t\tFalse\n"
-    "\n"
-    "mode:\t\trandom\n"
-    "selected:\t-1\n"
-    "\n"
-    "textMode:\turl\n"
-    "\n"
-    "programs:\t\t\t\t\t\t\t\t      \\\n"
-    "\t\t\t\tmaze -root\t\t\t\t    \\n\\\n"
-    "  GL: \t\t\t\tsuperquadrics -root\t\t\t    \\n\\\n"
-    "-\t\t\t\txlyap -root -randomize\t\t\t    \\n\\\n"
-    "  \"Qix (solid)\" \tqix -root -solid -segments 100 \\\n"
-    "\t\t\t\t  -delay 10000\t\t\t    \\n\\\n"
-    "\n"
-    "\n"
-    "pointerHysteresis:\t10\n";
+const std::string writtenBySettings = "# XScreenSaver Preferences File\n"
+                                      "# Written by xscreensaver-settings 6.06 for ann on Mon May  1 09:30:00 2024.\n"
+                                      "\n"
+                                      "timeout:\t0:10:00\n"
+                                      "lock:\t\tFalse\n"
+                                      "\n"
+                                      "mode:\t\trandom\n"
+                                      "selected:\t-1\n"
+                                      "\n"
+                                      "textMode:\turl\n"
+                                      "\n"
+                                      "programs:\t\t\t\t\t\t\t\t      \\\n"
+                                      "\t\t\t\tmaze -root\t\t\t\t    \\n\\\n"
+                                      "  GL: \t\t\t\tsuperquadrics -root\t\t\t    \\n\\\n"
+                                      "-\t\t\t\txlyap -root -randomize\t\t\t    \\n\\\n"
+                                      "  \"Qix (solid)\" \tqix -root -solid -segments 100 \\\n"
+                                      "\t\t\t\t  -delay 10000\t\t\t    \\n\\\n"
+                                      "\n"
+                                      "\n"
+                                      "pointerHysteresis:\t10\n";
 
 std::vector<Program> settingsPrograms()
 {
     return {
-        { true, "", "", "maze -root" },
-        { true, "GL", "", "superquadrics -root" },
-        { false, "", "", "xlyap -root -randomize" },
-        { true, "", "Qix (solid)", "qix -root -solid -segments 100 \t\t\t\t  -delay 10000" },
+        {true, "", "", "maze -root"},
+        {true, "GL", "", "superquadrics -root"},
+        {false, "", "", "xlyap -root -randomize"},
+        {true, "", "Qix (solid)", "qix -root -solid -segments 100 \t\t\t\t  -delay 10000"},
     };
 }
 
@@ -60,7 +59,7 @@ void expectPrograms(const std::vector<Program>& actual, const std::vector<Progra
 
 Program veskProgram()
 {
-    return { true, "", "vesk", veskCommand };
+    return {true, "", "vesk", veskCommand};
 }
 
 // Every line of `before` that is not a mode or selected line appears unchanged in `after`.
@@ -116,19 +115,19 @@ TEST(XScreenSaverPreferencesTest, ASecondInstallationChangesNothing)
 
 TEST(XScreenSaverPreferencesTest, AnEarlierEntryOfTheSaverIsReplacedWhereItStands)
 {
-    const std::string text =
-        "mode:\t\trandom\n"
-        "programs:\t\\\n"
-        "\t\t\t\tmaze -root\t\\n\\\n"
-        "-\t\"vesk\"\t\t/old/home/Library/Screen\\\\ Savers/vesk.saver/Contents/Linux/vesk-saver -root\t\\n\\\n"
-        "\t\t\t\tqix -root\t\\n\\\n"
-        "\t\"vesk again\"\t/other/vesk.saver/Contents/Linux/vesk-saver -root\t\\n\\\n"
-        "\n";
+    const std::string text
+        = "mode:\t\trandom\n"
+          "programs:\t\\\n"
+          "\t\t\t\tmaze -root\t\\n\\\n"
+          "-\t\"vesk\"\t\t/old/home/Library/Screen\\\\ Savers/vesk.saver/Contents/Linux/vesk-saver -root\t\\n\\\n"
+          "\t\t\t\tqix -root\t\\n\\\n"
+          "\t\"vesk again\"\t/other/vesk.saver/Contents/Linux/vesk-saver -root\t\\n\\\n"
+          "\n";
     XScreenSaverPreferences preferences(text);
 
     preferences.selectVesk(saver);
 
-    expectPrograms(preferences.programs(), { { true, "", "", "maze -root" }, veskProgram(), { true, "", "", "qix -root" } });
+    expectPrograms(preferences.programs(), {{true, "", "", "maze -root"}, veskProgram(), {true, "", "", "qix -root"}});
     EXPECT_EQ(preferences.value("selected"), "1");
     EXPECT_EQ(preferences.value("mode"), "one");
 }
@@ -139,7 +138,7 @@ TEST(XScreenSaverPreferencesTest, AMissingFileBecomesOneThatRunsOnlyTheSaver)
 
     preferences.selectVesk(saver);
 
-    expectPrograms(preferences.programs(), { veskProgram() });
+    expectPrograms(preferences.programs(), {veskProgram()});
     EXPECT_EQ(preferences.value("mode"), "one");
     EXPECT_EQ(preferences.value("selected"), "0");
 }
@@ -151,7 +150,7 @@ TEST(XScreenSaverPreferencesTest, AFileWithoutProgramsKeepsItsSettingsAndGainsTh
 
     preferences.selectVesk(saver);
 
-    expectPrograms(preferences.programs(), { veskProgram() });
+    expectPrograms(preferences.programs(), {veskProgram()});
     EXPECT_EQ(preferences.value("lock"), "True");
     EXPECT_EQ(preferences.text().rfind("# mine\nprograms_note: not the list\nlock:\tTrue\n", 0), 0u);
 }
@@ -163,7 +162,7 @@ TEST(XScreenSaverPreferencesTest, CommentsAndEmptyListsAreNoEntries)
     EXPECT_TRUE(preferences.programs().empty());
     preferences.selectVesk(saver);
 
-    expectPrograms(preferences.programs(), { veskProgram() });
+    expectPrograms(preferences.programs(), {veskProgram()});
     EXPECT_EQ(preferences.value("selected"), "0");
     EXPECT_EQ(preferences.text().rfind("#programs: fake -root\n", 0), 0u);
 }
@@ -186,20 +185,20 @@ TEST(XScreenSaverPreferencesTest, AnEntryRunsVeskWhenItsProgramIsTheSaver)
         const char* command;
         bool runsVesk;
     } rows[] = {
-        { "/usr/bin/vesk-saver -root", true },
-        { "/home/ann/.local/share/vesk/vesk-saver -root", true },
-        { "env '/usr/bin/vesk-saver' -root", true },
-        { "env '/home/ann/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root", true },
-        { "env '/home/o'\\''hara/my saver/vesk-saver' --root", true },
-        { "vesk-saver -root", true },
-        { "maze -root", false },
-        { "/usr/bin/vesk-saver-old -root", false },
-        { "xterm -e top", false },
-        { "env", false },
-        { "", false },
+        {"/usr/bin/vesk-saver -root", true},
+        {"/home/ann/.local/share/vesk/vesk-saver -root", true},
+        {"env '/usr/bin/vesk-saver' -root", true},
+        {"env '/home/ann/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver' -root", true},
+        {"env '/home/o'\\''hara/my saver/vesk-saver' --root", true},
+        {"vesk-saver -root", true},
+        {"maze -root", false},
+        {"/usr/bin/vesk-saver-old -root", false},
+        {"xterm -e top", false},
+        {"env", false},
+        {"", false},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(XScreenSaverPreferences::runsVesk({ true, "", "", row.command }), row.runsVesk) << row.command;
+        EXPECT_EQ(XScreenSaverPreferences::runsVesk({true, "", "", row.command}), row.runsVesk) << row.command;
 }
 
 TEST(XScreenSaverPreferencesTest, APlainPathIsTheFirstWordOfTheEntry)
@@ -237,17 +236,17 @@ const HostileFile hostileFiles[] = {
     {
         "ALastEntryEndingInABackslashWithoutALineBreak",
         "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\tqix -root\t\\",
-        { { true, "", "", "maze -root" }, { true, "", "", "qix -root" } },
+        {{true, "", "", "maze -root"}, {true, "", "", "qix -root"}},
     },
     {
         "ACrLfFileWhoseLastEntryEndsInABackslashAndACarriageReturn",
         "programs:\t\\\r\n\t\tmaze -root\t\\n\\\r\n\t\tqix -root\t\\n\\\r",
-        { { true, "", "", "maze -root" }, { true, "", "", "qix -root" } },
+        {{true, "", "", "maze -root"}, {true, "", "", "qix -root"}},
     },
     {
         "ALastEntryEndingInAnEscapedNewlineWithoutALineBreak",
         "programs:\t\\\n\t\tmaze -root\t\\n\\",
-        { { true, "", "", "maze -root" } },
+        {{true, "", "", "maze -root"}},
     },
     {
         "ALastSettingEndingInABackslashWithoutALineBreak",
@@ -257,17 +256,17 @@ const HostileFile hostileFiles[] = {
     {
         "AnEscapedBackslashEndsTheLine",
         "imageDirectory:\t/srv/pictures\\\\\nprograms:\tmaze -root\n",
-        { { true, "", "", "maze -root" } },
+        {{true, "", "", "maze -root"}},
     },
     {
         "AnEscapedBackslashBeforeAContinuation",
         "programs:\t\\\n\t\tmaze -root -dir /tmp\\\\\\\n\t\t\t-depth 3\t\\n\\\n\t\tqix -root\t\\n\\\n\n",
-        { { true, "", "", "maze -root -dir /tmp\\\t\t\t-depth 3" }, { true, "", "", "qix -root" } },
+        {{true, "", "", "maze -root -dir /tmp\\\t\t\t-depth 3"}, {true, "", "", "qix -root"}},
     },
-    { "CrLfLineBreaks", withCrLf(writtenBySettings), settingsPrograms() },
+    {"CrLfLineBreaks", withCrLf(writtenBySettings), settingsPrograms()},
 };
 
-class XScreenSaverHostileFileTest : public ::testing::TestWithParam<HostileFile> { };
+class XScreenSaverHostileFileTest : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(XScreenSaverHostileFileTest, IsReadAsXScreenSaverReadsIt)
 {
@@ -316,16 +315,16 @@ void PrintTo(const ReinstalledFile& file, std::ostream* out)
 const ReinstalledFile reinstalledFiles[] = {
     // Dropping the second entry of the saver left an escaped carriage return last, which the
     // line feed after it made a line continuation; each installation added one more line feed.
-    { "AnEscapedCarriageReturnBeforeADroppedLastEntry", "programs:/bin/vesk-saver\\n\\\r\\n/bin/vesk-saver" },
+    {"AnEscapedCarriageReturnBeforeADroppedLastEntry", "programs:/bin/vesk-saver\\n\\\r\\n/bin/vesk-saver"},
     // Before a "\r\n" break the same ending is no continuation and stays as it is.
-    { "AnEscapedCarriageReturnBeforeACrLfAtTheEnd", "programs:\\\r\r" },
+    {"AnEscapedCarriageReturnBeforeACrLfAtTheEnd", "programs:\\\r\r"},
 };
 
-class XScreenSaverReinstalledFileTest : public ::testing::TestWithParam<ReinstalledFile> { };
+class XScreenSaverReinstalledFileTest : public ::testing::TestWithParam<ReinstalledFile> {};
 
 TEST_P(XScreenSaverReinstalledFileTest, IsLeftByteForByteByASecondInstallation)
 {
-    for (const std::string path : { saver, "/home/ann/.local/share/vesk/vesk-saver" }) {
+    for (const std::string path : {saver, "/home/ann/.local/share/vesk/vesk-saver"}) {
         XScreenSaverPreferences first(GetParam().text);
         first.selectVesk(path);
         XScreenSaverPreferences second(first.text());

@@ -29,7 +29,7 @@ struct ValidatorRow {
     const char* file;
 };
 
-class DesktopEntryTest : public testing::TestWithParam<ValidatorRow> { };
+class DesktopEntryTest : public testing::TestWithParam<ValidatorRow> {};
 
 TEST_P(DesktopEntryTest, PassesItsValidator)
 {

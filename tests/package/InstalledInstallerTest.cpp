@@ -27,7 +27,8 @@ const std::string reader = std::string(VESK_SOURCE_DIR) + "/tests/support/atspi_
 const std::string alertTitle = "vesk\u00B0";
 constexpr const char* oslo = R"({"latitude": 59.9139, "longitude": 10.7522, "city": "Oslo", "region": "Oslo County"})";
 constexpr const char* metNoPath = "/weatherapi/locationforecast/2.0/compact";
-constexpr const char* minusSevenAndAHalf = R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":-7.4}}}}]}})";
+constexpr const char* minusSevenAndAHalf
+    = R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":-7.4}}}}]}})";
 
 // How many runs of columns hold pixels near white: one for each glyph, or glyphs that touch.
 int whiteColumnRuns(const QImage& picture)
@@ -119,7 +120,8 @@ TEST_P(InstalledInstallerTest, TheCityChosenAtTheFirstRunIsTheSaversAndIsNotAske
         ASSERT_EQ(press(installer, "Install").status, 0) << installer.errors();
         ASSERT_EQ(press(installer, "Use Oslo").status, 0) << installer.errors();
         const auto ready = labelWith(installer, "showing the temperature in");
-        EXPECT_NE(ready.output.find("showing the temperature in " + place + "."), std::string::npos) << ready.output << ready.errors;
+        EXPECT_NE(ready.output.find("showing the temperature in " + place + "."), std::string::npos)
+            << ready.output << ready.errors;
         ASSERT_EQ(press(installer, "Done").status, 0) << installer.errors();
         EXPECT_EQ(exitStatusOf(installer), 0) << installer.errors();
     }
@@ -144,7 +146,9 @@ TEST_P(InstalledInstallerTest, TheCityChosenAtTheFirstRunIsTheSaversAndIsNotAske
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledInstallerTest, testing::Values(Source::CMakeInstall, Source::DebianPackage),
-    [](const testing::TestParamInfo<Source>& info) { return info.param == Source::CMakeInstall ? "cmakeInstall" : "debianPackage"; });
+    [](const testing::TestParamInfo<Source>& info) {
+        return info.param == Source::CMakeInstall ? "cmakeInstall" : "debianPackage";
+    });
 
 }  // namespace
 }  // namespace vesk

@@ -174,7 +174,8 @@ TEST_P(InstalledProgramsTest, EveryBundledFontHasItsLicenceInTheDocumentation)
 TEST_P(InstalledProgramsTest, IconsShowThePreviewAtTheirSizes)
 {
     for (const int size : {128, 256}) {
-        const auto path = tree->prefix() + "/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/app.vesk.vesk.png";
+        const auto path = tree->prefix() + "/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size)
+            + "/apps/app.vesk.vesk.png";
         const QImage icon(QString::fromStdString(path));
         ASSERT_EQ(icon.size(), QSize(size, size)) << path;
         int light = 0;
@@ -220,7 +221,8 @@ TEST_P(InstalledProgramsTest, InstallerPutsTheTreesSaverInPlaceAndXScreenSaverRu
     const auto result = run("vesk-installer", {"--apply"});
 
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "installed " + installed + "; 0 screensaver slots set to vesk; XScreenSaver runs " + packaged + "\n");
+    EXPECT_EQ(
+        result.output, "installed " + installed + "; 0 screensaver slots set to vesk; XScreenSaver runs " + packaged + "\n");
     EXPECT_NE(readFile(home.path() + "/.xscreensaver").find("\"vesk\"  " + packaged + " -root"), std::string::npos);
     const auto carried = tree->prefix() + "/lib/vesk/vesk-installer.app/Contents/Resources/vesk.saver/Contents/Linux/vesk-saver";
     EXPECT_EQ(readFile(installed + "/Contents/Linux/vesk-saver"), readFile(carried));
@@ -228,7 +230,9 @@ TEST_P(InstalledProgramsTest, InstallerPutsTheTreesSaverInPlaceAndXScreenSaverRu
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledProgramsTest, testing::Values(Source::CMakeInstall, Source::DebianPackage),
-    [](const testing::TestParamInfo<Source>& info) { return info.param == Source::CMakeInstall ? "cmakeInstall" : "debianPackage"; });
+    [](const testing::TestParamInfo<Source>& info) {
+        return info.param == Source::CMakeInstall ? "cmakeInstall" : "debianPackage";
+    });
 
 }  // namespace
 }  // namespace vesk

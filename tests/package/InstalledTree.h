@@ -24,7 +24,9 @@ public:
     [[nodiscard]] std::string program(const std::string& name) const { return prefix() + "/bin/" + name; }
 
 private:
-    explicit InstalledTree(std::string prefix) : m_prefix(std::move(prefix)) { }
+    explicit InstalledTree(std::string prefix)
+        : m_prefix(std::move(prefix))
+    {}
 
     TemporaryFolder m_folder;
     std::string m_prefix;

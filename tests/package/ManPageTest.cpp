@@ -30,7 +30,7 @@ std::string manPageText(const std::string& name)
     return std::regex_replace(text, std::regex(R"(\\&)"), "");
 }
 
-class ManPageTest : public testing::TestWithParam<std::string> { };
+class ManPageTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(ManPageTest, ListsTheOptionsOfItsProgramsHelp)
 {

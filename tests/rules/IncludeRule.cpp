@@ -24,10 +24,10 @@ bool isLibraryHeader(const std::string& header)
 
 IncludeRule::IncludeRule(const std::filesystem::path& sourceRoot)
     : m_sourceRoot(std::filesystem::weakly_canonical(sourceRoot))
-{
-}
+{}
 
-std::vector<std::vector<std::string>> IncludeRule::violations(const std::filesystem::path& file, QtLayer qtLayer, Libraries libraries) const
+std::vector<std::vector<std::string>> IncludeRule::violations(
+    const std::filesystem::path& file, QtLayer qtLayer, Libraries libraries) const
 {
     std::vector<std::string> chain {file.string()};
     std::set<std::filesystem::path> visited {std::filesystem::weakly_canonical(file)};

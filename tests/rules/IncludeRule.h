@@ -21,8 +21,8 @@ public:
     explicit IncludeRule(const std::filesystem::path& sourceRoot);
 
     // Each forbidden header that `file` reaches, as the chain of includes from `file` to it.
-    [[nodiscard]] std::vector<std::vector<std::string>> violations(
-        const std::filesystem::path& file, QtLayer qtLayer = QtLayer::Forbidden, Libraries libraries = Libraries::Forbidden) const;
+    [[nodiscard]] std::vector<std::vector<std::string>> violations(const std::filesystem::path& file,
+        QtLayer qtLayer = QtLayer::Forbidden, Libraries libraries = Libraries::Forbidden) const;
 
 private:
     struct Allowance {

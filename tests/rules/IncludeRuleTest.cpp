@@ -72,8 +72,7 @@ TEST_P(IncludeRuleCases, ReportsEachForbiddenHeaderTheFileReaches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Directives, IncludeRuleCases,
-    testing::Values(
-        IncludeCase {"QtClass", "#include <QString>", QtLayer::Forbidden, "QString"},
+    testing::Values(IncludeCase {"QtClass", "#include <QString>", QtLayer::Forbidden, "QString"},
         IncludeCase {"QtModulePath", "#include <QtCore/QString>", QtLayer::Forbidden, "QtCore/QString"},
         IncludeCase {"QtLowerCase", "#include <qglobal.h>", QtLayer::Forbidden, "qglobal.h"},
         IncludeCase {"QtQuoted", "#include \"QString\"", QtLayer::Forbidden, "QString"},
@@ -81,12 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Directives, IncludeRuleCases,
         IncludeCase {"Curl", "#include <curl/curl.h>", QtLayer::Forbidden, "curl/curl.h"},
         IncludeCase {"Sqlite", "#include <sqlite3.h>", QtLayer::Forbidden, "sqlite3.h"},
         IncludeCase {"Plist", "#include <plist/plist.h>", QtLayer::Forbidden, "plist/plist.h"},
-        IncludeCase {"QtLayerEvenWhenItsHeaderIsClean", "#include \"platform/qt/QtClean.h\"", QtLayer::Forbidden,
-            "platform/qt/QtClean.h"},
+        IncludeCase {
+            "QtLayerEvenWhenItsHeaderIsClean", "#include \"platform/qt/QtClean.h\"", QtLayer::Forbidden, "platform/qt/QtClean.h"},
         IncludeCase {"QtThroughAProjectHeader", "#include \"platform/Leaky.h\"", QtLayer::Forbidden, "QString"},
         IncludeCase {"QtTwoHeadersDown", "#include \"platform/Deeper.h\"", QtLayer::Forbidden, "QString"},
-        IncludeCase {"EntryPointMayUseACleanQtLayerHeader", "#include \"platform/qt/QtClean.h\"", QtLayer::Allowed,
-            nullptr},
+        IncludeCase {"EntryPointMayUseACleanQtLayerHeader", "#include \"platform/qt/QtClean.h\"", QtLayer::Allowed, nullptr},
         IncludeCase {"EntryPointStillMayNotReachQt", "#include \"platform/qt/QtLeaky.h\"", QtLayer::Allowed, "QColor"},
         IncludeCase {"StandardQueue", "#include <queue>", QtLayer::Forbidden, nullptr},
         IncludeCase {"Json", "#include <nlohmann/json.hpp>", QtLayer::Forbidden, nullptr},
@@ -108,7 +106,8 @@ TEST(IncludeRule, NamesEveryHeaderOnTheWayToTheForbiddenOne)
 
     const auto violations = IncludeRule(root).violations(root / "installer/Sample.cpp");
 
-    const std::vector<std::string> chain {(root / "installer/Sample.cpp").string(), "platform/Outer.h", "Inner.h", "plist/plist.h"};
+    const std::vector<std::string> chain {
+        (root / "installer/Sample.cpp").string(), "platform/Outer.h", "Inner.h", "plist/plist.h"};
     EXPECT_EQ(violations, std::vector<std::vector<std::string>> {chain});
 }
 

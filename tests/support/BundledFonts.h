@@ -22,7 +22,7 @@ inline bool bundledFontsWereBuilt()
     return false;
 }
 
-inline constexpr const char* noBundledFontsMessage =
-    "the build has no bundled fonts (node_modules is missing: run scripts/setup, which runs npm ci)";
+inline constexpr const char* noBundledFontsMessage
+    = "the build has no bundled fonts (node_modules is missing: run scripts/setup, which runs npm ci)";
 
 }  // namespace vesk::test

@@ -88,8 +88,7 @@ int ChildProcess::wait()
 {
     if (!m_reaped) {
         int waitStatus = 0;
-        while (waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {}
         m_reaped = true;
         m_status = statusOf(waitStatus);
     }

@@ -26,9 +26,9 @@ void runSql(const std::string& path, const char* sql)
     sqlite3_close(db);
 }
 
-constexpr const char* settingsTable =
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "INSERT INTO settings VALUES ('displayMode', 3, 'clock');";
+constexpr const char* settingsTable
+    = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "INSERT INTO settings VALUES ('displayMode', 3, 'clock');";
 constexpr std::uintmax_t pageSize = 4096;  // bytes, SQLite's default
 
 void overwriteThirdPage(const std::string& path)
@@ -47,7 +47,8 @@ void writeDamagedDatabase(const std::string& path, Damage damage)
         std::ofstream(path, std::ios::binary) << "this is not a database, just some bytes \x01\x02\x03 and more of them";
         break;
     case Damage::Truncated:
-        runSql(path, (std::string(settingsTable) + "CREATE TABLE filler (x); INSERT INTO filler VALUES (zeroblob(20000));").c_str());
+        runSql(
+            path, (std::string(settingsTable) + "CREATE TABLE filler (x); INSERT INTO filler VALUES (zeroblob(20000));").c_str());
         std::filesystem::resize_file(path, pageSize);
         break;
     case Damage::Directory:
@@ -61,10 +62,12 @@ void writeDamagedDatabase(const std::string& path, Damage damage)
         runSql(path, "CREATE TABLE settings (name TEXT, data BLOB); INSERT INTO settings VALUES ('volume', x'0B');");
         break;
     case Damage::KeylessSettings:
-        runSql(path, "CREATE TABLE settings (key TEXT, kind INTEGER, value); INSERT INTO settings VALUES ('displayMode', 3, 'clock');");
+        runSql(path,
+            "CREATE TABLE settings (key TEXT, kind INTEGER, value); INSERT INTO settings VALUES ('displayMode', 3, 'clock');");
         break;
     case Damage::DamagedPage:
-        runSql(path, (std::string(settingsTable) + "CREATE TABLE filler (x); INSERT INTO filler VALUES (zeroblob(20000));").c_str());
+        runSql(
+            path, (std::string(settingsTable) + "CREATE TABLE filler (x); INSERT INTO filler VALUES (zeroblob(20000));").c_str());
         overwriteThirdPage(path);
         break;
     }

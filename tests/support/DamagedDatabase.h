@@ -7,13 +7,13 @@ namespace vesk::test {
 
 // The ways a settings database's file can be unusable, each made for real in a folder.
 enum class Damage {
-    Garbage,             // bytes that are no database at all
-    Truncated,           // a settings database cut off after its first page
-    Directory,           // a folder where the file should be
-    ForeignSchema,       // a valid SQLite database with tables of another program
-    ForeignSettings,     // a valid SQLite database whose "settings" table has other columns
-    KeylessSettings,     // our columns, but no key: no value could be written
-    DamagedPage,         // our settings table intact (displayMode = "clock"), another page overwritten
+    Garbage,          // bytes that are no database at all
+    Truncated,        // a settings database cut off after its first page
+    Directory,        // a folder where the file should be
+    ForeignSchema,    // a valid SQLite database with tables of another program
+    ForeignSettings,  // a valid SQLite database whose "settings" table has other columns
+    KeylessSettings,  // our columns, but no key: no value could be written
+    DamagedPage,      // our settings table intact (displayMode = "clock"), another page overwritten
 };
 
 // Puts a damaged database of that kind at `path`; its folder must exist.

@@ -11,16 +11,15 @@ namespace {
 std::size_t characterCount(std::string_view text)
 {
     // Counts UTF-8 lead bytes, so "°" is one character.
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
 
 FakeFontBackend::FakeFontBackend(std::set<std::string> families)
     : m_families(std::move(families))
-{
-}
+{}
 
 bool FakeFontBackend::registerFontFile(const std::string& path)
 {

@@ -24,7 +24,10 @@ protected:
 
 class FakeCheckBox final : public CheckBoxHandle, public FakeControl {
 public:
-    FakeCheckBox(std::string title, RowHandle::Action action) : title(std::move(title)), m_action(std::move(action)) { }
+    FakeCheckBox(std::string title, RowHandle::Action action)
+        : title(std::move(title))
+        , m_action(std::move(action))
+    {}
     [[nodiscard]] bool isEnabled() const override { return m_enabled; }
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     [[nodiscard]] bool isOn() const override { return m_on; }
@@ -44,7 +47,10 @@ private:
 
 class FakePopUp final : public PopUpHandle, public FakeControl {
 public:
-    FakePopUp(std::vector<std::string> titles, RowHandle::Action action) : titles(std::move(titles)), m_action(std::move(action)) { }
+    FakePopUp(std::vector<std::string> titles, RowHandle::Action action)
+        : titles(std::move(titles))
+        , m_action(std::move(action))
+    {}
     [[nodiscard]] bool isEnabled() const override { return m_enabled; }
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     [[nodiscard]] std::optional<int> selectedIndex() const override { return m_selected; }
@@ -75,7 +81,9 @@ private:
 
 class FakeColorWell final : public ColorWellHandle, public FakeControl {
 public:
-    explicit FakeColorWell(RowHandle::Action action) : m_action(std::move(action)) { }
+    explicit FakeColorWell(RowHandle::Action action)
+        : m_action(std::move(action))
+    {}
     [[nodiscard]] bool isEnabled() const override { return m_enabled; }
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     [[nodiscard]] Color color() const override { return m_color; }
@@ -93,7 +101,10 @@ private:
 
 class FakeTextField final : public TextFieldHandle, public FakeControl {
 public:
-    FakeTextField(std::string placeholder, RowHandle::Action onReturn) : placeholder(std::move(placeholder)), m_onReturn(std::move(onReturn)) { }
+    FakeTextField(std::string placeholder, RowHandle::Action onReturn)
+        : placeholder(std::move(placeholder))
+        , m_onReturn(std::move(onReturn))
+    {}
     [[nodiscard]] bool isEnabled() const override { return m_enabled; }
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     [[nodiscard]] std::string text() const override { return m_text; }
@@ -124,7 +135,10 @@ private:
 
 class FakeButton final : public ButtonHandle {
 public:
-    FakeButton(std::string title, RowHandle::Action action) : m_title(std::move(title)), m_action(std::move(action)) { }
+    FakeButton(std::string title, RowHandle::Action action)
+        : m_title(std::move(title))
+        , m_action(std::move(action))
+    {}
     [[nodiscard]] std::string title() const override { return m_title; }
     void setTitle(const std::string& title) override { m_title = title; }
     [[nodiscard]] bool isHidden() const override { return m_hidden; }
@@ -152,7 +166,9 @@ public:
 
 class FakeRow final : public RowHandle {
 public:
-    explicit FakeRow(std::string label) : label(std::move(label)) { }
+    explicit FakeRow(std::string label)
+        : label(std::move(label))
+    {}
 
     [[nodiscard]] double alpha() const override { return m_alpha; }
     void setAlpha(double alpha) override { m_alpha = alpha; }
@@ -181,7 +197,7 @@ public:
     std::vector<std::unique_ptr<FakeLabel>> labels;
 
 private:
-    template <typename Control, typename... Arguments>
+    template<typename Control, typename... Arguments>
     Control& add(std::vector<std::unique_ptr<Control>>& list, Arguments&&... arguments)
     {
         list.push_back(std::make_unique<Control>(std::forward<Arguments>(arguments)...));
@@ -206,7 +222,7 @@ public:
         previewSize = size;
         return preview;
     }
-    void addSpacer(double) override { }
+    void addSpacer(double) override {}
     void addSection(const std::string& title) override { texts.push_back(title); }
     RowHandle& addRow(const std::string& label) override
     {
@@ -219,7 +235,10 @@ public:
         return *updateNotice;
     }
     void addFooter(const std::string& text) override { texts.push_back(text); }
-    void addDoneButton(const std::string& title, Action action) override { done = std::make_unique<FakeButton>(title, std::move(action)); }
+    void addDoneButton(const std::string& title, Action action) override
+    {
+        done = std::make_unique<FakeButton>(title, std::move(action));
+    }
     void finish(const std::string& windowTitle) override { title = windowTitle; }
 
     [[nodiscard]] bool isVisible() const override { return visible; }

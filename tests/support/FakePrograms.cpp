@@ -18,8 +18,7 @@ std::string pathAfter(const std::string& folder)
 
 FakePrograms::FakePrograms()
     : m_path("PATH", pathAfter(m_folder.path()))
-{
-}
+{}
 
 void FakePrograms::add(const std::string& name, const std::string& script)
 {
@@ -30,7 +29,8 @@ void FakePrograms::add(const std::string& name, const std::string& script)
 
 void FakePrograms::xscreensaverRuns(bool running)
 {
-    add("xscreensaver-command", running ? "echo 'XScreenSaver 6.06'" : "echo \"xscreensaver-command: no screensaver is running\" >&2; exit 255");
+    add("xscreensaver-command",
+        running ? "echo 'XScreenSaver 6.06'" : "echo \"xscreensaver-command: no screensaver is running\" >&2; exit 255");
 }
 
 }  // namespace vesk::test

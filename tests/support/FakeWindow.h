@@ -16,8 +16,7 @@ public:
         : m_frame(frame)
         , m_screens(std::move(screens))
         , m_screenIndex(screenIndex)
-    {
-    }
+    {}
 
     // Shows `root` in this window, sized to the window's frame.
     void show(View& root)

@@ -25,13 +25,13 @@ Data ascii(const std::string& text)
 }
 
 // UTF-16 "é" followed by U+0000.
-const Data eAcuteAndNul { 0x62, 0x00, 0xE9, 0x00, 0x00 };
+const Data eAcuteAndNul {0x62, 0x00, 0xE9, 0x00, 0x00};
 
 }  // namespace
 
 Data binaryPlist(const std::vector<Data>& objects, std::uint64_t root, std::uint8_t referenceSize)
 {
-    Data bytes { 'b', 'p', 'l', 'i', 's', 't', '0', '0' };
+    Data bytes {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
     std::vector<std::uint64_t> offsets;
     for (const auto& object : objects) {
         offsets.push_back(bytes.size());
@@ -52,12 +52,12 @@ Data binaryPlist(const std::vector<Data>& objects, std::uint64_t root, std::uint
 
 Data nulTextArchive()
 {
-    return binaryPlist({ { 0xD1, 0x01, 0x02 }, ascii("$archiver"), eAcuteAndNul });
+    return binaryPlist({{0xD1, 0x01, 0x02}, ascii("$archiver"), eAcuteAndNul});
 }
 
 Data storeWithNulKey()
 {
-    return binaryPlist({ { 0xD2, 0x01, 0x02, 0x03, 0x04 }, ascii("SystemDefault"), eAcuteAndNul, { 0xD0 }, ascii("x") });
+    return binaryPlist({{0xD2, 0x01, 0x02, 0x03, 0x04}, ascii("SystemDefault"), eAcuteAndNul, {0xD0}, ascii("x")});
 }
 
 Data sharedReferenceBomb(int levels)
@@ -65,9 +65,9 @@ Data sharedReferenceBomb(int levels)
     std::vector<Data> objects;
     for (int level = 0; level < levels; ++level) {
         const auto next = static_cast<std::uint8_t>(level + 1);
-        objects.push_back({ 0xA2, next, next });
+        objects.push_back({0xA2, next, next});
     }
-    objects.push_back({ 0xA0 });
+    objects.push_back({0xA0});
     return binaryPlist(objects);
 }
 
@@ -76,11 +76,11 @@ Data nestedBinaryArrays(std::size_t levels)
     const std::uint8_t referenceSize = bytesFor(levels);
     std::vector<Data> objects;
     for (std::size_t level = 1; level < levels; ++level) {
-        Data array { 0xA1 };
+        Data array {0xA1};
         appendBigEndian(array, level, referenceSize);
         objects.push_back(array);
     }
-    objects.push_back({ 0xA0 });
+    objects.push_back({0xA0});
     return binaryPlist(objects, 0, referenceSize);
 }
 
@@ -96,13 +96,13 @@ std::string nestedXmlArrays(std::size_t levels)
 
 std::string xmlDictionary(const std::string& key, const std::string& value)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>" + key
-        + "</key>\n\t<string>" + value + "</string>\n</dict>\n</plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>" + key + "</key>\n\t<string>"
+        + value + "</string>\n</dict>\n</plist>\n";
 }
 
 Data bytesOf(const std::string& text)
 {
-    return { text.begin(), text.end() };
+    return {text.begin(), text.end()};
 }
 
 }  // namespace vesk::test::HostilePlists

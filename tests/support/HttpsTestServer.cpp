@@ -69,7 +69,7 @@ bool runQuietly(std::vector<std::string> arguments)
     if (spawned != 0)
         return false;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -111,15 +111,15 @@ HttpsTestServer::~HttpsTestServer()
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         int status = 0;
-        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
     }
 }
 
 void HttpsTestServer::makeCertificate() const
 {
-    const bool made = runQuietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-        "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", m_folder.file("key.pem"), "-out",
-        certificateFile(), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    const bool made = runQuietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+        "-nodes", "-keyout", m_folder.file("key.pem"), "-out", certificateFile(), "-days", "2", "-subj", "/CN=127.0.0.1",
+        "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!made)
         throw std::runtime_error("openssl could not make the test certificate");
 }
@@ -134,9 +134,9 @@ void HttpsTestServer::start()
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addclose(&actions, output[1]);
-    std::vector<std::string> arguments = {"python3", std::string(VESK_SOURCE_DIR) + "/tests/support/https_test_server.py",
-        "--cert", certificateFile(), "--key", m_folder.file("key.pem"),
-        "--routes", m_folder.file("routes.json"), "--log", m_folder.file("requests.jsonl")};
+    std::vector<std::string> arguments
+        = {"python3", std::string(VESK_SOURCE_DIR) + "/tests/support/https_test_server.py", "--cert", certificateFile(), "--key",
+            m_folder.file("key.pem"), "--routes", m_folder.file("routes.json"), "--log", m_folder.file("requests.jsonl")};
     auto argv = argumentVector(arguments);
     const int spawned = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

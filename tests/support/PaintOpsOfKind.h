@@ -57,7 +57,9 @@ public:
         std::vector<PaintOp>::const_iterator m_end;
     };
 
-    explicit PaintOpsOfKind(const std::vector<PaintOp>& ops) : m_ops(ops) { }
+    explicit PaintOpsOfKind(const std::vector<PaintOp>& ops)
+        : m_ops(ops)
+    {}
 
     [[nodiscard]] Iterator begin() const { return {m_ops.begin(), m_ops.end()}; }
     [[nodiscard]] Iterator end() const { return {m_ops.end(), m_ops.end()}; }

@@ -16,7 +16,10 @@ public:
 
     RecordingPainter() = default;
     // A copy's views of each kind read its own ops.
-    RecordingPainter(const RecordingPainter& other) : Painter(other), ops(other.ops) { }
+    RecordingPainter(const RecordingPainter& other)
+        : Painter(other)
+        , ops(other.ops)
+    {}
     RecordingPainter& operator=(const RecordingPainter& other)
     {
         ops = other.ops;

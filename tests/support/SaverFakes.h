@@ -14,7 +14,8 @@ namespace vesk::test {
 // The host's side of a saver view in tests: a manual HTTP client, a fake location service for
 // every view, and notification centres that reach nothing beyond the test.
 struct SaverFakes {
-    [[nodiscard]] SaverServices services(const Clock& clock, MainQueue& mainQueue, ProcessFonts& fonts,
+    [[nodiscard]] SaverServices services(
+        const Clock& clock, MainQueue& mainQueue, ProcessFonts& fonts,
         SettingsDomain::MeasurementSystemSource measurementSystem = [] { return MeasurementSystem::Metric; })
     {
         return SaverServices {
@@ -23,11 +24,12 @@ struct SaverFakes {
             .fonts = fonts,
             .measurementSystem = std::move(measurementSystem),
             .http = http,
-            .makeLocationService = [this] {
-                auto service = std::make_unique<FakeLocationService>();
-                locationServices.push_back(service.get());
-                return service;
-            },
+            .makeLocationService =
+                [this] {
+                    auto service = std::make_unique<FakeLocationService>();
+                    locationServices.push_back(service.get());
+                    return service;
+                },
             .notifications = notifications,
             .distributedNotifications = distributedNotifications,
         };

@@ -9,7 +9,9 @@ namespace vesk::test {
 // new SQLite file there.
 class SettingsSandbox {
 public:
-    SettingsSandbox() : m_environment("XDG_CONFIG_HOME", m_folder.path()) { }
+    SettingsSandbox()
+        : m_environment("XDG_CONFIG_HOME", m_folder.path())
+    {}
 
     [[nodiscard]] std::string suitePath(const std::string& suite) const
     {

@@ -8,7 +8,9 @@ namespace vesk {
 // A folder NAME.EXT/Contents/ with Info.plist, Resources/ and the executable in Linux/.
 class Bundle {
 public:
-    explicit Bundle(std::string path) : m_path(std::move(path)) { }
+    explicit Bundle(std::string path)
+        : m_path(std::move(path))
+    {}
 
     // The bundle that holds the running executable, if it lives in one.
     [[nodiscard]] static std::optional<Bundle> ofRunningExecutable();

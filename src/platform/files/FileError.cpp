@@ -12,8 +12,7 @@ struct FileErrorCategory final : std::error_category {
     [[nodiscard]] std::string message(int value) const override
     {
         switch (static_cast<FileError>(value)) {
-        case FileError::notARegularFile:
-            return "it is not a regular file";
+        case FileError::notARegularFile: return "it is not a regular file";
         }
         return "unknown file error " + std::to_string(value);
     }
@@ -24,7 +23,7 @@ struct FileErrorCategory final : std::error_category {
 std::error_code make_error_code(FileError error)
 {
     static const FileErrorCategory category;
-    return { static_cast<int>(error), category };
+    return {static_cast<int>(error), category};
 }
 
 }  // namespace vesk

@@ -14,4 +14,4 @@ enum class FileError { notARegularFile = 1 };
 }  // namespace vesk
 
 template<>
-struct std::is_error_code_enum<vesk::FileError> : std::true_type { };
+struct std::is_error_code_enum<vesk::FileError> : std::true_type {};

@@ -28,7 +28,7 @@ constexpr int swapAttempts = 8;
 
 std::error_code lastError()
 {
-    return { errno, std::generic_category() };
+    return {errno, std::generic_category()};
 }
 
 std::error_code writeAll(int fd, const Data& bytes)
@@ -65,7 +65,8 @@ fs::path folderOf(const fs::path& path)
 // A template for mkostemp or mkdtemp that names the target and this process.
 std::string temporaryTemplate(const fs::path& target)
 {
-    const std::string name = "." + target.filename().string() + std::string(temporaryMarker) + std::to_string(::getpid()) + "-XXXXXX";
+    const std::string name
+        = "." + target.filename().string() + std::string(temporaryMarker) + std::to_string(::getpid()) + "-XXXXXX";
     return (folderOf(target) / name).string();
 }
 

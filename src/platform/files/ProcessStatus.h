@@ -24,7 +24,10 @@ public:
 private:
     enum class Ending { Exited, Signalled, Unknown };
 
-    ProcessStatus(Ending ending, int code) : m_ending(ending), m_code(code) { }
+    ProcessStatus(Ending ending, int code)
+        : m_ending(ending)
+        , m_code(code)
+    {}
     [[nodiscard]] std::optional<int> only(Ending ending) const
     {
         return m_ending == ending ? std::optional<int>(m_code) : std::nullopt;

@@ -91,8 +91,7 @@ void initialiseCurlOnce()
 bool isSendableHeader(const std::string& name, const std::string& value)
 {
     const auto breaksLine = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
-    return !name.empty() && name.find(':') == std::string::npos
-        && std::none_of(name.begin(), name.end(), breaksLine)
+    return !name.empty() && name.find(':') == std::string::npos && std::none_of(name.begin(), name.end(), breaksLine)
         && std::none_of(value.begin(), value.end(), breaksLine);
 }
 
@@ -127,15 +126,13 @@ void appendHeader(HeaderList& list, const std::string& line)
 }
 
 struct Transfer {
-    Transfer(HttpRequest request, HttpClient::Completion completion, std::optional<std::string> trustStore,
-        FlightLog& flights)
+    Transfer(HttpRequest request, HttpClient::Completion completion, std::optional<std::string> trustStore, FlightLog& flights)
         : request(std::move(request))
         , completion(std::move(completion))
         , trustStore(std::move(trustStore))
         , flights(flights)
         , waitDeadline(flights.take(timeoutMilliseconds(this->request.timeoutSeconds)))
-    {
-    }
+    {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
@@ -222,8 +219,9 @@ bool configure(Transfer& transfer)
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(CurlHttpClient::maximumBodyBytes)) == CURLE_OK;
+    ok = ok
+        && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(CurlHttpClient::maximumBodyBytes))
+            == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK;
@@ -260,7 +258,7 @@ struct CurlHttpClient::Worker {
     FlightLog flights;  // first, so that it outlives every transfer
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
-    bool stopping = false;                             // guarded by mutex
+    bool stopping = false;                            // guarded by mutex
     UniqueHandle<CURLM, curl_multi_cleanup> multi {curl_multi_init()};
     std::map<CURL*, std::unique_ptr<Transfer>> running;  // worker thread only
     std::thread thread;
@@ -365,8 +363,8 @@ CurlHttpClient::~CurlHttpClient()
 
 void CurlHttpClient::send(HttpRequest request, Completion completion)
 {
-    auto transfer = std::make_unique<Transfer>(
-        std::move(request), std::move(completion), trustStoreFromEnvironment(), m_worker->flights);
+    auto transfer
+        = std::make_unique<Transfer>(std::move(request), std::move(completion), trustStoreFromEnvironment(), m_worker->flights);
     {
         std::lock_guard lock(m_worker->mutex);
         m_worker->incoming.push_back(std::move(transfer));

@@ -39,8 +39,8 @@ std::optional<Url> Url::parse(const std::string& text)
     const auto scheme = part(handle.get(), CURLUPART_SCHEME);
     if (!scheme)
         return std::nullopt;
-    const bool hasUserInfo = part(handle.get(), CURLUPART_USER) || part(handle.get(), CURLUPART_PASSWORD)
-        || part(handle.get(), CURLUPART_OPTIONS);
+    const bool hasUserInfo
+        = part(handle.get(), CURLUPART_USER) || part(handle.get(), CURLUPART_PASSWORD) || part(handle.get(), CURLUPART_OPTIONS);
     return Url(text, *scheme, part(handle.get(), CURLUPART_HOST).value_or(""), hasUserInfo);
 }
 

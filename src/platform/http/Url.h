@@ -27,7 +27,11 @@ public:
 
 private:
     Url(std::string text, std::string scheme, std::string host, bool hasUserInfo)
-        : m_text(std::move(text)), m_scheme(std::move(scheme)), m_host(std::move(host)), m_hasUserInfo(hasUserInfo) { }
+        : m_text(std::move(text))
+        , m_scheme(std::move(scheme))
+        , m_host(std::move(host))
+        , m_hasUserInfo(hasUserInfo)
+    {}
 
     std::string m_text;
     std::string m_scheme;

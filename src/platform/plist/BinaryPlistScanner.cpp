@@ -74,12 +74,13 @@ std::optional<BinaryPlistScanner::Object> BinaryPlistScanner::objectAt(const Tra
     const std::uint64_t offset = bigEndian(trailer.offsetTable + index * trailer.offsetSize, trailer.offsetSize);
     if (offset < headerSize || offset >= trailer.offsetTable)
         return std::nullopt;
-    Object object { static_cast<std::uint8_t>(m_bytes[offset] >> 4), static_cast<std::uint64_t>(m_bytes[offset] & 0x0F), offset + 1 };
+    Object object {
+        static_cast<std::uint8_t>(m_bytes[offset] >> 4), static_cast<std::uint64_t>(m_bytes[offset] & 0x0F), offset + 1};
     if (object.length == lengthFollows && hasLengthField(object.kind)) {
         // The length is an integer object of its own: marker 0x1n, then 2^n bytes.
         if (object.contents >= trailer.offsetTable || (m_bytes[object.contents] >> 4) != Integer)
             return std::nullopt;
-        const std::uint64_t size = std::uint64_t { 1 } << (m_bytes[object.contents] & 0x0F);
+        const std::uint64_t size = std::uint64_t {1} << (m_bytes[object.contents] & 0x0F);
         if (size > 8 || !fits(object.contents + 1, size, trailer.offsetTable))
             return std::nullopt;
         object.length = bigEndian(object.contents + 1, size);
@@ -97,16 +98,19 @@ std::optional<std::uint64_t> BinaryPlistScanner::contentSize(const Trailer& trai
     switch (object.kind) {
     case Simple: return 0;
     case Integer:
-    case Real: return object.length <= 4 ? std::optional(std::uint64_t { 1 } << object.length) : std::nullopt;
+    case Real: return object.length <= 4 ? std::optional(std::uint64_t {1} << object.length) : std::nullopt;
     case Date: return 8;
     case Bytes:
     case Ascii: return object.length;
     case Utf16: return object.length <= most / 2 ? std::optional(object.length * 2) : std::nullopt;
     case Uid: return object.length + 1;
     case Array:
-    case Set: return object.length <= most / trailer.referenceSize ? std::optional(object.length * trailer.referenceSize) : std::nullopt;
+    case Set:
+        return object.length <= most / trailer.referenceSize ? std::optional(object.length * trailer.referenceSize)
+                                                             : std::nullopt;
     case Dictionary:
-        return object.length <= most / 2 / trailer.referenceSize ? std::optional(object.length * 2 * trailer.referenceSize) : std::nullopt;
+        return object.length <= most / 2 / trailer.referenceSize ? std::optional(object.length * 2 * trailer.referenceSize)
+                                                                 : std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -133,7 +137,8 @@ bool BinaryPlistScanner::holdsNul(const Object& object) const
 {
     const auto begin = m_bytes.begin() + static_cast<std::ptrdiff_t>(object.contents);
     if (object.kind == Ascii)
-        return std::find(begin, begin + static_cast<std::ptrdiff_t>(object.length), 0) != begin + static_cast<std::ptrdiff_t>(object.length);
+        return std::find(begin, begin + static_cast<std::ptrdiff_t>(object.length), 0)
+            != begin + static_cast<std::ptrdiff_t>(object.length);
     if (object.kind == Utf16) {
         for (std::uint64_t i = 0; i < object.length; ++i) {
             if (bigEndian(object.contents + 2 * i, 2) == 0)
@@ -164,7 +169,7 @@ std::optional<PlistGuard::Refusal> BinaryPlistScanner::refusal() const
         std::uint64_t index;
         Object object;
         std::uint64_t nextChild = 0;
-        Expansion expansion { 1, 1 };
+        Expansion expansion {1, 1};
     };
     std::vector<State> states(table.objectCount, State::Unseen);
     std::vector<Expansion> expansions(table.objectCount);
@@ -179,7 +184,7 @@ std::optional<PlistGuard::Refusal> BinaryPlistScanner::refusal() const
         if (path.size() == PlistGuard::maxDepth)
             return Refusal::TooDeep;
         states[index] = State::Open;
-        path.push_back(Frame { index, *object });
+        path.push_back(Frame {index, *object});
         return std::nullopt;
     };
     const auto include = [&](Expansion& parent, const Expansion& child) -> std::optional<Refusal> {

@@ -14,7 +14,9 @@ namespace vesk {
 // once; a reference back into its own ancestors, which libplist refuses, is malformed.
 class BinaryPlistScanner {
 public:
-    explicit BinaryPlistScanner(const Data& bytes) : m_bytes(bytes) { }
+    explicit BinaryPlistScanner(const Data& bytes)
+        : m_bytes(bytes)
+    {}
 
     [[nodiscard]] std::optional<PlistGuard::Refusal> refusal() const;
 
@@ -24,7 +26,7 @@ private:
         std::uint8_t referenceSize = 0;  // bytes per object reference
         std::uint64_t objectCount = 0;
         std::uint64_t rootObject = 0;
-        std::uint64_t offsetTable = 0;   // where the offset table starts; objects lie before it
+        std::uint64_t offsetTable = 0;  // where the offset table starts; objects lie before it
     };
 
     // One object's marker, read: its kind, its length (bytes, characters or references) and

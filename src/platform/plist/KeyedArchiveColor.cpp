@@ -77,8 +77,10 @@ bool isColorClass(PlistNode classInfo)
 std::optional<Color> readComponents(PlistNode color)
 {
     using Reading = std::optional<Color> (*)(const std::vector<double>&);
-    const auto componentsColor = [](const std::vector<double>& values) { return values.size() <= 2 ? whiteColor(values) : rgbColor(values); };
-    const std::pair<const char*, Reading> members[] = {{"NSRGB", rgbColor}, {"NSWhite", whiteColor}, {"NSComponents", componentsColor}};
+    const auto componentsColor
+        = [](const std::vector<double>& values) { return values.size() <= 2 ? whiteColor(values) : rgbColor(values); };
+    const std::pair<const char*, Reading> members[]
+        = {{"NSRGB", rgbColor}, {"NSWhite", whiteColor}, {"NSComponents", componentsColor}};
     for (const auto& [member, reading] : members) {
         const auto text = color.member(member).dataValue();
         if (!text)

@@ -11,7 +11,9 @@ namespace vesk {
 class MutablePlistNode {
 public:
     MutablePlistNode() = default;
-    explicit MutablePlistNode(void* node) : m_node(node) { }
+    explicit MutablePlistNode(void* node)
+        : m_node(node)
+    {}
 
     [[nodiscard]] PlistNode view() const { return PlistNode(m_node); }
     [[nodiscard]] bool isNull() const { return m_node == nullptr; }

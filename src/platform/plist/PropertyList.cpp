@@ -258,8 +258,7 @@ void PropertyList::Free::operator()(void* node) const
 
 PropertyList::PropertyList(void* root)
     : m_root(root)
-{
-}
+{}
 
 PropertyList PropertyList::dictionary()
 {

@@ -19,7 +19,9 @@ public:
     enum class Type { None, Bool, Integer, Real, String, Array, Dict, Date, Data, Key, Uid };
 
     PlistNode() = default;
-    explicit PlistNode(void* node) : m_node(node) { }
+    explicit PlistNode(void* node)
+        : m_node(node)
+    {}
 
     [[nodiscard]] Type type() const;
     [[nodiscard]] bool isNull() const { return m_node == nullptr; }
@@ -51,7 +53,7 @@ private:
 class PropertyList {
 public:
     // Larger than any property list the platform keeps; callers that expect small ones say so.
-    static constexpr std::size_t maxBytes = std::size_t { 256 } << 20;
+    static constexpr std::size_t maxBytes = std::size_t {256} << 20;
 
     // The document in these bytes, or none when they hold no property list or PlistGuard
     // refuses them (more than `limit` bytes, too deep, too many nodes, U+0000 in a text).

@@ -16,7 +16,8 @@ namespace vesk {
 class XmlPlistScanner {
 public:
     explicit XmlPlistScanner(const Data& bytes)
-        : m_text(reinterpret_cast<const char*>(bytes.data()), bytes.size()) { }
+        : m_text(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+    {}
 
     [[nodiscard]] std::optional<PlistGuard::Refusal> refusal() const;
 

@@ -9,7 +9,9 @@ namespace vesk {
 // A clock that only moves when told to: tests and the off-screen snapshot host run on it.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(double start = 1'700'000'000.0) : m_now(start) { }
+    explicit ManualClock(double start = 1'700'000'000.0)
+        : m_now(start)
+    {}
 
     [[nodiscard]] double now() const override { return m_now.load(); }
     void set(double seconds) { m_now.store(seconds); }

@@ -54,9 +54,8 @@ std::size_t ManualMainQueue::waitAndRunDue(double timeoutSeconds)
     {
         std::unique_lock lock(m_mutex);
         using Ticks = std::chrono::steady_clock::duration;
-        const auto seconds = [](double value) {
-            return std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(std::max(0.0, value)));
-        };
+        const auto seconds
+            = [](double value) { return std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(std::max(0.0, value))); };
         const auto deadline = std::chrono::steady_clock::now() + seconds(timeoutSeconds);
         const auto anyDue = [this] {
             const double now = m_clock.now();
@@ -64,8 +63,8 @@ std::size_t ManualMainQueue::waitAndRunDue(double timeoutSeconds)
         };
         while (!anyDue()) {
             auto wakeUp = deadline;
-            if (const auto next = std::min_element(m_entries.begin(), m_entries.end(),
-                    [](const Entry& a, const Entry& b) { return a.dueTime < b.dueTime; });
+            if (const auto next = std::min_element(
+                    m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.dueTime < b.dueTime; });
                 next != m_entries.end()) {
                 wakeUp = std::min(wakeUp, std::chrono::steady_clock::now() + seconds(next->dueTime - m_clock.now()));
             }

@@ -14,7 +14,9 @@ namespace vesk {
 // when the clock reaches their time, so on a ManualClock they run as the clock is advanced.
 class ManualMainQueue final : public MainQueue {
 public:
-    explicit ManualMainQueue(const Clock& clock) : m_clock(clock) { }
+    explicit ManualMainQueue(const Clock& clock)
+        : m_clock(clock)
+    {}
 
     void async(Block block) override;
     void asyncAfter(double delaySeconds, Block block) override;
@@ -29,7 +31,7 @@ public:
 
 private:
     struct Entry {
-        double dueTime;   // seconds since 1970
+        double dueTime;  // seconds since 1970
         std::uint64_t order;
         Block block;
     };

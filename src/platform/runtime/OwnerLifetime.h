@@ -22,7 +22,7 @@ public:
     class Watch {
     public:
         // Runs `step` (on any thread) unless the owner has ended; the owner cannot end meanwhile.
-        template <typename Step>
+        template<typename Step>
         bool whileAlive(Step&& step) const
         {
             std::lock_guard lock(m_state->mutex);
@@ -37,7 +37,9 @@ public:
 
     private:
         friend class OwnerLifetime;
-        explicit Watch(std::shared_ptr<State> state) : m_state(std::move(state)) { }
+        explicit Watch(std::shared_ptr<State> state)
+            : m_state(std::move(state))
+        {}
         std::shared_ptr<State> m_state;
     };
 

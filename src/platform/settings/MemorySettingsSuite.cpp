@@ -3,10 +3,9 @@
 namespace vesk {
 
 MemorySettingsSuite::MemorySettingsSuite(std::string whyInMemory)
-    : m_notStoredReason(whyInMemory.empty() ? std::string("it is kept in memory only")
-                                            : "it is kept in memory only, as " + whyInMemory)
-{
-}
+    : m_notStoredReason(
+        whyInMemory.empty() ? std::string("it is kept in memory only") : "it is kept in memory only, as " + whyInMemory)
+{}
 
 std::unique_ptr<MemorySettingsSuite> MemorySettingsSuite::standingInFor(std::string whyUnreadable)
 {

@@ -22,7 +22,7 @@ public:
     [[nodiscard]] SettingsWrite set(const std::string& key, const SettingsValue& value) override;
     [[nodiscard]] SettingsWrite remove(const std::string& key) override;
     [[nodiscard]] std::vector<std::string> keys() const override;
-    void synchronize() override { }
+    void synchronize() override {}
     [[nodiscard]] std::optional<std::string> readFailure() const override { return m_readFailure; }
 
 private:

@@ -6,8 +6,7 @@ namespace vesk {
 
 RetryingSettingsSuite::RetryingSettingsSuite(std::unique_ptr<SettingsSuite> stored)
     : m_stored(std::move(stored))
-{
-}
+{}
 
 std::optional<SettingsValue> RetryingSettingsSuite::object(const std::string& key) const
 {

@@ -131,7 +131,7 @@ std::error_code moveWithCompanions(const std::string& path, const std::string& c
 struct MovedAside {
     std::string copy;
 };
-struct MovedByAnother { };
+struct MovedByAnother {};
 using SetAside = std::variant<MovedAside, MovedByAnother, std::error_code>;
 
 // Moves the file aside unless it is no longer the one that was found damaged.
@@ -153,8 +153,7 @@ SetAside setAsideIfStill(const std::string& path, const std::optional<FileIdenti
 SettingsDatabaseOpener::SettingsDatabaseOpener(double busyTimeout, std::ostream& notices)
     : m_busyTimeout(busyTimeout)
     , m_notices(notices)
-{
-}
+{}
 
 std::unique_ptr<SettingsSuite> SettingsDatabaseOpener::open(const std::string& path) const
 {

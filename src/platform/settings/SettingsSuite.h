@@ -39,7 +39,10 @@ public:
     [[nodiscard]] SettingsWrite setBool(const std::string& key, bool value) { return set(key, SettingsValue(value)); }
     [[nodiscard]] SettingsWrite setInteger(const std::string& key, std::int64_t value) { return set(key, SettingsValue(value)); }
     [[nodiscard]] SettingsWrite setDouble(const std::string& key, double value) { return set(key, SettingsValue(value)); }
-    [[nodiscard]] SettingsWrite setString(const std::string& key, std::string value) { return set(key, SettingsValue(std::move(value))); }
+    [[nodiscard]] SettingsWrite setString(const std::string& key, std::string value)
+    {
+        return set(key, SettingsValue(std::move(value)));
+    }
     [[nodiscard]] SettingsWrite setData(const std::string& key, Data value) { return set(key, SettingsValue(std::move(value))); }
 };
 
@@ -60,7 +63,7 @@ inline constexpr double commandBusyTimeout = 4.5;
 // file is moved aside; a file that cannot be used leaves a suite whose writes are not stored).
 // A name that is no plain file name cannot be opened by name: it opens the program's standard
 // store instead.
-[[nodiscard]] std::unique_ptr<SettingsSuite> openSettingsSuite(const std::string& suiteName,
-    double busyTimeout = saverBusyTimeout);
+[[nodiscard]] std::unique_ptr<SettingsSuite> openSettingsSuite(
+    const std::string& suiteName, double busyTimeout = saverBusyTimeout);
 
 }  // namespace vesk

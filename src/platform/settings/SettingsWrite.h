@@ -22,7 +22,9 @@ public:
     [[nodiscard]] const std::string& reason() const { return m_reason; }
 
 private:
-    explicit SettingsWrite(std::string reason) : m_reason(std::move(reason)) { }
+    explicit SettingsWrite(std::string reason)
+        : m_reason(std::move(reason))
+    {}
 
     std::string m_reason;
 };

@@ -84,8 +84,7 @@ std::optional<SqliteSettingsSuite::OpenFailure> whyNotARegularFile(const std::st
 {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (error || status.type() == std::filesystem::file_type::not_found
-        || status.type() == std::filesystem::file_type::regular)
+    if (error || status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular)
         return std::nullopt;
     return damage(path, "it is not a regular file");
 }
@@ -145,8 +144,7 @@ std::optional<SqliteSettingsSuite::OpenFailure> checkSettingsDatabase(sqlite3* d
 
 // A file this process may not write is read as it is: neither its journal mode nor its tables
 // can change. Nothing is changed in a file before it is known to be ours.
-std::optional<SqliteSettingsSuite::OpenFailure> prepareForWriting(sqlite3* db, const std::string& path,
-    double busyTimeout)
+std::optional<SqliteSettingsSuite::OpenFailure> prepareForWriting(sqlite3* db, const std::string& path, double busyTimeout)
 {
     if (auto failure = checkSettingsDatabase(db, path))
         return failure;
@@ -154,8 +152,9 @@ std::optional<SqliteSettingsSuite::OpenFailure> prepareForWriting(sqlite3* db, c
     if (rc == SQLITE_OK)
         rc = execute(db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK)
-        rc = execute(db, "CREATE TABLE IF NOT EXISTS settings ("
-                     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+        rc = execute(db,
+            "CREATE TABLE IF NOT EXISTS settings ("
+            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
     if (rc != SQLITE_OK)
         return failureOf(db, rc, path);
     return std::nullopt;
@@ -204,19 +203,21 @@ std::optional<SettingsValue> columnValue(sqlite3_stmt* statement)
 
 void bindValue(sqlite3_stmt* statement, int index, const SettingsValue& value)
 {
-    std::visit([&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, bool>)
-            sqlite3_bind_int(statement, index, v ? 1 : 0);
-        else if constexpr (std::is_same_v<T, std::int64_t>)
-            sqlite3_bind_int64(statement, index, v);
-        else if constexpr (std::is_same_v<T, double>)
-            sqlite3_bind_double(statement, index, v);
-        else if constexpr (std::is_same_v<T, std::string>)
-            sqlite3_bind_text(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_blob(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }, value);
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                sqlite3_bind_int(statement, index, v ? 1 : 0);
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                sqlite3_bind_int64(statement, index, v);
+            else if constexpr (std::is_same_v<T, double>)
+                sqlite3_bind_double(statement, index, v);
+            else if constexpr (std::is_same_v<T, std::string>)
+                sqlite3_bind_text(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_blob(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        },
+        value);
 }
 
 // The key outlives the statement's use of it: every caller resets the statement before returning.
@@ -284,8 +285,8 @@ void SqliteSettingsSuite::FinalizeStatement::operator()(sqlite3_stmt* statement)
     sqlite3_finalize(statement);
 }
 
-std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
-SqliteSettingsSuite::openWithReason(const std::string& path, double busyTimeout)
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure> SqliteSettingsSuite::openWithReason(
+    const std::string& path, double busyTimeout)
 {
     const auto folder = std::filesystem::path(path).parent_path();
     std::error_code error;
@@ -297,7 +298,8 @@ SqliteSettingsSuite::openWithReason(const std::string& path, double busyTimeout)
     if (auto readOnly = whyReadOnly(path); readOnly && exists(path))
         return openReadOnly(path, busyTimeout, std::move(*readOnly));
     sqlite3* opened = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc
+        = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(opened);
     if (rc != SQLITE_OK)
         return failureOf(db.get(), rc, path);
@@ -307,8 +309,8 @@ SqliteSettingsSuite::openWithReason(const std::string& path, double busyTimeout)
     return wrapConnection(std::move(db), path, busyTimeout, std::nullopt);
 }
 
-std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
-SqliteSettingsSuite::openReadOnly(const std::string& path, double busyTimeout, std::string whyNotWritable)
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure> SqliteSettingsSuite::openReadOnly(
+    const std::string& path, double busyTimeout, std::string whyNotWritable)
 {
     const auto name = readOnlyFileName(path);
     if (!name)
@@ -324,8 +326,8 @@ SqliteSettingsSuite::openReadOnly(const std::string& path, double busyTimeout, s
     return wrapConnection(std::move(db), path, busyTimeout, std::move(whyNotWritable));
 }
 
-std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure>
-SqliteSettingsSuite::openForReading(const std::string& path, double busyTimeout, std::string whyNotWritable)
+std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFailure> SqliteSettingsSuite::openForReading(
+    const std::string& path, double busyTimeout, std::string whyNotWritable)
 {
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -364,8 +366,7 @@ SqliteSettingsSuite::SqliteSettingsSuite(std::unique_ptr<Database> database, std
     : m_database(std::move(database))
     , m_path(std::move(path))
     , m_busyTimeout(busyTimeout)
-{
-}
+{}
 
 SqliteSettingsSuite::~SqliteSettingsSuite() = default;
 
@@ -379,7 +380,8 @@ bool SqliteSettingsSuite::prepareStatements(Database& database)
     };
     return prepare("SELECT kind, value FROM settings WHERE key = ?1", database.select)
         && prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value", database.upsert)
+                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+            database.upsert)
         && prepare("DELETE FROM settings WHERE key = ?1", database.remove)
         && prepare("SELECT key FROM settings ORDER BY key", database.keys);
 }

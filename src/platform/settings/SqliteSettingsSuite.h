@@ -35,8 +35,8 @@ public:
     [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> openWithReason(
         const std::string& path, double busyTimeout = saverBusyTimeout);
     // The same without the reason: none when it cannot be opened.
-    [[nodiscard]] static std::unique_ptr<SqliteSettingsSuite> open(const std::string& path,
-        double busyTimeout = saverBusyTimeout);
+    [[nodiscard]] static std::unique_ptr<SqliteSettingsSuite> open(
+        const std::string& path, double busyTimeout = saverBusyTimeout);
     // The suite in that file for reading only, even when its checks fail: whatever SQLite can
     // still read is read, and every write fails with `whyNotWritable`.
     [[nodiscard]] static std::variant<std::unique_ptr<SqliteSettingsSuite>, OpenFailure> openForReading(

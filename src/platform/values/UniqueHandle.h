@@ -9,7 +9,10 @@ namespace detail {
 template<auto release>
 struct ReleaseWith {
     template<typename Resource>
-    void operator()(Resource* resource) const { release(resource); }
+    void operator()(Resource* resource) const
+    {
+        release(resource);
+    }
 };
 
 }  // namespace detail

@@ -10,10 +10,10 @@ namespace vesk {
 // A modal question: a message, an informative text, buttons and an optional one-line text field.
 struct Alert {
     struct TextField {
-        double width = 260;   // view units
-        double height = 24;   // view units
+        double width = 260;  // view units
+        double height = 24;  // view units
         std::string placeholder;
-        std::string text;     // what the field holds when the alert opens
+        std::string text;  // what the field holds when the alert opens
     };
 
     // What the user did: the button chosen, as its index in `buttons`, and the field's text.

@@ -20,8 +20,14 @@ struct Rect {
     Size size;
 
     constexpr Rect() = default;
-    constexpr Rect(double x, double y, double width, double height) : origin {x, y}, size {width, height} { }
-    constexpr Rect(Point o, Size s) : origin(o), size(s) { }
+    constexpr Rect(double x, double y, double width, double height)
+        : origin {x, y}
+        , size {width, height}
+    {}
+    constexpr Rect(Point o, Size s)
+        : origin(o)
+        , size(s)
+    {}
 
     [[nodiscard]] constexpr double minX() const { return origin.x; }
     [[nodiscard]] constexpr double minY() const { return origin.y; }

@@ -11,8 +11,7 @@ Label::Label(const FontBackend& fonts, std::string text, Font font)
     : m_fonts(fonts)
     , m_text(std::move(text))
     , m_font(std::move(font))
-{
-}
+{}
 
 void Label::setText(std::string text)
 {

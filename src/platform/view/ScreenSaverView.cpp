@@ -5,7 +5,6 @@ namespace vesk {
 ScreenSaverView::ScreenSaverView(const Rect& frame, bool isPreview)
     : View(frame)
     , m_isPreview(isPreview)
-{
-}
+{}
 
 }  // namespace vesk

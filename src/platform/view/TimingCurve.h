@@ -6,7 +6,12 @@ namespace vesk {
 // elapsed fraction of an animation's time to the fraction of its change.
 class TimingCurve {
 public:
-    constexpr TimingCurve(double x1, double y1, double x2, double y2) : m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2) { }
+    constexpr TimingCurve(double x1, double y1, double x2, double y2)
+        : m_x1(x1)
+        , m_y1(y1)
+        , m_x2(x2)
+        , m_y2(y2)
+    {}
 
     // Starts at full speed and slows down to the end.
     static constexpr TimingCurve easeOut() { return {0, 0, 0.58, 1}; }

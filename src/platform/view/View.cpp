@@ -6,8 +6,7 @@ namespace vesk {
 
 View::View(const Rect& frame)
     : m_frame(frame)
-{
-}
+{}
 
 View::~View() = default;
 
@@ -135,7 +134,6 @@ void View::markTreeNeedsComposite()
 }
 
 void View::draw(Painter&)
-{
-}
+{}
 
 }  // namespace vesk

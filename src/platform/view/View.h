@@ -85,8 +85,8 @@ public:
     virtual void draw(Painter& painter);
 
 protected:
-    virtual void viewDidMoveToSuperview() { }
-    virtual void viewDidMoveToWindow() { }
+    virtual void viewDidMoveToSuperview() {}
+    virtual void viewDidMoveToWindow() {}
 
 private:
     void adoptSubview(std::unique_ptr<View> view);

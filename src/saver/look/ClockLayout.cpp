@@ -22,8 +22,8 @@ double ClockLayout::periodFontSize(double fontSize)
     return std::max(0.13 * fontSize, 14.0);
 }
 
-ClockMetrics ClockLayout::measure(const FontMeasure& measure, double fontSize, std::size_t characterCount,
-    const std::string& periodText)
+ClockMetrics ClockLayout::measure(
+    const FontMeasure& measure, double fontSize, std::size_t characterCount, const std::string& periodText)
 {
     const double s = fontSize;
     ClockMetrics metrics;
@@ -68,8 +68,8 @@ ClockLayout ClockLayout::fit(const FontMeasure& measure, Size frame, const Clock
         const Rect period = measure.ink(layout.periodFont, text.period);
         // The lowest ink of the period text level with the bottom of the digits' ink.
         const double left = x - m.gap + periodGap(s);
-        const double bottom = yBase + m.cellH * 0.5 - eight.height() * 0.5
-            - std::abs(measure.descender(layout.periodFont)) - period.minY();
+        const double bottom
+            = yBase + m.cellH * 0.5 - eight.height() * 0.5 - std::abs(measure.descender(layout.periodFont)) - period.minY();
         layout.periodOrigin = Point {left, bottom};
     }
     return layout;

@@ -9,8 +9,7 @@ namespace vesk {
 FontMeasure::FontMeasure(ProcessFonts& fonts, std::string resolvedName)
     : m_fonts(fonts)
     , m_resolvedName(std::move(resolvedName))
-{
-}
+{}
 
 Font FontMeasure::font(double size) const
 {

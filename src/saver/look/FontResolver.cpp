@@ -17,11 +17,40 @@ constexpr std::u16string_view probeText = u"0123456789:-";
 constexpr double probeSize = 24.0;
 
 constexpr std::array<std::string_view, 34> systemFamilies = {
-    "SF Mono", "American Typewriter", "Arial Black", "Avenir Next", "Baskerville", "Bradley Hand",
-    "Brush Script MT", "Chalkboard SE", "Charter", "Cochin", "Copperplate", "Courier New",
-    "DIN Alternate", "DIN Condensed", "Didot", "Futura", "Georgia", "Gill Sans", "Helvetica Neue",
-    "Herculanum", "Impact", "Krungthep", "Luminari", "Marker Felt", "Menlo", "Optima", "PT Mono",
-    "Papyrus", "Phosphate", "Rockwell", "SignPainter", "Silom", "Skia", "Snell Roundhand",
+    "SF Mono",
+    "American Typewriter",
+    "Arial Black",
+    "Avenir Next",
+    "Baskerville",
+    "Bradley Hand",
+    "Brush Script MT",
+    "Chalkboard SE",
+    "Charter",
+    "Cochin",
+    "Copperplate",
+    "Courier New",
+    "DIN Alternate",
+    "DIN Condensed",
+    "Didot",
+    "Futura",
+    "Georgia",
+    "Gill Sans",
+    "Helvetica Neue",
+    "Herculanum",
+    "Impact",
+    "Krungthep",
+    "Luminari",
+    "Marker Felt",
+    "Menlo",
+    "Optima",
+    "PT Mono",
+    "Papyrus",
+    "Phosphate",
+    "Rockwell",
+    "SignPainter",
+    "Silom",
+    "Skia",
+    "Snell Roundhand",
 };
 
 // Names of older versions and their replacements; matched exactly, case included.
@@ -102,9 +131,8 @@ std::vector<std::string> buildAvailableFamilies(ProcessFonts& fonts)
     };
     std::for_each(bundledFamilies.begin(), bundledFamilies.end(), consider);
     std::for_each(systemFamilies.begin(), systemFamilies.end(), consider);
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const std::string& a, const std::string& b) {
-        return fonts.backend.compareCaseInsensitive(a, b) < 0;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [&](const std::string& a, const std::string& b) { return fonts.backend.compareCaseInsensitive(a, b) < 0; });
     return candidates;
 }
 

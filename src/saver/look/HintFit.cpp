@@ -19,8 +19,8 @@ constexpr double sizeStep = 0.25;  // view units
     return fonts.advanceSize(font, text).width;
 }
 
-[[nodiscard]] std::optional<Font> shrunkToFit(const FontBackend& fonts, const std::string& text, Font font, double smallest,
-    double maxWidth)
+[[nodiscard]] std::optional<Font> shrunkToFit(
+    const FontBackend& fonts, const std::string& text, Font font, double smallest, double maxWidth)
 {
     const double width = widthOf(fonts, font, text);
     if (width <= maxWidth)

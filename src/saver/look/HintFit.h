@@ -16,7 +16,8 @@ struct HintFit {
     Font font;
     std::string text;  // the lines, separated by '\n'
 
-    [[nodiscard]] static HintFit within(const FontBackend& fonts, const std::string& text, const Font& preferred, double maxWidth);
+    [[nodiscard]] static HintFit within(
+        const FontBackend& fonts, const std::string& text, const Font& preferred, double maxWidth);
 };
 
 }  // namespace vesk

@@ -11,14 +11,13 @@ namespace vesk {
 namespace {
 
 constexpr double startFontSize = 56.0;
-constexpr double maximumLineWidth = 171.0;   // 95 % of the picture's width
-constexpr double maximumCellHeight = 85.0;   // 85 % of its height
+constexpr double maximumLineWidth = 171.0;  // 95 % of the picture's width
+constexpr double maximumCellHeight = 85.0;  // 85 % of its height
 constexpr double smallestFontSize = 12.0;
 
 }  // namespace
 
-PreviewMetrics PreviewLayout::measure(const FontMeasure& measure, double fontSize, bool negative,
-    std::size_t digitCount)
+PreviewMetrics PreviewLayout::measure(const FontMeasure& measure, double fontSize, bool negative, std::size_t digitCount)
 {
     const double s = fontSize;
     PreviewMetrics metrics;
@@ -32,16 +31,14 @@ PreviewMetrics PreviewLayout::measure(const FontMeasure& measure, double fontSiz
     metrics.minusExtraW = negative ? measure.advance(metrics.font, "-").width + 2 * metrics.opticalPad : 0;
     metrics.ringPadding = 0.35 * metrics.ringDiameter;
     metrics.ringFrameSize = 1.4 * metrics.ringDiameter;
-    metrics.totalW = static_cast<double>(digitCount) * metrics.digitW + metrics.minusExtraW + metrics.ringFrameSize
-        + metrics.ringPadding;
+    metrics.totalW
+        = static_cast<double>(digitCount) * metrics.digitW + metrics.minusExtraW + metrics.ringFrameSize + metrics.ringPadding;
     return metrics;
 }
 
 PreviewLayout PreviewLayout::fit(const FontMeasure& measure, const SignedDigits& text)
 {
-    const auto fits = [](const PreviewMetrics& m) {
-        return !(m.totalW > maximumLineWidth || m.cellH > maximumCellHeight);
-    };
+    const auto fits = [](const PreviewMetrics& m) { return !(m.totalW > maximumLineWidth || m.cellH > maximumCellHeight); };
     PreviewLayout layout {ShrinkToFit {startFontSize, 0.94, smallestFontSize}.search(
         [&](double size) { return PreviewLayout::measure(measure, size, text.negative, text.digits.size()); }, fits)};
     const double s = layout.fontSize;

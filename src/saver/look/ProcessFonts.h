@@ -15,8 +15,7 @@ struct ProcessFonts {
     ProcessFonts(FontBackend& fontBackend, std::optional<std::string> resources)
         : backend(fontBackend)
         , resourceFolder(std::move(resources))
-    {
-    }
+    {}
     ProcessFonts(const ProcessFonts&) = delete;
     ProcessFonts& operator=(const ProcessFonts&) = delete;
 

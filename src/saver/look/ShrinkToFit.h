@@ -12,14 +12,14 @@ struct ShrinkToFit {
     double factor = 1;  // one size against the one before, below 1
     double floor = 0;   // view units
 
-    template <typename Metrics>
+    template<typename Metrics>
     struct Result {
         double fontSize = 0;  // view units
         Metrics metrics;      // measured at fontSize
     };
 
     // `measureAt(size)` gives the metrics at a size; `fits(metrics)` says whether they fit.
-    template <typename MeasureAt, typename Fits>
+    template<typename MeasureAt, typename Fits>
     [[nodiscard]] Result<std::invoke_result_t<MeasureAt, double>> search(MeasureAt measureAt, Fits fits) const
     {
         double size = start;

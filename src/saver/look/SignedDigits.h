@@ -12,10 +12,7 @@ struct SignedDigits {
 
     [[nodiscard]] static SignedDigits of(std::int64_t value);
     // Digit cells plus the sign cell.
-    [[nodiscard]] std::int64_t cellCount() const
-    {
-        return static_cast<std::int64_t>(digits.size()) + (negative ? 1 : 0);
-    }
+    [[nodiscard]] std::int64_t cellCount() const { return static_cast<std::int64_t>(digits.size()) + (negative ? 1 : 0); }
 };
 
 }  // namespace vesk

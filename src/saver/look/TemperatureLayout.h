@@ -16,18 +16,17 @@ namespace vesk {
 // units, in the frame's coordinates.
 struct TemperatureLayout {
     double fontSize = 0;
-    TemperatureMetrics metrics;      // at fontSize
-    std::optional<Rect> signCell;    // the unseen cell of the sign; only for a negative value
-    std::optional<Rect> minusBar;    // only for a negative value
-    std::vector<Rect> digitCells;    // one a digit, left to right
-    Rect ringFrame;                  // the ring view's square frame
+    TemperatureMetrics metrics;    // at fontSize
+    std::optional<Rect> signCell;  // the unseen cell of the sign; only for a negative value
+    std::optional<Rect> minusBar;  // only for a negative value
+    std::vector<Rect> digitCells;  // one a digit, left to right
+    Rect ringFrame;                // the ring view's square frame
 
     // The size a search found, with nothing placed yet.
     explicit TemperatureLayout(const ShrinkToFit::Result<TemperatureMetrics>& fitted)
         : fontSize(fitted.fontSize)
         , metrics(fitted.metrics)
-    {
-    }
+    {}
 
     // The metrics of `text` at one font size.
     [[nodiscard]] static TemperatureMetrics measure(const FontMeasure& measure, double fontSize, const SignedDigits& text);

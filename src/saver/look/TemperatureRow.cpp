@@ -4,8 +4,7 @@
 
 namespace vesk::TemperatureRow {
 
-Rect minusBar(const FontMeasure& measure, const Font& font, double fontSize, double slotX, double slotW,
-    double baseline)
+Rect minusBar(const FontMeasure& measure, const Font& font, double fontSize, double slotX, double slotW, double baseline)
 {
     const Rect minus = measure.ink(font, "-");
     const double barW = std::max(minus.width(), 0.2 * fontSize);
@@ -14,8 +13,8 @@ Rect minusBar(const FontMeasure& measure, const Font& font, double fontSize, dou
     return {slotX + (slotW - barW) * 0.5, centreY - barH * 0.5, barW, barH};
 }
 
-double ringLeft(const FontMeasure& measure, const Font& font, const std::string& digits, double lastCellX,
-    double digitW, double ringPadding)
+double ringLeft(
+    const FontMeasure& measure, const Font& font, const std::string& digits, double lastCellX, double digitW, double ringPadding)
 {
     const std::string last = digits.empty() ? "0" : digits.substr(digits.size() - 1);
     const double lastInkW = measure.ink(font, last).width();

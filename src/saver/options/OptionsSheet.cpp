@@ -13,13 +13,13 @@ namespace vesk {
 
 namespace {
 
-constexpr std::array<DisplayMode, 4> displayModes = {
-    DisplayMode::Temperature, DisplayMode::Clock, DisplayMode::Alternating, DisplayMode::DualMonitor};
+constexpr std::array<DisplayMode, 4> displayModes
+    = {DisplayMode::Temperature, DisplayMode::Clock, DisplayMode::Alternating, DisplayMode::DualMonitor};
 const std::vector<std::string> displayModeTitles = {"Temperature", "Clock", "Temperature + Clock", "Dual Monitor"};
 const std::vector<std::string> unitTitles = {"°F (Fahrenheit)", "°C (Celsius)"};
 constexpr Size previewSize {180, 100};
-constexpr const char* computerLocationText =
-    "Using this computer's location. If the system doesn't allow that, type your city above.";
+constexpr const char* computerLocationText
+    = "Using this computer's location. If the system doesn't allow that, type your city above.";
 
 int displayModeIndex(DisplayMode mode)
 {
@@ -76,8 +76,7 @@ struct OptionsSheet::Controls {
 OptionsSheet::OptionsSheet(OptionsSheetOwner& owner, Services services)
     : m_owner(owner)
     , m_services(services)
-{
-}
+{}
 
 OptionsSheet::~OptionsSheet()
 {
@@ -130,7 +129,8 @@ void OptionsSheet::addDisplaySection(OptionsWindow& window)
     m_controls->displayMode->selectIndex(displayModeIndex(settings.displayMode()));
 
     m_controls->swapScreensRow = &window.addRow("");
-    m_controls->swapScreens = &m_controls->swapScreensRow->addCheckBox("Swap screens (clock ↔ temperature)", [this] { dualMonitorSwapChanged(); });
+    m_controls->swapScreens
+        = &m_controls->swapScreensRow->addCheckBox("Swap screens (clock ↔ temperature)", [this] { dualMonitorSwapChanged(); });
     m_controls->swapScreens->setOn(settings.boolPref(key::dualMonitorSwap));
     setSwapRowEnabled();
 
@@ -149,7 +149,8 @@ void OptionsSheet::addWeatherSection(OptionsWindow& window)
     m_controls->locationStatus = &window.addRow("").addStatusLabel();
     updateLocationStatusLabel();
 
-    m_controls->ipFallback = &window.addRow("").addCheckBox("Use my internet's rough location if needed", [this] { ipFallbackChanged(); });
+    m_controls->ipFallback
+        = &window.addRow("").addCheckBox("Use my internet's rough location if needed", [this] { ipFallbackChanged(); });
     m_controls->ipFallback->setOn(settings.boolPref(key::useIpLocationFallback));
     m_controls->autoUnit = &window.addRow("").addCheckBox("Auto-detect (US→°F, elsewhere→°C)", [this] { autoUnitChanged(); });
     const bool autoUnit = settings.boolPref(key::autoUnit);
@@ -168,7 +169,8 @@ void OptionsSheet::addAppearanceSection(OptionsWindow& window)
     m_controls->theme = &window.addRow("Theme:").addPopUp(themeNames(), [this] { themeChanged(); });
     static_cast<void>(m_controls->theme->selectTitle(settings.textPref(key::selectedTheme)));
 
-    m_controls->font = &window.addRow("Font:").addPopUp(FontResolver::availableFamilies(m_services.fonts), [this] { fontChanged(); });
+    m_controls->font
+        = &window.addRow("Font:").addPopUp(FontResolver::availableFamilies(m_services.fonts), [this] { fontChanged(); });
     const std::string resolved = FontResolver::resolveName(m_services.fonts, settings.defaults().stringForKey(key::fontName));
     if (!m_controls->font->selectTitle(resolved))
         static_cast<void>(m_controls->font->selectTitle(std::string(FontResolver::defaultFamily)));
@@ -242,7 +244,8 @@ void OptionsSheet::displayModeChanged()
 {
     const auto index = m_controls->displayMode->selectedIndex();
     const bool known = index && *index >= 0 && *index < static_cast<int>(displayModes.size());
-    writeText(key::displayMode, std::string(displayModeText(known ? displayModes[std::size_t(*index)] : DisplayMode::Temperature)));
+    writeText(
+        key::displayMode, std::string(displayModeText(known ? displayModes[std::size_t(*index)] : DisplayMode::Temperature)));
     setSwapRowEnabled();
     m_owner.configureDisplayForCurrentMode(true);
     refreshPreview();
@@ -395,7 +398,7 @@ void OptionsSheet::releaseWindow()
 {
     m_controls.reset();
     std::shared_ptr<OptionsWindow> closing(std::move(m_window));
-    m_services.mainQueue.async([closing] { });
+    m_services.mainQueue.async([closing] {});
 }
 
 void OptionsSheet::applyManualLocation(const std::string& text)
@@ -466,7 +469,8 @@ void OptionsSheet::updateLocationStatusLabel()
 void OptionsSheet::maybeOfferLocationSetup()
 {
     SettingsDomain& settings = m_owner.settings();
-    if (settings.boolPref(key::locationSetupAsked) || settings.manualCoordinates() || settings.boolPref(key::useIpLocationFallback))
+    if (settings.boolPref(key::locationSetupAsked) || settings.manualCoordinates()
+        || settings.boolPref(key::useIpLocationFallback))
         return;
     const unsigned generation = m_windowGeneration;
     m_placeSearch.approximatePlace([this, generation](std::optional<ApproximatePlace> place) {

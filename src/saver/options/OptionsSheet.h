@@ -24,8 +24,8 @@ namespace vesk {
 // The owner, factory, fonts, client and queue are borrowed and must outlive the sheet.
 class OptionsSheet {
 public:
-    static constexpr double showDelay = 0.3;          // seconds until the sheet shows itself
-    static constexpr double locationOfferDelay = 0.7; // seconds between the answer and the offer
+    static constexpr double showDelay = 0.3;           // seconds until the sheet shows itself
+    static constexpr double locationOfferDelay = 0.7;  // seconds between the answer and the offer
     static constexpr double dimmedAlpha = 0.4;
     static constexpr const char* windowTitle = "vesk° Preferences";
 

@@ -25,8 +25,7 @@ UpdateCheck::UpdateCheck(HttpClient& client, MainQueue& mainQueue, double timeou
     : m_client(client)
     , m_mainQueue(mainQueue)
     , m_timeoutSeconds(timeoutSeconds)
-{
-}
+{}
 
 void UpdateCheck::check(const std::string& website, const std::string& running, Completion newer)
 {

@@ -35,8 +35,8 @@ std::optional<ApproximatePlace> readPlaceFromJson(const StrictJson::Json& answer
     const auto city = StrictJson::requiredText(answer, "city");
     if (!city || city->empty())
         return std::nullopt;
-    return ApproximatePlace {coordinate->latitude, coordinate->longitude, *city,
-        StrictJson::requiredText(answer, "region").value_or("")};
+    return ApproximatePlace {
+        coordinate->latitude, coordinate->longitude, *city, StrictJson::requiredText(answer, "region").value_or("")};
 }
 
 std::optional<Coordinate> readCoordinate(std::string_view body)

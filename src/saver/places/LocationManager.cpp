@@ -22,8 +22,7 @@ LocationError LocationManager::ipLookupFailedError()
 
 bool LocationManager::isRefused(LocationService::Authorization authorization)
 {
-    return authorization == LocationService::Authorization::Restricted
-        || authorization == LocationService::Authorization::Denied;
+    return authorization == LocationService::Authorization::Restricted || authorization == LocationService::Authorization::Denied;
 }
 
 void LocationManager::startLocating()

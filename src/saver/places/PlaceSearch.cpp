@@ -26,20 +26,18 @@ std::optional<GeocodeResult> bestHit(const HttpResult& result, const std::string
 
 PlaceSearch::PlaceSearch(HttpClient& client, MainQueue& mainQueue)
     : m_sender(client, mainQueue)
-{
-}
+{}
 
 void PlaceSearch::geocode(const std::string& query, GeocodeCompletion completion)
 {
-    const auto url = Url::withQuery(ServiceEndpoints::nominatim() + "/search",
-        {{"q", query}, {"format", "jsonv2"}, {"limit", "1"}});
+    const auto url
+        = Url::withQuery(ServiceEndpoints::nominatim() + "/search", {{"q", query}, {"format", "jsonv2"}, {"limit", "1"}});
     if (!url) {
         m_sender.deliver<std::optional<GeocodeResult>>(completion, std::nullopt);
         return;
     }
-    m_sender.sendWhileAlive(m_sender.request(url->text()), [this, query, completion](const HttpResult& result) {
-        m_sender.deliver(completion, bestHit(result, query));
-    });
+    m_sender.sendWhileAlive(m_sender.request(url->text()),
+        [this, query, completion](const HttpResult& result) { m_sender.deliver(completion, bestHit(result, query)); });
 }
 
 void PlaceSearch::approximatePlace(PlaceCompletion completion)
@@ -50,8 +48,8 @@ void PlaceSearch::approximatePlace(PlaceCompletion completion)
         return;
     }
     m_sender.sendWhileAlive(m_sender.request(url->text()), [this, completion](const HttpResult& result) {
-        m_sender.deliver(completion,
-            RequestSender::hasUsableBody(result) ? IpLocationAnswer::readPlace(*result.body) : std::nullopt);
+        m_sender.deliver(
+            completion, RequestSender::hasUsableBody(result) ? IpLocationAnswer::readPlace(*result.body) : std::nullopt);
     });
 }
 

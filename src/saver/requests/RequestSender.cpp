@@ -8,8 +8,7 @@ RequestSender::RequestSender(HttpClient& client, MainQueue& mainQueue, double ti
     : m_client(client)
     , m_mainQueue(mainQueue)
     , m_timeoutSeconds(timeoutSeconds)
-{
-}
+{}
 
 const std::string& RequestSender::version()
 {
@@ -31,8 +30,8 @@ std::string RequestSender::buildVersion()
 
 const std::string& RequestSender::userAgent()
 {
-    static const std::string text = "vesk-screensaver/" + version() + " (" + ServiceEndpoints::contactURL() + "; "
-        + ServiceEndpoints::supportEmail() + ")";
+    static const std::string text
+        = "vesk-screensaver/" + version() + " (" + ServiceEndpoints::contactURL() + "; " + ServiceEndpoints::supportEmail() + ")";
     return text;
 }
 

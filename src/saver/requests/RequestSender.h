@@ -51,7 +51,7 @@ public:
     void sendWhileAlive(HttpRequest request, AnswerHandler handler);
 
     // Queues `completion(value)` onto the main queue; it runs only while the sender lives.
-    template <typename Value>
+    template<typename Value>
     void deliver(const std::function<void(Value)>& completion, Value value) const
     {
         m_mainQueue.async([watch = m_lifetime.watch(), completion, value = std::move(value)] {

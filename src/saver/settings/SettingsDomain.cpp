@@ -40,8 +40,7 @@ void sayOnceThatTheSettingsCannotBeRead(const std::string& failure)
 SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem)
     : m_clock(clock)
     , m_measurementSystem(std::move(measurementSystem))
-{
-}
+{}
 
 SettingsSuite& SettingsDomain::defaults()
 {
@@ -124,7 +123,8 @@ bool SettingsDomain::effectiveUseFahrenheit()
     return prefUseFahrenheit();
 }
 
-std::optional<Coordinate> SettingsDomain::coordinatePair(Key<SettingKind::Double> latitudeKey, Key<SettingKind::Double> longitudeKey)
+std::optional<Coordinate> SettingsDomain::coordinatePair(
+    Key<SettingKind::Double> latitudeKey, Key<SettingKind::Double> longitudeKey)
 {
     const auto latitude = storedDouble(latitudeKey);
     const auto longitude = storedDouble(longitudeKey);

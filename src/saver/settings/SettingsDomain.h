@@ -69,7 +69,8 @@ public:
     [[nodiscard]] bool dualMonitorShowsClock(const ScreenEnvironment& screens);
 
 private:
-    [[nodiscard]] std::optional<Coordinate> coordinatePair(Key<SettingKind::Double> latitudeKey, Key<SettingKind::Double> longitudeKey);
+    [[nodiscard]] std::optional<Coordinate> coordinatePair(
+        Key<SettingKind::Double> latitudeKey, Key<SettingKind::Double> longitudeKey);
     [[nodiscard]] bool localeIsMetric() const;
 
     const Clock& m_clock;

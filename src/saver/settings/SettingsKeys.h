@@ -56,7 +56,6 @@ inline constexpr Key<SettingKind::Double> cachedLongitude {"cachedLongitude"};
 // The request policy keeps its entries under this prefix in the same domain.
 inline constexpr const char* requestPolicyKeyPrefix = "vesk.http.";
 
-
 // Whether a value stored as `storage` is a value of a key of `kind`: a double may be stored as
 // either number kind, a colour as its "#AARRGGBB" text.
 [[nodiscard]] bool kindAcceptsStorage(SettingKind kind, SettingsKind storage);
@@ -77,8 +76,12 @@ struct SettingDefinition {
 
 // The six keys of the weather cache, written and removed as one record.
 inline constexpr std::array<const char*, 6> weatherCacheKeys = {
-    key::cachedTempRaw, key::cachedTempIsFahrenheit, key::cachedTempIsFeelsLike,
-    key::cachedTempTime, key::cachedLatitude, key::cachedLongitude,
+    key::cachedTempRaw,
+    key::cachedTempIsFahrenheit,
+    key::cachedTempIsFeelsLike,
+    key::cachedTempTime,
+    key::cachedLatitude,
+    key::cachedLongitude,
 };
 
 }  // namespace vesk

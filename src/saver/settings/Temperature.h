@@ -17,7 +17,13 @@ inline constexpr double hottestAirCelsius = 100;
 // int's range it saturates and NaN gives 0, as a cast of either would be undefined.
 [[nodiscard]] int wholeDegrees(double raw);
 
-[[nodiscard]] constexpr double celsiusToFahrenheit(double celsius) { return celsius * 9 / 5 + 32; }
-[[nodiscard]] constexpr double fahrenheitToCelsius(double fahrenheit) { return (fahrenheit - 32) * 5 / 9; }
+[[nodiscard]] constexpr double celsiusToFahrenheit(double celsius)
+{
+    return celsius * 9 / 5 + 32;
+}
+[[nodiscard]] constexpr double fahrenheitToCelsius(double fahrenheit)
+{
+    return (fahrenheit - 32) * 5 / 9;
+}
 
 }  // namespace vesk

@@ -6,7 +6,7 @@ namespace vesk {
 
 // The temperature a saver view holds, and when it last arrived live.
 struct WeatherState {
-    std::optional<int> currentTemperature;       // whole degrees, in the effective unit
+    std::optional<int> currentTemperature;        // whole degrees, in the effective unit
     std::optional<double> currentTemperatureRaw;  // unrounded, in the effective unit
     std::optional<double> weatherReceivedTime;    // seconds since 1970
 };

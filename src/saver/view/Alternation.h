@@ -14,21 +14,23 @@ namespace vesk {
 // dark, for the first value.
 class Alternation {
 public:
-    static constexpr double holdDuration = 60;     // seconds
-    static constexpr double fadeOutDuration = 6;   // seconds
-    static constexpr double fadeInDuration = 6;    // seconds
+    static constexpr double holdDuration = 60;       // seconds
+    static constexpr double fadeOutDuration = 6;     // seconds
+    static constexpr double fadeInDuration = 6;      // seconds
     static constexpr double switchBlackHold = 0.45;  // seconds of black after an ambient switch
 
     enum class Side { Temperature, Clock };
 
     // What a frame of the alternation changes.
     struct Step {
-        bool sideChanged = false;     // the other side is to be laid out, and counts as faded in
-        bool crossFadeEnded = false;  // the content counts as faded in
+        bool sideChanged = false;       // the other side is to be laid out, and counts as faded in
+        bool crossFadeEnded = false;    // the content counts as faded in
         std::optional<double> opacity;  // none: the alternation leaves the content's opacity alone
     };
 
-    explicit Alternation(const WeatherState& weather) : m_weather(weather) { }
+    explicit Alternation(const WeatherState& weather)
+        : m_weather(weather)
+    {}
 
     // Whether the display mode is "alternating", and whether the ambient mode is on; every
     // frame tells, so that nextChange answers for the mode of the last frame.

@@ -14,7 +14,9 @@ public:
     static constexpr double duration = 0.8;      // seconds
     static constexpr double redrawWindow = 0.9;  // seconds after the start
 
-    explicit BackgroundFade(bool isPreview) : m_isPreview(isPreview) { }
+    explicit BackgroundFade(bool isPreview)
+        : m_isPreview(isPreview)
+    {}
 
     // The fade starts once; later calls keep the first start.
     void start(FrameTime now);

@@ -5,7 +5,7 @@
 
 namespace vesk {
 
-inline constexpr double breathCycle = 12;            // seconds
+inline constexpr double breathCycle = 12;             // seconds
 inline constexpr double breathZeroThreshold = 0.025;  // opacity
 
 // A breath of the ambient mode: full at 0 s, dark half a cycle later; nearly dark counts as dark.

@@ -17,7 +17,9 @@ public:
     static constexpr double amplitude = 0.015;        // of the view's width and height
     static constexpr double stepInterval = 5;         // seconds, at least, between two steps
 
-    explicit BurnInDrift(bool isPreview) : m_isPreview(isPreview) { }
+    explicit BurnInDrift(bool isPreview)
+        : m_isPreview(isPreview)
+    {}
 
     // Where the drift puts content of `size` at `now`, in whole points.
     [[nodiscard]] static Point offset(FrameTime now, const Size& size);

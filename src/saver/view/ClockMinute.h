@@ -10,7 +10,9 @@ namespace vesk {
 // changes; it keeps time while the clock is laid out.
 class ClockMinute {
 public:
-    explicit ClockMinute(const bool& clockIsLaidOut) : m_clockIsLaidOut(clockIsLaidOut) { }
+    explicit ClockMinute(const bool& clockIsLaidOut)
+        : m_clockIsLaidOut(clockIsLaidOut)
+    {}
 
     // Whether the local minute at `now` is another than the one drawn; it counts as drawn then.
     [[nodiscard]] bool advance(FrameTime now);

@@ -9,8 +9,7 @@ namespace vesk {
 DegreeView::DegreeView(const Rect& frame, double ringSize)
     : View(frame)
     , m_ringSize(ringSize)
-{
-}
+{}
 
 double DegreeView::lineWidth() const
 {

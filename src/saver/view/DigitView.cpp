@@ -11,8 +11,7 @@ DigitView::DigitView(ProcessFonts& fonts, const Rect& frame, double fontSize)
     : View(frame)
     , m_fonts(fonts)
     , m_fontSize(fontSize)
-{
-}
+{}
 
 void DigitView::setCharacter(std::string character)
 {

@@ -22,8 +22,7 @@ public:
     NoWeatherFallback(const BackgroundFade& background, const WeatherState& weather)
         : m_background(background)
         , m_weather(weather)
-    {
-    }
+    {}
 
     [[nodiscard]] Step advance(FrameTime now);
     [[nodiscard]] FrameTime nextChange(FrameTime now) const;

@@ -18,10 +18,12 @@ inline constexpr FrameTime never = std::numeric_limits<FrameTime>::infinity();
 // which its output can change again: `now` itself while it animates, `never` while it idles.
 // The view's frames advance the parts, and the host sleeps until the earliest next change, so
 // a part's two halves are all that have to agree.
-template <typename Part>
+template<typename Part>
 concept TimedPart = requires(Part& part, const Part& seen, FrameTime now) {
     part.advance(now);
-    { seen.nextChange(now) } -> std::same_as<FrameTime>;
+    {
+        seen.nextChange(now)
+    } -> std::same_as<FrameTime>;
 };
 
 }  // namespace vesk

@@ -53,8 +53,8 @@ public:
 
     // Clock layout.
     void setupClockViews();
-    [[nodiscard]] ClockMetrics clockLayout(double fontSize, const std::string& resolvedName,
-        std::size_t characterCount, const std::string& periodText) const;
+    [[nodiscard]] ClockMetrics clockLayout(
+        double fontSize, const std::string& resolvedName, std::size_t characterCount, const std::string& periodText) const;
     void displayClock();
 
     // Re-applies background, glyph colour and font to every view on screen.
@@ -62,8 +62,8 @@ public:
 
     // Draws the options sheet's picture of the current look, previewSize big, into `painter`.
     void drawPreview(Painter& painter);
-    [[nodiscard]] PreviewMetrics previewLayoutMetrics(double fontSize, const std::string& resolvedName,
-        bool negative, std::size_t digitCount) const;
+    [[nodiscard]] PreviewMetrics previewLayoutMetrics(
+        double fontSize, const std::string& resolvedName, bool negative, std::size_t digitCount) const;
 
     [[nodiscard]] View& contentHost() const { return *m_contentHost; }
     [[nodiscard]] const std::vector<DigitView*>& digitViews() const { return m_digitViews; }
@@ -100,12 +100,12 @@ private:
 
     SaverServices& m_services;
 
-    View* m_contentHost = nullptr;  // owned by this view's subviews; constant after construction
+    View* m_contentHost = nullptr;         // owned by this view's subviews; constant after construction
     std::vector<DigitView*> m_digitViews;  // each owned by contentHost, or by m_signCell
     // The unseen sign cell of a negative value: in digitViews, but in no view tree.
     std::unique_ptr<DigitView> m_signCell;
-    DegreeView* m_degreeView = nullptr;     // owned by contentHost
-    std::vector<View*> m_extraContentViews; // the minus bar; owned by contentHost
+    DegreeView* m_degreeView = nullptr;      // owned by contentHost
+    std::vector<View*> m_extraContentViews;  // the minus bar; owned by contentHost
     std::int64_t m_displayedDigitCount = 2;
     bool m_isClockMode = false;
     WeatherState m_weather;

@@ -5,8 +5,8 @@
 
 namespace vesk {
 
-ClockMetrics VeskView::clockLayout(double fontSize, const std::string& resolvedName,
-    std::size_t characterCount, const std::string& periodText) const
+ClockMetrics VeskView::clockLayout(
+    double fontSize, const std::string& resolvedName, std::size_t characterCount, const std::string& periodText) const
 {
     return ClockLayout::measure(fontMeasure(resolvedName), fontSize, characterCount, periodText);
 }
@@ -27,8 +27,7 @@ void VeskView::setupClockViews()
         placeClockPeriodLabel(*layout.periodOrigin, layout.periodFont, text.period, glyph);
 }
 
-void VeskView::placeClockPeriodLabel(const Point& origin, const Font& font, const std::string& periodText,
-    const Color& glyph)
+void VeskView::placeClockPeriodLabel(const Point& origin, const Font& font, const std::string& periodText, const Color& glyph)
 {
     auto label = std::make_unique<Label>(fontBackend(), periodText, font);
     label->setTextColor(glyph);

@@ -68,8 +68,7 @@ double VeskView::nextChangeTime()
 {
     const FrameTime now = m_services.clock.now();
     return std::min({m_background.nextChange(now), m_contentFade.nextChange(now), m_noWeatherFallback.nextChange(now),
-        m_alternation.nextChange(now), m_clockMinute.nextChange(now), m_weatherRefresh.nextChange(now),
-        m_drift.nextChange(now)});
+        m_alternation.nextChange(now), m_clockMinute.nextChange(now), m_weatherRefresh.nextChange(now), m_drift.nextChange(now)});
 }
 
 bool VeskView::followNoWeatherFallback(FrameTime now)
@@ -85,8 +84,7 @@ bool VeskView::followNoWeatherFallback(FrameTime now)
     }
     switch (step) {
     case NoWeatherFallback::Step::Off:
-    case NoWeatherFallback::Step::Due:
-        return false;
+    case NoWeatherFallback::Step::Due: return false;
     case NoWeatherFallback::Step::Shown:
         tickClockMinute(now);
         applyContentOpacity(1);
@@ -133,9 +131,7 @@ void VeskView::keepLayoutInLineWithMode(DisplayMode displayMode, FrameTime now)
         }
         m_alternation.stopHolding();
         return;
-    case DisplayMode::Alternating:
-        keepAlternating(now);
-        return;
+    case DisplayMode::Alternating: keepAlternating(now); return;
     }
 }
 

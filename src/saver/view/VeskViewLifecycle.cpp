@@ -12,7 +12,9 @@ namespace {
 // The screens as the view's window sees them, by name.
 class WindowScreens final : public ScreenEnvironment {
 public:
-    explicit WindowScreens(const Window* window) : m_window(window) { }
+    explicit WindowScreens(const Window* window)
+        : m_window(window)
+    {}
 
     [[nodiscard]] std::optional<std::string> windowScreen() const override
     {

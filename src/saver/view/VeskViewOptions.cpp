@@ -10,12 +10,13 @@ OptionsWindow* VeskView::configureSheet()
         return nullptr;
     if (!m_optionsSheet) {
         m_sheetOwner = std::make_unique<VeskViewSheetOwner>(*this);
-        m_optionsSheet = std::make_unique<OptionsSheet>(*m_sheetOwner, OptionsSheet::Services {
-            .windows = *m_services.optionsWindows,
-            .fonts = m_services.fonts,
-            .http = m_services.http,
-            .mainQueue = m_services.mainQueue,
-        });
+        m_optionsSheet = std::make_unique<OptionsSheet>(*m_sheetOwner,
+            OptionsSheet::Services {
+                .windows = *m_services.optionsWindows,
+                .fonts = m_services.fonts,
+                .http = m_services.http,
+                .mainQueue = m_services.mainQueue,
+            });
     }
     return &m_optionsSheet->configureSheet();
 }

@@ -14,8 +14,8 @@ constexpr double placeholderFahrenheit = 72.0;
 
 }  // namespace
 
-PreviewMetrics VeskView::previewLayoutMetrics(double fontSize, const std::string& resolvedName,
-    bool negative, std::size_t digitCount) const
+PreviewMetrics VeskView::previewLayoutMetrics(
+    double fontSize, const std::string& resolvedName, bool negative, std::size_t digitCount) const
 {
     return PreviewLayout::measure(fontMeasure(resolvedName), fontSize, negative, digitCount);
 }

@@ -9,7 +9,9 @@ class VeskView;
 // The saver view as its options window sees it.
 class VeskViewSheetOwner final : public OptionsSheetOwner {
 public:
-    explicit VeskViewSheetOwner(VeskView& view) : m_view(view) { }
+    explicit VeskViewSheetOwner(VeskView& view)
+        : m_view(view)
+    {}
 
     [[nodiscard]] SettingsDomain& settings() override;
     [[nodiscard]] LocationManager& locationManager() override;

@@ -62,8 +62,8 @@ void VeskView::setupDigitViews([[maybe_unused]] std::int64_t digitCount)
     m_displayedDigitCount = static_cast<std::int64_t>(m_digitViews.size());
 }
 
-void VeskView::addDigitCell(const Rect& frame, double fontSize, const std::string& character,
-    const std::string& resolvedName, const Color& bg, const Color& glyph)
+void VeskView::addDigitCell(const Rect& frame, double fontSize, const std::string& character, const std::string& resolvedName,
+    const Color& bg, const Color& glyph)
 {
     auto cell = std::make_unique<DigitView>(m_services.fonts, frame, fontSize);
     cell->setCharacter(character);
@@ -73,8 +73,7 @@ void VeskView::addDigitCell(const Rect& frame, double fontSize, const std::strin
     m_digitViews.push_back(m_contentHost->addSubview(std::move(cell)));
 }
 
-void VeskView::placeSignBar(const Rect& signCell, const Rect& minusBar, double fontSize, const Color& bg,
-    const Color& glyph)
+void VeskView::placeSignBar(const Rect& signCell, const Rect& minusBar, double fontSize, const Color& bg, const Color& glyph)
 {
     auto bar = std::make_unique<View>(minusBar);
     bar->setLayerBackgroundColor(glyph);
@@ -100,8 +99,8 @@ void VeskView::displayTemperature(std::int64_t value)
     // cell where the unseen sign cell belongs, would show a wrong number. A view that was never
     // laid out has no cells to fill.
     const bool laidOutNegative = !m_extraContentViews.empty();
-    if (text.cellCount() != m_displayedDigitCount || m_isClockMode || text.negative != laidOutNegative
-        || m_digitViews.empty() || !m_degreeView)
+    if (text.cellCount() != m_displayedDigitCount || m_isClockMode || text.negative != laidOutNegative || m_digitViews.empty()
+        || !m_degreeView)
         setupDigitViews(text.cellCount());
     else
         placeTemperatureViews(text);

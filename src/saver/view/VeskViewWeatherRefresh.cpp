@@ -65,22 +65,16 @@ bool VeskView::isInFlight(const TemperatureRequest& wanted) const
 
 void VeskView::landFetch(const TemperatureRequest& asked)
 {
-    if (const auto found = std::find(m_fetchesInFlight.begin(), m_fetchesInFlight.end(), asked);
-        found != m_fetchesInFlight.end())
+    if (const auto found = std::find(m_fetchesInFlight.begin(), m_fetchesInFlight.end(), asked); found != m_fetchesInFlight.end())
         m_fetchesInFlight.erase(found);
 }
 
 void VeskView::applyOutcome(const Outcome& outcome, const TemperatureRequest& asked)
 {
     switch (outcome.kind()) {
-    case Outcome::Kind::Failed:
-        return;
-    case Outcome::Kind::Unchanged:
-        noteLiveWeatherArrived();
-        return;
-    case Outcome::Kind::Value:
-        showTemperatureValue(*outcome.temperature(), asked);
-        return;
+    case Outcome::Kind::Failed: return;
+    case Outcome::Kind::Unchanged: noteLiveWeatherArrived(); return;
+    case Outcome::Kind::Value: showTemperatureValue(*outcome.temperature(), asked); return;
     }
 }
 
@@ -130,8 +124,8 @@ void VeskView::noteLiveWeatherArrived()
 
 std::string VeskView::noWeatherHintText()
 {
-    const bool noPlaceAtAll = !m_defaults.manualCoordinates() && !m_defaults.boolPref(key::useIpLocationFallback)
-        && !m_locationManager.latitude();
+    const bool noPlaceAtAll
+        = !m_defaults.manualCoordinates() && !m_defaults.boolPref(key::useIpLocationFallback) && !m_locationManager.latitude();
     return noPlaceAtAll ? setYourCityHint : stillTryingHint;
 }
 

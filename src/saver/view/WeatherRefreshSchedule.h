@@ -15,7 +15,9 @@ public:
     static constexpr double interval = 600;                // seconds
     static constexpr double intervalBeforeLiveValue = 30;  // seconds
 
-    explicit WeatherRefreshSchedule(const WeatherState& weather) : m_weather(weather) { }
+    explicit WeatherRefreshSchedule(const WeatherState& weather)
+        : m_weather(weather)
+    {}
 
     // The next refresh counts from `now`.
     void noteAttempt(FrameTime now) { m_lastAttempt = now; }

@@ -14,7 +14,8 @@ namespace vesk {
 namespace AirTemperature {
 
 // The air temperature, or the apparent one when asked for and humidity and wind are both given.
-[[nodiscard]] std::optional<double> ofMetNo(const MetNoForecast::Details& currentHour, TemperatureKind kind, TemperatureUnit unit);
+[[nodiscard]] std::optional<double> ofMetNo(
+    const MetNoForecast::Details& currentHour, TemperatureKind kind, TemperatureUnit unit);
 [[nodiscard]] std::optional<double> ofNWS(const NWSForecast::Period& currentHour, TemperatureUnit unit);
 
 }  // namespace AirTemperature

@@ -24,7 +24,10 @@ public:
     friend bool operator==(const Outcome&, const Outcome&) = default;
 
 private:
-    Outcome(Kind kind, double temperature) : m_kind(kind), m_temperature(temperature) { }
+    Outcome(Kind kind, double temperature)
+        : m_kind(kind)
+        , m_temperature(temperature)
+    {}
 
     Kind m_kind;
     double m_temperature;

@@ -19,9 +19,9 @@ namespace vesk {
 // are not held back for as long as it went back.
 namespace RequestPolicy {
 
-inline constexpr double minimumFreshness = 600;   // seconds
-inline constexpr double maximumFreshness = 86400;  // seconds: a later "Expires" is cut to it
-inline constexpr double maximumBackoff = 3600;    // seconds
+inline constexpr double minimumFreshness = 600;         // seconds
+inline constexpr double maximumFreshness = 86400;       // seconds: a later "Expires" is cut to it
+inline constexpr double maximumBackoff = 3600;          // seconds
 inline constexpr std::int64_t maximumBackoffStep = 64;  // minutes
 
 // Whether the host of `url` is in backoff at `now`: its deadline lies ahead, by at most 3600 s.

@@ -54,8 +54,7 @@ TemperatureFetcher::TemperatureFetcher(
     : m_policyStore(policyStore)
     , m_clock(clock)
     , m_sender(client, mainQueue, requestTimeoutSeconds)
-{
-}
+{}
 
 HttpRequest TemperatureFetcher::request(const std::string& url, bool conditional) const
 {
@@ -124,13 +123,12 @@ void TemperatureFetcher::fetchFromMetNo(const TemperatureRequest& wanted, Outcom
         return;
     }
     m_sender.sendWhileAlive(request(url->text(), wanted.allowUnchanged),
-        [this, url = url->text(), sentAt = m_clock.now(), wanted, completion](const HttpResult& result) {
-            m_sender.deliver(completion, judgeMetNoAnswer(result, url, sentAt, wanted));
-        });
+        [this, url = url->text(), sentAt = m_clock.now(), wanted, completion](
+            const HttpResult& result) { m_sender.deliver(completion, judgeMetNoAnswer(result, url, sentAt, wanted)); });
 }
 
-Outcome TemperatureFetcher::judgeMetNoAnswer(const HttpResult& result, const std::string& url, double sentAt,
-    const TemperatureRequest& wanted)
+Outcome TemperatureFetcher::judgeMetNoAnswer(
+    const HttpResult& result, const std::string& url, double sentAt, const TemperatureRequest& wanted)
 {
     if (statusOf(result) == 304) {
         RequestPolicy::record(m_policyStore, *result.response, url, sentAt);
@@ -156,7 +154,8 @@ void TemperatureFetcher::fetchFromNWS(const TemperatureRequest& wanted, OutcomeC
     fetchFromNWSInRefresh(wanted, std::move(completion), m_clock.now());
 }
 
-void TemperatureFetcher::fetchFromNWSInRefresh(const TemperatureRequest& wanted, OutcomeCompletion completion, double refreshStartedAt)
+void TemperatureFetcher::fetchFromNWSInRefresh(
+    const TemperatureRequest& wanted, OutcomeCompletion completion, double refreshStartedAt)
 {
     if (!isInsideNWSArea(wanted.place)) {
         m_sender.deliver(completion, Outcome::failed());
@@ -177,8 +176,8 @@ void TemperatureFetcher::fetchFromNWSInRefresh(const TemperatureRequest& wanted,
             const HttpResult& result) { handlePointsAnswer(result, points, refreshStartedAt, host, wanted, completion); });
 }
 
-void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std::string& pointsURL,
-    double refreshStartedAt, const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion)
+void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std::string& pointsURL, double refreshStartedAt,
+    const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion)
 {
     if (const auto refused = judgeRefusal(result, pointsURL, wanted.allowUnchanged)) {
         m_sender.deliver(completion, *refused);
@@ -198,8 +197,7 @@ void TemperatureFetcher::handlePointsAnswer(const HttpResult& result, const std:
     m_sender.sendWhileAlive(request(forecastURL->text(), wanted.allowUnchanged),
         [this, forecast = forecastURL->text(), sentAt = m_clock.now(), pointsURL, refreshStartedAt, wanted, completion](
             const HttpResult& answer) {
-            m_sender.deliver(completion,
-                judgeNWSForecastAnswer(answer, forecast, sentAt, pointsURL, refreshStartedAt, wanted));
+            m_sender.deliver(completion, judgeNWSForecastAnswer(answer, forecast, sentAt, pointsURL, refreshStartedAt, wanted));
         });
 }
 
@@ -217,8 +215,8 @@ Outcome TemperatureFetcher::judgeNWSForecastAnswer(const HttpResult& result, con
     if (const auto refused = judgeRefusal(result, forecastURL, wanted.allowUnchanged))
         return *refused;
     const auto forecast = RequestSender::hasUsableBody(result) ? NWSForecast::decode(*result.body) : std::nullopt;
-    const auto value = forecast && !forecast->periods.empty() ? AirTemperature::ofNWS(forecast->periods.front(), wanted.unit)
-                                                              : std::nullopt;
+    const auto value
+        = forecast && !forecast->periods.empty() ? AirTemperature::ofNWS(forecast->periods.front(), wanted.unit) : std::nullopt;
     if (!value)
         return Outcome::failed();
     recordAnswer(result, forecastURL, forecastSentAt);

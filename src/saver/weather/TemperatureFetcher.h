@@ -55,12 +55,12 @@ private:
 
     // Each `sentAt` is when that request went out (seconds since 1970): an answer's freshness
     // counts from there; the points URL's counts from the start of the refresh.
-    [[nodiscard]] Outcome judgeMetNoAnswer(const HttpResult& result, const std::string& url, double sentAt,
-        const TemperatureRequest& wanted);
+    [[nodiscard]] Outcome judgeMetNoAnswer(
+        const HttpResult& result, const std::string& url, double sentAt, const TemperatureRequest& wanted);
     void handlePointsAnswer(const HttpResult& result, const std::string& pointsURL, double refreshStartedAt,
         const std::string& nwsHost, const TemperatureRequest& wanted, const OutcomeCompletion& completion);
-    [[nodiscard]] Outcome judgeNWSForecastAnswer(const HttpResult& result, const std::string& forecastURL,
-        double forecastSentAt, const std::string& pointsURL, double refreshStartedAt, const TemperatureRequest& wanted);
+    [[nodiscard]] Outcome judgeNWSForecastAnswer(const HttpResult& result, const std::string& forecastURL, double forecastSentAt,
+        const std::string& pointsURL, double refreshStartedAt, const TemperatureRequest& wanted);
     [[nodiscard]] std::optional<Outcome> judgeRefusal(const HttpResult& result, const std::string& url, bool allowUnchanged);
     void recordAnswer(const HttpResult& result, const std::string& url, double sentAt);
 

@@ -28,16 +28,16 @@ namespace fs = std::filesystem;
 
 Data bytes(const std::string& text)
 {
-    return { text.begin(), text.end() };
+    return {text.begin(), text.end()};
 }
 
-constexpr std::size_t megabyte = std::size_t { 1 } << 20;
+constexpr std::size_t megabyte = std::size_t {1} << 20;
 
 std::string contents(const std::string& path)
 {
     Data read;
     EXPECT_FALSE(Files::readRegular(path, megabyte, read));
-    return { read.begin(), read.end() };
+    return {read.begin(), read.end()};
 }
 
 // Reads on a thread of its own, so that a read that waits on a pipe fails the test instead of
@@ -58,15 +58,15 @@ int runKilledMidWrite(const std::function<void()>& write)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        const rlimit noCore { 0, 0 };
+        const rlimit noCore {0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit sixteenBytes { 16, 16 };
+        const rlimit sixteenBytes {16, 16};
         ::setrlimit(RLIMIT_FSIZE, &sixteenBytes);
         write();
         ::_exit(0);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
@@ -79,7 +79,7 @@ void put(const std::string& path, const std::string& text)
 // The id of a process that has ended.
 pid_t endedProcess()
 {
-    test::ChildProcess child({ "true" });
+    test::ChildProcess child({"true"});
     child.wait();
     return child.pid();
 }
@@ -108,7 +108,7 @@ TEST_F(FilesTest, ReplacesTheContentAndLeavesNoTemporaryFileBehind)
     ASSERT_FALSE(Files::writeAtomically(path, bytes("new content")));
 
     EXPECT_EQ(contents(path), "new content");
-    EXPECT_EQ(names(), (std::vector<std::string> { "Index.plist" }));
+    EXPECT_EQ(names(), (std::vector<std::string> {"Index.plist"}));
 }
 
 TEST_F(FilesTest, KeepsThePermissionsOfTheOldFile)
@@ -231,18 +231,18 @@ void makeSocket(const std::string& path)
 }
 
 const IrregularFile irregularFiles[] = {
-    { "Fifo", makeFifo, FileError::notARegularFile },
-    { "LinkToDevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, FileError::notARegularFile },
-    { "LinkToDevUrandom", [](const std::string& path) { fs::create_symlink("/dev/urandom", path); }, FileError::notARegularFile },
-    { "Folder", [](const std::string& path) { fs::create_directory(path); }, FileError::notARegularFile },
-    { "Socket", makeSocket, FileError::notARegularFile },
-    { "LinkLoop", [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
-        std::make_error_code(std::errc::too_many_symbolic_link_levels) },
-    { "DanglingLink", [](const std::string& path) { fs::create_symlink("absent", path); },
-        std::make_error_code(std::errc::no_such_file_or_directory) },
+    {"Fifo", makeFifo, FileError::notARegularFile},
+    {"LinkToDevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, FileError::notARegularFile},
+    {"LinkToDevUrandom", [](const std::string& path) { fs::create_symlink("/dev/urandom", path); }, FileError::notARegularFile},
+    {"Folder", [](const std::string& path) { fs::create_directory(path); }, FileError::notARegularFile},
+    {"Socket", makeSocket, FileError::notARegularFile},
+    {"LinkLoop", [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
+        std::make_error_code(std::errc::too_many_symbolic_link_levels)},
+    {"DanglingLink", [](const std::string& path) { fs::create_symlink("absent", path); },
+        std::make_error_code(std::errc::no_such_file_or_directory)},
 };
 
-class IrregularFileTest : public FilesTest, public ::testing::WithParamInterface<IrregularFile> { };
+class IrregularFileTest : public FilesTest, public ::testing::WithParamInterface<IrregularFile> {};
 
 TEST_P(IrregularFileTest, IsRefusedUnreadWithoutWaiting)
 {
@@ -275,7 +275,7 @@ TEST_F(FilesTest, AWriteNewKilledMidwayLeavesNothingUnderTheNameAndTheNextWriteR
     EXPECT_EQ(names()[0].rfind(".xscreensaver-backup-2024-05-01T09:30:00Z.vesk-partial-", 0), 0u);
     ASSERT_FALSE(Files::writeNew(path, bytes("whole")));
     EXPECT_EQ(contents(path), "whole");
-    EXPECT_EQ(names(), (std::vector<std::string> { "xscreensaver-backup-2024-05-01T09:30:00Z" }));
+    EXPECT_EQ(names(), (std::vector<std::string> {"xscreensaver-backup-2024-05-01T09:30:00Z"}));
 }
 
 TEST_F(FilesTest, AReplacementKilledMidwayKeepsTheOldContentAndTheNextWriteRemovesItsTemporary)
@@ -289,7 +289,7 @@ TEST_F(FilesTest, AReplacementKilledMidwayKeepsTheOldContentAndTheNextWriteRemov
     EXPECT_EQ(names().size(), 2u);
     ASSERT_FALSE(Files::writeAtomically(path, bytes("new")));
     EXPECT_EQ(contents(path), "new");
-    EXPECT_EQ(names(), (std::vector<std::string> { "Index.plist" }));
+    EXPECT_EQ(names(), (std::vector<std::string> {"Index.plist"}));
 }
 
 TEST_F(FilesTest, AWriteRemovesOnlyTheTemporariesOfEndedProcesses)
@@ -301,14 +301,14 @@ TEST_F(FilesTest, AWriteRemovesOnlyTheTemporariesOfEndedProcesses)
         bool removed;
     };
     const std::vector<Leftover> leftovers = {
-        { ".prefs.vesk-partial-" + ended + "-aB3dE9", true },
-        { ".other.vesk-partial-" + ended + "-Zz0zz0", true },
-        { ".prefs.vesk-partial-" + running + "-aB3dE9", false },
-        { "prefs.vesk-partial-" + ended + "-aB3dE9", false },
-        { ".prefs.vesk-partial-" + ended + "-aB3dE", false },
-        { ".prefs.vesk-partial-" + ended + "-aB3dE9.bak", false },
-        { ".prefs.vesk-partial--aB3dE9", false },
-        { ".prefs.aB3dE9", false },
+        {".prefs.vesk-partial-" + ended + "-aB3dE9", true},
+        {".other.vesk-partial-" + ended + "-Zz0zz0", true},
+        {".prefs.vesk-partial-" + running + "-aB3dE9", false},
+        {"prefs.vesk-partial-" + ended + "-aB3dE9", false},
+        {".prefs.vesk-partial-" + ended + "-aB3dE", false},
+        {".prefs.vesk-partial-" + ended + "-aB3dE9.bak", false},
+        {".prefs.vesk-partial--aB3dE9", false},
+        {".prefs.aB3dE9", false},
     };
     for (const auto& leftover : leftovers)
         put(folder.file(leftover.name), "partial");
@@ -362,7 +362,7 @@ TEST_F(ReplaceWithCopyTest, ReplacesAnEarlierFolderOrFileAsAWhole)
     for (const auto& entry : fs::directory_iterator(destinationFolder))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string> { "other.saver", "vesk.saver" }));
+    EXPECT_EQ(left, (std::vector<std::string> {"other.saver", "vesk.saver"}));
 }
 
 TEST_F(ReplaceWithCopyTest, ReplacementsAtTheSameTimeAllSucceed)

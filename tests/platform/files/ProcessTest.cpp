@@ -34,7 +34,7 @@ TEST(ProcessTest, TellsAnExitStatusFromASignal)
 
 TEST(ProcessTest, AProgramThatCannotStartEndsUnknown)
 {
-    const ProcessStatus status = Process::run("/nonexistent/defaults", { "write" });
+    const ProcessStatus status = Process::run("/nonexistent/defaults", {"write"});
     EXPECT_EQ(status, ProcessStatus::unknown());
     EXPECT_EQ(status.exitStatus(), std::nullopt);
     EXPECT_EQ(status.signal(), std::nullopt);
@@ -47,7 +47,7 @@ TEST(ProcessTest, EachArgumentArrivesWholeWithoutAShell)
     const std::string out = folder.file("arguments");
     const std::string tricky = "/Users/a b/Screen Savers/$(touch pwned); 'x'";
 
-    EXPECT_EQ(Process::run("/bin/sh", { "-c", "printf '%s\\n' \"$@\" > \"$0\"", out, tricky, "two" }), ProcessStatus::exited(0));
+    EXPECT_EQ(Process::run("/bin/sh", {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out, tricky, "two"}), ProcessStatus::exited(0));
 
     std::ifstream file(out);
     std::stringstream contents;

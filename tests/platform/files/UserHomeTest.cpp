@@ -21,7 +21,7 @@ TEST(UserHomeTest, IsThePasswordEntryWithoutHome)
 {
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
-    for (const auto& value : { std::optional<std::string>(), std::optional<std::string>("") }) {
+    for (const auto& value : {std::optional<std::string>(), std::optional<std::string>("")}) {
         const test::ScopedEnvironment home("HOME", value);
         EXPECT_EQ(realHome(), entry->pw_dir);
     }

@@ -72,7 +72,8 @@ TEST_F(CurlHttpClientTest, AnErrorStatusIsAnAnswerNotATransportError)
 TEST_F(CurlHttpClientTest, SendsTheRequestsHeadersAndNothingButHost)
 {
     server.answer("/a", {200, {}, "{}"});
-    HttpRequest conditional = requestFor(server.baseURL() + "/a?x=1", {{"User-Agent", "probe/1"}, {"If-Modified-Since", "yesterday"}}, 8);
+    HttpRequest conditional
+        = requestFor(server.baseURL() + "/a?x=1", {{"User-Agent", "probe/1"}, {"If-Modified-Since", "yesterday"}}, 8);
     conditional.cachePolicy = HttpRequest::CachePolicy::ReloadIgnoringLocalCacheData;
     fetch(conditional);
     fetch(requestFor(server.baseURL() + "/a?x=2"));
@@ -80,8 +81,9 @@ TEST_F(CurlHttpClientTest, SendsTheRequestsHeadersAndNothingButHost)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/a?x=1");
-    EXPECT_EQ(requests[0].headers, (test::HttpsTestServer::Headers {{"Host", "127.0.0.1:" + std::to_string(server.port())},
-        {"User-Agent", "probe/1"}, {"If-Modified-Since", "yesterday"}}));
+    EXPECT_EQ(requests[0].headers,
+        (test::HttpsTestServer::Headers {{"Host", "127.0.0.1:" + std::to_string(server.port())}, {"User-Agent", "probe/1"},
+            {"If-Modified-Since", "yesterday"}}));
     EXPECT_EQ(requests[1].headers, (test::HttpsTestServer::Headers {{"Host", "127.0.0.1:" + std::to_string(server.port())}}));
 }
 
@@ -158,7 +160,8 @@ TEST_F(CurlHttpClientTest, OnlyHttpsIsSpoken)
 TEST_F(CurlHttpClientTest, FollowsAtMostFiveRedirectsAndOnlyOverHttps)
 {
     for (int hop = 1; hop <= 6; ++hop)
-        server.answer("/hop" + std::to_string(hop), {302, {{"Location", server.baseURL() + "/hop" + std::to_string(hop + 1)}}, ""});
+        server.answer(
+            "/hop" + std::to_string(hop), {302, {{"Location", server.baseURL() + "/hop" + std::to_string(hop + 1)}}, ""});
     server.answer("/hop7", {200, {{"X-Final", "yes"}}, "arrived"});
     server.answer("/plain", {301, {{"Location", "http://127.0.0.1:" + std::to_string(server.port()) + "/hop7"}}, ""});
 

@@ -47,8 +47,7 @@ TEST(Url, ParsesTwoTextsIndependently)
 
 TEST(Url, WithQueryPercentEncodesNamesAndValuesInOrder)
 {
-    const auto url = Url::withQuery("https://127.0.0.1:4443/search",
-        {{"q", "São Paulo"}, {"format", "jsonv2"}, {"limit", "1"}});
+    const auto url = Url::withQuery("https://127.0.0.1:4443/search", {{"q", "São Paulo"}, {"format", "jsonv2"}, {"limit", "1"}});
     ASSERT_TRUE(url);
     EXPECT_EQ(url->text(), "https://127.0.0.1:4443/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
 

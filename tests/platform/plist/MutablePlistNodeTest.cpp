@@ -15,7 +15,7 @@ TEST(MutablePlistNodeTest, ReplacingAMemberKeepsTheOrderOfTheOthers)
 
     root.setMember("Idle", PropertyList::integer(7));
 
-    EXPECT_EQ(document.root().memberKeys(), (std::vector<std::string> { "first", "Idle", "last" }));
+    EXPECT_EQ(document.root().memberKeys(), (std::vector<std::string> {"first", "Idle", "last"}));
     EXPECT_EQ(document.root().member("Idle").numberValue(), 7.0);
 }
 
@@ -57,13 +57,13 @@ TEST(MutablePlistNodeTest, DatesAndDataSurviveTheBinaryForm)
 {
     auto document = PropertyList::dictionary();
     document.mutableRoot().setMember("LastSet", PropertyList::date(1'714'555'800.25));
-    document.mutableRoot().setMember("Configuration", PropertyList::data({ 1, 2, 3 }));
+    document.mutableRoot().setMember("Configuration", PropertyList::data({1, 2, 3}));
 
     const auto reread = PropertyList::parse(document.toBinary());
 
     ASSERT_TRUE(reread);
     EXPECT_DOUBLE_EQ(*reread->root().member("LastSet").dateValue(), 1'714'555'800.25);
-    EXPECT_EQ(reread->root().member("Configuration").dataValue(), (Data { 1, 2, 3 }));
+    EXPECT_EQ(reread->root().member("Configuration").dataValue(), (Data {1, 2, 3}));
 }
 
 }  // namespace

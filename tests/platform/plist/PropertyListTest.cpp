@@ -22,7 +22,7 @@ PropertyList everyKind()
     auto array = PropertyList::array();
     array.mutableRoot().append(PropertyList::string("café"));
     array.mutableRoot().append(PropertyList::integer(-3));
-    array.mutableRoot().append(PropertyList::data({ 0, 1, 2 }));
+    array.mutableRoot().append(PropertyList::data({0, 1, 2}));
     auto document = PropertyList::dictionary();
     document.mutableRoot().setMember("Spaces", std::move(array));
     document.mutableRoot().setMember("LastSet", PropertyList::date(1'714'555'800.5));
@@ -36,7 +36,7 @@ struct ChangeCase {
     std::function<void(MutablePlistNode)> change;
 };
 
-class SameTreeTest : public testing::TestWithParam<ChangeCase> { };
+class SameTreeTest : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(SameTreeTest, ADifferenceAnywhereMakesTheTreesDiffer)
 {
@@ -51,17 +51,20 @@ TEST_P(SameTreeTest, ADifferenceAnywhereMakesTheTreesDiffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SameTreeTest,
-    testing::Values(
-        ChangeCase { "NestedText", [](MutablePlistNode root) { root.member("Inner").setMember("Note", PropertyList::string("y")); } },
-        ChangeCase { "TypeOfAValue", [](MutablePlistNode root) { root.member("Inner").setMember("Note", PropertyList::data({ 'x' })); } },
-        ChangeCase { "ExtraMember", [](MutablePlistNode root) { root.member("Inner").setMember("Other", PropertyList::string("x")); } },
-        ChangeCase { "ExtraItem", [](MutablePlistNode root) { root.member("Spaces").append(PropertyList::string("x")); } },
-        ChangeCase { "Date", [](MutablePlistNode root) { root.setMember("LastSet", PropertyList::date(1'714'555'800.25)); } },
-        ChangeCase { "RenamedKey", [](MutablePlistNode root) {
-            auto inner = PropertyList::dictionary();
-            inner.mutableRoot().setMember("Nots", PropertyList::string("x"));
-            root.setMember("Inner", std::move(inner));
-        } }),
+    testing::Values(ChangeCase {"NestedText",
+                        [](MutablePlistNode root) { root.member("Inner").setMember("Note", PropertyList::string("y")); }},
+        ChangeCase {
+            "TypeOfAValue", [](MutablePlistNode root) { root.member("Inner").setMember("Note", PropertyList::data({'x'})); }},
+        ChangeCase {
+            "ExtraMember", [](MutablePlistNode root) { root.member("Inner").setMember("Other", PropertyList::string("x")); }},
+        ChangeCase {"ExtraItem", [](MutablePlistNode root) { root.member("Spaces").append(PropertyList::string("x")); }},
+        ChangeCase {"Date", [](MutablePlistNode root) { root.setMember("LastSet", PropertyList::date(1'714'555'800.25)); }},
+        ChangeCase {"RenamedKey",
+            [](MutablePlistNode root) {
+                auto inner = PropertyList::dictionary();
+                inner.mutableRoot().setMember("Nots", PropertyList::string("x"));
+                root.setMember("Inner", std::move(inner));
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PropertyListTest, MembersInAnotherOrderMakeAnotherTree)
@@ -102,7 +105,7 @@ struct MangledCase {
     std::string value;
 };
 
-class MangledTextTest : public testing::TestWithParam<MangledCase> { };
+class MangledTextTest : public testing::TestWithParam<MangledCase> {};
 
 // libplist's binary writer turns text that is not UTF-8 into other text, or into bytes it cannot
 // parse itself.
@@ -115,10 +118,9 @@ TEST_P(MangledTextTest, TextThatIsNotUtf8HasNoBinaryFormThatReadsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MangledTextTest,
-    testing::Values(
-        MangledCase { "KeyOfALoneLeadByte", "\xE5", "x" },
-        MangledCase { "ValueEndingInALoneLeadByte", "Note", "caf\xE9" },
-        MangledCase { "ValueWithAStrayContinuationByte", "Note", "a\x80z" }),
+    testing::Values(MangledCase {"KeyOfALoneLeadByte", "\xE5", "x"},
+        MangledCase {"ValueEndingInALoneLeadByte", "Note", "caf\xE9"},
+        MangledCase {"ValueWithAStrayContinuationByte", "Note", "a\x80z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PropertyListTest, AFileLargerThanTheLimitIsNotRead)
@@ -126,7 +128,8 @@ TEST(PropertyListTest, AFileLargerThanTheLimitIsNotRead)
     const test::TemporaryFolder folder;
     const std::string path = folder.path() + "/limit.plist";
     const Data bytes = everyKind().toBinary();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     EXPECT_FALSE(PropertyList::readFile(path, bytes.size() - 1));
     EXPECT_TRUE(PropertyList::readFile(path, bytes.size()));

@@ -28,7 +28,7 @@ public:
         return refusing ? SettingsWrite::notStored("refused " + key) : storedAnyway(m_values.remove(key));
     }
     [[nodiscard]] std::vector<std::string> keys() const override { return m_values.keys(); }
-    void synchronize() override { }
+    void synchronize() override {}
 
     bool refusing = true;
     std::vector<std::string> attempts;

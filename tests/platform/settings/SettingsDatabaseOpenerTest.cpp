@@ -54,8 +54,7 @@ struct DamageCase {
     Damage damage;
 };
 
-class SettingsDatabaseOpenerDamageTest : public SettingsDatabaseOpenerTest,
-                                         public testing::WithParamInterface<DamageCase> { };
+class SettingsDatabaseOpenerDamageTest : public SettingsDatabaseOpenerTest, public testing::WithParamInterface<DamageCase> {};
 
 TEST_P(SettingsDatabaseOpenerDamageTest, MovesTheDamagedFileAsideWithItsBytesAndStartsAFreshOne)
 {
@@ -89,8 +88,11 @@ TEST_F(SettingsDatabaseOpenerTest, TheDamagedFilesLogTravelsWithIt)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes (text TEXT);"
-                                  "INSERT INTO notes VALUES ('kept in the log');", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                  "PRAGMA journal_mode=WAL; CREATE TABLE notes (text TEXT);"
+                  "INSERT INTO notes VALUES ('kept in the log');",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ASSERT_TRUE(std::filesystem::exists(path() + "-wal"));
 
     auto suite = open();
@@ -135,8 +137,7 @@ struct LockCase {
     bool walMode;
 };
 
-class SettingsDatabaseOpenerLockTest : public SettingsDatabaseOpenerTest,
-                                       public testing::WithParamInterface<LockCase> { };
+class SettingsDatabaseOpenerLockTest : public SettingsDatabaseOpenerTest, public testing::WithParamInterface<LockCase> {};
 
 // A database that another process holds is waited for and then left alone: busy is no damage.
 TEST_P(SettingsDatabaseOpenerLockTest, ALockedDatabaseIsNeverMovedAside)

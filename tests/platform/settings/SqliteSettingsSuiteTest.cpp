@@ -23,8 +23,8 @@
 namespace vesk {
 namespace {
 
-constexpr double shortBusyTimeout = 0.05;    // seconds
-constexpr double patientBusyTimeout = 60;    // seconds
+constexpr double shortBusyTimeout = 0.05;  // seconds
+constexpr double patientBusyTimeout = 60;  // seconds
 
 std::string fileBytes(const std::string& path)
 {
@@ -160,10 +160,12 @@ TEST_F(SqliteSettingsSuiteTest, AFileThatCannotBeASuiteSaysWhy)
         {"truncated", test::Damage::Truncated, sandbox.suitePath("truncated"), "malformed", true},
         {"a folder in its place", test::Damage::Directory, sandbox.suitePath("folder"), "not a regular file", true},
         {"foreign tables", test::Damage::ForeignSchema, sandbox.suitePath("foreign"), "no settings table of ours", true},
-        {"foreign settings table", test::Damage::ForeignSettings, sandbox.suitePath("columns"), "no settings table of ours", true},
+        {"foreign settings table", test::Damage::ForeignSettings, sandbox.suitePath("columns"), "no settings table of ours",
+            true},
         {"a settings table without a key", test::Damage::KeylessSettings, sandbox.suitePath("keyless"), "has no key", true},
         {"a damaged page", test::Damage::DamagedPage, sandbox.suitePath("page"), "Page 3", true},
-        {"folder under a file", std::nullopt, sandbox.folder().file("plain-file") + "/vesk/s.sqlite3", "cannot be created", false},
+        {"folder under a file", std::nullopt, sandbox.folder().file("plain-file") + "/vesk/s.sqlite3", "cannot be created",
+            false},
     };
     for (const auto& row : rows) {
         if (row.damage)

@@ -11,7 +11,7 @@ struct HexCase {
     std::optional<Color> expected;
 };
 
-class FromHex : public testing::TestWithParam<HexCase> { };
+class FromHex : public testing::TestWithParam<HexCase> {};
 
 TEST_P(FromHex, ReadsOnlySixOrEightDigits)
 {
@@ -27,15 +27,12 @@ TEST_P(FromHex, ReadsOnlySixOrEightDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, FromHex,
-    testing::Values(
-        HexCase {"EightDigitsAlphaFirst", "#80FF0000", Color {1, 0, 0, 128 / 255.0}},
+    testing::Values(HexCase {"EightDigitsAlphaFirst", "#80FF0000", Color {1, 0, 0, 128 / 255.0}},
         HexCase {"SixDigitsWithSpacesAreOpaque", " FF0000 ", Color {1, 0, 0, 1}},
         HexCase {"LowerCase", "#ff00ff00", Color {0, 1, 0, 1}},
         HexCase {"TrailingNewline", "#FF102030\n", Color {0x10 / 255.0, 0x20 / 255.0, 0x30 / 255.0, 1}},
-        HexCase {"ThreeDigits", "#F00", std::nullopt},
-        HexCase {"SevenDigits", "#FF00000", std::nullopt},
-        HexCase {"NotHex", "#GG000000", std::nullopt},
-        HexCase {"TwoHashes", "##FF0000", std::nullopt},
+        HexCase {"ThreeDigits", "#F00", std::nullopt}, HexCase {"SevenDigits", "#FF00000", std::nullopt},
+        HexCase {"NotHex", "#GG000000", std::nullopt}, HexCase {"TwoHashes", "##FF0000", std::nullopt},
         HexCase {"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

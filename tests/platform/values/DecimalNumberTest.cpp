@@ -8,7 +8,11 @@ namespace {
 TEST(DecimalNumberTest, ReadsTheWholeTextAsOneNumber)
 {
     const std::pair<const char*, double> rows[] = {
-        {"59.9139", 59.9139}, {"-0.5", -0.5}, {"+10.75", 10.75}, {"1e2", 100}, {"12", 12},
+        {"59.9139", 59.9139},
+        {"-0.5", -0.5},
+        {"+10.75", 10.75},
+        {"1e2", 100},
+        {"12", 12},
     };
     for (const auto& [text, value] : rows)
         EXPECT_EQ(parseDecimalNumber(text), value) << text;

@@ -12,7 +12,7 @@ struct CurvePoint {
     double progress;
 };
 
-class EaseOutCurve : public testing::TestWithParam<CurvePoint> { };
+class EaseOutCurve : public testing::TestWithParam<CurvePoint> {};
 
 TEST_P(EaseOutCurve, FollowsTheCubicBezierThroughZeroZeroAndPoint58One)
 {
@@ -20,15 +20,9 @@ TEST_P(EaseOutCurve, FollowsTheCubicBezierThroughZeroZeroAndPoint58One)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, EaseOutCurve,
-    testing::Values(
-        CurvePoint {"start", 0, 0},
-        CurvePoint {"tenth", 0.1, 0.1605722},
-        CurvePoint {"quarter", 0.25, 0.3781381},
-        CurvePoint {"half", 0.5, 0.6846432},
-        CurvePoint {"threeQuarters", 0.75, 0.9065353},
-        CurvePoint {"end", 1, 1},
-        CurvePoint {"beforeTheStart", -0.5, 0},
-        CurvePoint {"afterTheEnd", 2, 1}),
+    testing::Values(CurvePoint {"start", 0, 0}, CurvePoint {"tenth", 0.1, 0.1605722}, CurvePoint {"quarter", 0.25, 0.3781381},
+        CurvePoint {"half", 0.5, 0.6846432}, CurvePoint {"threeQuarters", 0.75, 0.9065353}, CurvePoint {"end", 1, 1},
+        CurvePoint {"beforeTheStart", -0.5, 0}, CurvePoint {"afterTheEnd", 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimingCurve, LinearProgressEqualsTime)

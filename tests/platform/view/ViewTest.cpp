@@ -21,7 +21,7 @@ protected:
 class StubWindow : public Window {
 public:
     Rect frame() const override { return {0, 0, 100, 100}; }
-    void setFrame(const Rect&) override { }
+    void setFrame(const Rect&) override {}
     std::optional<ScreenInfo> screen() const override { return std::nullopt; }
     std::vector<ScreenInfo> screens() const override { return {}; }
 };

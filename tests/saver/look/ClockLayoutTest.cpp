@@ -18,7 +18,7 @@ struct ClockSizeCase {
     double expectedSize;
 };
 
-class ClockSizeTest : public ClockLayoutTest, public testing::WithParamInterface<ClockSizeCase> { };
+class ClockSizeTest : public ClockLayoutTest, public testing::WithParamInterface<ClockSizeCase> {};
 
 TEST_P(ClockSizeTest, StartsAtEightyTwoPercentOfTheHeightAndShrinksUntilTimeAndTwoPeriodsFit)
 {

@@ -14,7 +14,7 @@ struct ClockCase {
     const char* period;
 };
 
-class ClockTextTest : public testing::TestWithParam<ClockCase> { };
+class ClockTextTest : public testing::TestWithParam<ClockCase> {};
 
 TEST_P(ClockTextTest, ShowsTheHourAsTheModeWants)
 {
@@ -27,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockTextTest,
     testing::Values(ClockCase {"MidnightIsTwelveAm", 0, 5, false, "12:05", "am"},
         ClockCase {"MorningHasNoLeadingZero", 7, 5, false, "7:05", "am"},
         ClockCase {"NoonIsTwelvePm", 12, 5, false, "12:05", "pm"},
-        ClockCase {"AfternoonCountsFromOne", 13, 0, false, "1:00", "pm"},
-        ClockCase {"LastMinute", 23, 59, false, "11:59", "pm"},
+        ClockCase {"AfternoonCountsFromOne", 13, 0, false, "1:00", "pm"}, ClockCase {"LastMinute", 23, 59, false, "11:59", "pm"},
         ClockCase {"TwentyFourHourMidnight", 0, 5, true, "00:05", ""},
         ClockCase {"TwentyFourHourEvening", 23, 59, true, "23:59", ""}),
     [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });

@@ -17,8 +17,8 @@ class FontResolverTest : public testing::Test {
 protected:
     std::string resolve(const std::optional<std::string>& name) { return FontResolver::resolveName(fonts, name); }
 
-    test::FakeFontBackend backend {{"Audiowide", "Fira Sans Condensed", "Roboto", "ZCOOL XiaoWei", "Lobster",
-        "Menlo", "Helvetica", "Kurale", "Lora"}};
+    test::FakeFontBackend backend {
+        {"Audiowide", "Fira Sans Condensed", "Roboto", "ZCOOL XiaoWei", "Lobster", "Menlo", "Helvetica", "Kurale", "Lora"}};
     ProcessFonts fonts {backend, std::nullopt};
 };
 
@@ -43,7 +43,7 @@ struct AliasCase {
     const char* resolved;
 };
 
-class FontResolverAliasTest : public FontResolverTest, public testing::WithParamInterface<AliasCase> { };
+class FontResolverAliasTest : public FontResolverTest, public testing::WithParamInterface<AliasCase> {};
 
 TEST_P(FontResolverAliasTest, OldNamesMapExactly)
 {
@@ -52,10 +52,8 @@ TEST_P(FontResolverAliasTest, OldNamesMapExactly)
 
 INSTANTIATE_TEST_SUITE_P(Aliases, FontResolverAliasTest,
     testing::Values(AliasCase {"ToABundledFamily", "BigNoodleTitling", "Fira Sans Condensed"},
-        AliasCase {"SquareFontsToAudiowide", "squareiMM", "Audiowide"},
-        AliasCase {"CaseMatters", "SquareIMM", "SF Mono"},
-        AliasCase {"WholeNameOnly", "squareiMM ", "SF Mono"},
-        AliasCase {"ToAMissingFamily", "Beirut", "SF Mono"},
+        AliasCase {"SquareFontsToAudiowide", "squareiMM", "Audiowide"}, AliasCase {"CaseMatters", "SquareIMM", "SF Mono"},
+        AliasCase {"WholeNameOnly", "squareiMM ", "SF Mono"}, AliasCase {"ToAMissingFamily", "Beirut", "SF Mono"},
         AliasCase {"InstalledButNoCandidateFollowsItsAlias", "Kurale", "Lora"},
         AliasCase {"InstalledButNoCandidateNorAlias", "Helvetica", "SF Mono"},
         AliasCase {"UnknownName", "Comic Sans", "SF Mono"}),
@@ -84,8 +82,8 @@ TEST_F(FontResolverTest, AFamilyThatCannotDrawTheDisplayIsNeitherOfferedNorUsed)
 TEST_F(FontResolverTest, OfferedFamiliesAreSortedOnceWithoutRepeatsAndAlwaysWithSfMono)
 {
     const auto& offered = FontResolver::availableFamilies(fonts);
-    const std::vector<std::string> expected {"Audiowide", "Fira Sans Condensed", "Lobster", "Lora", "Menlo", "Roboto",
-        "SF Mono", "ZCOOL XiaoWei"};
+    const std::vector<std::string> expected {
+        "Audiowide", "Fira Sans Condensed", "Lobster", "Lora", "Menlo", "Roboto", "SF Mono", "ZCOOL XiaoWei"};
     EXPECT_EQ(offered, expected);
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()).size(), offered.size());
 
@@ -105,7 +103,8 @@ TEST_F(FontResolverTest, RegistersOnlyFontFilesOfTheFontsFolderAndOnlyOnce)
     FontResolver::registerBundledFonts(fonts);
     auto registered = backend.registeredFiles;
     std::sort(registered.begin(), registered.end());
-    EXPECT_EQ(registered, (std::vector<std::string> {resources.file("Fonts/Lobster Two.OTF"), resources.file("Fonts/Sniglet.ttf")}));
+    EXPECT_EQ(
+        registered, (std::vector<std::string> {resources.file("Fonts/Lobster Two.OTF"), resources.file("Fonts/Sniglet.ttf")}));
 
     FontResolver::registerBundledFonts(fonts);
     EXPECT_EQ(backend.registeredFiles.size(), 2u);

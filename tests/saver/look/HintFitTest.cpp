@@ -18,7 +18,7 @@ struct FitCase {
     std::string fitted;
 };
 
-class HintFitting : public testing::TestWithParam<FitCase> { };
+class HintFitting : public testing::TestWithParam<FitCase> {};
 
 TEST_P(HintFitting, KeepsItsSizeWhereItFitsElseShrinksThenTakesTwoLines)
 {
@@ -35,12 +35,9 @@ TEST_P(HintFitting, KeepsItsSizeWhereItFitsElseShrinksThenTakesTwoLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, HintFitting,
-    testing::Values(
-        FitCase {"roomToSpare", cityHint, 1296, 13, cityHint},
-        FitCase {"justFits", cityHint, 445, 13, cityHint},
+    testing::Values(FitCase {"roomToSpare", cityHint, 1296, 13, cityHint}, FitCase {"justFits", cityHint, 445, 13, cityHint},
         // 400 / (0.6 × 57) = 11.69…, in quarter units 11.5: 393.3 wide.
-        FitCase {"shrunk", cityHint, 400, 11.5, cityHint},
-        FitCase {"atTheSmallestSize", cityHint, 310, 9, cityHint},
+        FitCase {"shrunk", cityHint, 400, 11.5, cityHint}, FitCase {"atTheSmallestSize", cityHint, 310, 9, cityHint},
         // At 9 neither line of 28 characters is wider than 151.2.
         FitCase {"inTwoBalancedLines", cityHint, 288, 9, "To show the temperature, set\nyour city in vesk's settings"},
         FitCase {"noSpaceToBreakAt", "Unbreakable", 50, 9, "Unbreakable"}),

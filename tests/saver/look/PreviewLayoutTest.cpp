@@ -15,7 +15,7 @@ struct PreviewSizeCase {
     double expectedSize;
 };
 
-class PreviewSizeTest : public PreviewLayoutTest, public testing::WithParamInterface<PreviewSizeCase> { };
+class PreviewSizeTest : public PreviewLayoutTest, public testing::WithParamInterface<PreviewSizeCase> {};
 
 TEST_P(PreviewSizeTest, ShrinksInSixPercentStepsNeverPastTheFirstSizeAtTwelve)
 {

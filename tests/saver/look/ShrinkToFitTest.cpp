@@ -10,11 +10,11 @@ namespace {
 struct SearchCase {
     const char* name;
     ShrinkToFit steps;
-    double widestFitting;           // a size fits when it is at most this
-    std::vector<double> triedSizes; // in the order measured
+    double widestFitting;            // a size fits when it is at most this
+    std::vector<double> triedSizes;  // in the order measured
 };
 
-class ShrinkToFitTest : public testing::TestWithParam<SearchCase> { };
+class ShrinkToFitTest : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(ShrinkToFitTest, StepsDownUntilTheMetricsFitOrTheFloorIsReached)
 {

@@ -15,7 +15,7 @@ struct ColorCase {
     Color expected;
 };
 
-class TemperatureColorTest : public testing::TestWithParam<ColorCase> { };
+class TemperatureColorTest : public testing::TestWithParam<ColorCase> {};
 
 TEST_P(TemperatureColorTest, FollowsTheScale)
 {

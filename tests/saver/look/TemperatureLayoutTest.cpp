@@ -29,7 +29,7 @@ struct ShrinkCase {
     double expectedSize;
 };
 
-class TemperatureShrinkTest : public TemperatureLayoutTest, public testing::WithParamInterface<ShrinkCase> { };
+class TemperatureShrinkTest : public TemperatureLayoutTest, public testing::WithParamInterface<ShrinkCase> {};
 
 TEST_P(TemperatureShrinkTest, ShrinksInFivePercentStepsUntilTheLineAndTheRingFit)
 {

@@ -12,7 +12,7 @@ struct BarCase {
     double barWidth;  // times the size
 };
 
-class MinusBarTest : public test::MeasureHarness, public testing::WithParamInterface<BarCase> { };
+class MinusBarTest : public test::MeasureHarness, public testing::WithParamInterface<BarCase> {};
 
 TEST_P(MinusBarTest, IsTheMinusInkMadeAtLeastAFifthWideAndAOneTwentyFifthHighCentredInItsSlot)
 {
@@ -27,8 +27,7 @@ TEST_P(MinusBarTest, IsTheMinusInkMadeAtLeastAFifthWideAndAOneTwentyFifthHighCen
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, MinusBarTest,
-    testing::Values(BarCase {"InkWiderThanTheMinimum", 1, 0.4},
-        BarCase {"NarrowInkKeepsAFifth", 0.25, 0.2}),
+    testing::Values(BarCase {"InkWiderThanTheMinimum", 1, 0.4}, BarCase {"NarrowInkKeepsAFifth", 0.25, 0.2}),
     [](const testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
 
 struct RingCase {
@@ -37,7 +36,7 @@ struct RingCase {
     double lastInkWidth;  // times the size
 };
 
-class RingLeftTest : public test::MeasureHarness, public testing::WithParamInterface<RingCase> { };
+class RingLeftTest : public test::MeasureHarness, public testing::WithParamInterface<RingCase> {};
 
 TEST_P(RingLeftTest, StartsThePaddingRightOfTheLastDigitsInk)
 {
@@ -48,9 +47,8 @@ TEST_P(RingLeftTest, StartsThePaddingRightOfTheLastDigitsInk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, RingLeftTest,
-    testing::Values(RingCase {"AfterAnEight", "28", 0.5},
-        RingCase {"AfterANarrowOne", "21", 0.2},
-        RingCase {"NoDigitsCountAsZero", "", 0.5}),
+    testing::Values(
+        RingCase {"AfterAnEight", "28", 0.5}, RingCase {"AfterANarrowOne", "21", 0.2}, RingCase {"NoDigitsCountAsZero", "", 0.5}),
     [](const testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

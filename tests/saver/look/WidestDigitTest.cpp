@@ -40,8 +40,7 @@ TEST_P(WidestDigitTest, TakesTheWidestOfItsSamplesOnly)
     backend.widths = GetParam().widths;
     const FontMeasure measure {fonts, "SF Mono"};
     const Font font = measure.font(100);
-    EXPECT_DOUBLE_EQ(WidestDigit::advance(measure, font, WidestDigit::temperatureSamples),
-        GetParam().temperatureWidest * 100);
+    EXPECT_DOUBLE_EQ(WidestDigit::advance(measure, font, WidestDigit::temperatureSamples), GetParam().temperatureWidest * 100);
     EXPECT_DOUBLE_EQ(WidestDigit::advance(measure, font, WidestDigit::clockSamples), GetParam().clockWidest * 100);
 }
 

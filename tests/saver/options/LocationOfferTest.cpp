@@ -20,7 +20,8 @@ protected:
         return window;
     }
 
-    const std::string osloWithRegion = R"({"success":true,"latitude":59.9,"longitude":10.7,"city":"Oslo","region":"Oslo County"})";
+    const std::string osloWithRegion
+        = R"({"success":true,"latitude":59.9,"longitude":10.7,"city":"Oslo","region":"Oslo County"})";
 };
 
 struct NoOfferRow {
@@ -28,7 +29,7 @@ struct NoOfferRow {
     std::function<void(SettingsSuite&, FakeOptionsWindowFactory&)> arrange;
 };
 
-struct NoOfferCase : LocationOfferTest, testing::WithParamInterface<NoOfferRow> { };
+struct NoOfferCase : LocationOfferTest, testing::WithParamInterface<NoOfferRow> {};
 
 TEST_P(NoOfferCase, MakesNoApproximatePlaceRequest)
 {
@@ -41,7 +42,8 @@ TEST_P(NoOfferCase, MakesNoApproximatePlaceRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, NoOfferCase,
-    testing::Values(NoOfferRow {"alreadyAsked", [](auto& store, auto&) { ASSERT_TRUE(store.setBool(key::locationSetupAsked, true)); }},
+    testing::Values(
+        NoOfferRow {"alreadyAsked", [](auto& store, auto&) { ASSERT_TRUE(store.setBool(key::locationSetupAsked, true)); }},
         NoOfferRow {"manualPlace",
             [](auto& store, auto&) {
                 ASSERT_TRUE(store.setDouble(key::manualLatitude, 59.91));
@@ -70,7 +72,7 @@ struct RegionRow {
     std::string storedName;
 };
 
-class OfferTexts : public LocationOfferTest, public testing::WithParamInterface<RegionRow> { };
+class OfferTexts : public LocationOfferTest, public testing::WithParamInterface<RegionRow> {};
 
 TEST_P(OfferTexts, NameTheCityAloneInTheQuestionAndTheRegionInTheText)
 {
@@ -90,12 +92,12 @@ TEST_P(OfferTexts, NameTheCityAloneInTheQuestionAndTheRegionInTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Region, OfferTexts,
-    testing::Values(RegionRow {"withRegion",
-                        R"({"success":true,"latitude":59.9,"longitude":10.7,"city":"Oslo","region":"Oslo County"})",
-                        "Show weather for Oslo?",
-                        "Your internet connection looks like it's near Oslo, Oslo County. vesk can use that for the "
-                        "temperature — change it anytime by typing a city.",
-                        "Use Oslo", "Oslo, Oslo County"},
+    testing::Values(
+        RegionRow {"withRegion", R"({"success":true,"latitude":59.9,"longitude":10.7,"city":"Oslo","region":"Oslo County"})",
+            "Show weather for Oslo?",
+            "Your internet connection looks like it's near Oslo, Oslo County. vesk can use that for the "
+            "temperature — change it anytime by typing a city.",
+            "Use Oslo", "Oslo, Oslo County"},
         RegionRow {"withoutRegion", R"({"success":true,"latitude":59.9,"longitude":10.7,"city":"Oslo","region":""})",
             "Show weather for Oslo?",
             "Your internet connection looks like it's near Oslo. vesk can use that for the temperature — change it "

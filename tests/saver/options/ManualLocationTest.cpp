@@ -32,7 +32,7 @@ struct SearchedRow {
     std::string text;
 };
 
-class TextThatIsNoCoordinate : public ManualLocationTest, public testing::WithParamInterface<SearchedRow> { };
+class TextThatIsNoCoordinate : public ManualLocationTest, public testing::WithParamInterface<SearchedRow> {};
 
 TEST_P(TextThatIsNoCoordinate, GoesToTheCitySearch)
 {
@@ -60,8 +60,8 @@ TEST_F(ManualLocationTest, OnlySpacesGiveThePlaceBackToTheComputer)
     window.cityField().type("   ");
     EXPECT_FALSE(view->settings().manualCoordinates());
     EXPECT_EQ(store().stringForKey(key::manualLocationName), "");
-    EXPECT_EQ(window.statusLine().text(),
-        "Using this computer's location. If the system doesn't allow that, type your city above.");
+    EXPECT_EQ(
+        window.statusLine().text(), "Using this computer's location. If the system doesn't allow that, type your city above.");
     EXPECT_GT(fakes.locationServices.back()->starts, startsBefore);
 }
 
@@ -72,7 +72,7 @@ struct MoveRow {
     bool keepsCache;
 };
 
-class ManualPlaceMove : public ManualLocationTest, public testing::WithParamInterface<MoveRow> { };
+class ManualPlaceMove : public ManualLocationTest, public testing::WithParamInterface<MoveRow> {};
 
 TEST_P(ManualPlaceMove, DiscardsTheCacheOnlyBeyond25Kilometres)
 {
@@ -99,8 +99,9 @@ TEST_F(ManualLocationTest, AFoundCityIsStoredAndNamedInTheField)
     window.cityField().type("Portland");
     answerPending([](const std::string& url) -> std::optional<HttpResult> {
         if (url.starts_with(ServiceEndpoints::nominatim()))
-            return ManualHttpClient::answer(200, R"([{"lat":"45.52","lon":"-122.67","name":"Portland",)"
-                                                 R"("display_name":"Portland, Multnomah County, Oregon, United States"}])");
+            return ManualHttpClient::answer(200,
+                R"([{"lat":"45.52","lon":"-122.67","name":"Portland",)"
+                R"("display_name":"Portland, Multnomah County, Oregon, United States"}])");
         return std::nullopt;
     });
     EXPECT_EQ(view->settings().manualCoordinates(), (Coordinate {45.52, -122.67}));

@@ -13,9 +13,9 @@ TEST_F(OptionsSheetTest, TheWindowHasItsTextsRowsAndPreviewInOrder)
 {
     const FakeOptionsWindow& window = openSheet();
     EXPECT_EQ(window.title, "vesk° Preferences");
-    EXPECT_EQ(window.texts, (std::vector<std::string> {"vesk°", "Temperature and clock for your idle screen", "DISPLAY",
-                                "WEATHER", "APPEARANCE",
-                                "Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap."}));
+    EXPECT_EQ(window.texts,
+        (std::vector<std::string> {"vesk°", "Temperature and clock for your idle screen", "DISPLAY", "WEATHER", "APPEARANCE",
+            "Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap."}));
     ASSERT_TRUE(window.previewSize);
     EXPECT_EQ(*window.previewSize, (Size {180, 100}));
     EXPECT_EQ(window.preview.imagesSet, 1);
@@ -24,10 +24,11 @@ TEST_F(OptionsSheetTest, TheWindowHasItsTextsRowsAndPreviewInOrder)
     std::vector<std::string> labels;
     for (const auto& row : window.rows)
         labels.push_back(row->label.empty() && !row->checkBoxes.empty() ? row->checkBoxes.front()->title : row->label);
-    EXPECT_EQ(labels, (std::vector<std::string> {"Display Mode:", "Swap screens (clock ↔ temperature)", "24-Hour Clock",
-                          "Your city:", "", "Use my internet's rough location if needed", "Auto-detect (US→°F, elsewhere→°C)",
-                          "Unit:", "Show Feels Like", "Theme:", "Font:", "Color by Temperature", "Background:", "Font Color:",
-                          "Ambient Breathing Mode", "Protect my screen from burn-in"}));
+    EXPECT_EQ(labels,
+        (std::vector<std::string> {"Display Mode:", "Swap screens (clock ↔ temperature)", "24-Hour Clock", "Your city:", "",
+            "Use my internet's rough location if needed", "Auto-detect (US→°F, elsewhere→°C)", "Unit:", "Show Feels Like",
+            "Theme:", "Font:", "Color by Temperature", "Background:", "Font Color:", "Ambient Breathing Mode",
+            "Protect my screen from burn-in"}));
     EXPECT_EQ(window.popUp("Display Mode:").titles,
         (std::vector<std::string> {"Temperature", "Clock", "Temperature + Clock", "Dual Monitor"}));
     EXPECT_EQ(window.popUp("Unit:").titles, (std::vector<std::string> {"°F (Fahrenheit)", "°C (Celsius)"}));
@@ -48,7 +49,7 @@ struct ModeRow {
     bool swapEnabled;
 };
 
-class DisplayModeSelection : public OptionsSheetHarness, public testing::WithParamInterface<ModeRow> { };
+class DisplayModeSelection : public OptionsSheetHarness, public testing::WithParamInterface<ModeRow> {};
 
 TEST_P(DisplayModeSelection, SelectsTheTitleAndDimsTheSwapRowOutsideDualMonitor)
 {
@@ -64,8 +65,7 @@ TEST_P(DisplayModeSelection, SelectsTheTitleAndDimsTheSwapRowOutsideDualMonitor)
 INSTANTIATE_TEST_SUITE_P(Stored, DisplayModeSelection,
     testing::Values(ModeRow {"absent", std::nullopt, "Temperature", false}, ModeRow {"clock", "clock", "Clock", false},
         ModeRow {"alternating", "alternating", "Temperature + Clock", false},
-        ModeRow {"dualmonitor", "dualmonitor", "Dual Monitor", true},
-        ModeRow {"unknown", "sideways", "Temperature", false}),
+        ModeRow {"dualmonitor", "dualmonitor", "Dual Monitor", true}, ModeRow {"unknown", "sideways", "Temperature", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One control changed by the user: what is stored, and whether this view refetched and every
@@ -79,7 +79,7 @@ struct ActionRow {
     bool notifies;
 };
 
-class ControlAction : public OptionsSheetHarness, public testing::WithParamInterface<ActionRow> { };
+class ControlAction : public OptionsSheetHarness, public testing::WithParamInterface<ActionRow> {};
 
 TEST_P(ControlAction, WritesItsKeyAndRefetchesOrNotifies)
 {
@@ -101,9 +101,8 @@ TEST_P(ControlAction, WritesItsKeyAndRefetchesOrNotifies)
 const Color pickedColor {0.2, 0.4, 0.6, 0.5};
 
 INSTANTIATE_TEST_SUITE_P(Table, ControlAction,
-    testing::Values(
-        ActionRow {"displayMode", [](auto& w) { w.popUp("Display Mode:").choose("Dual Monitor"); }, key::displayMode,
-            SettingsValue(std::string("dualmonitor")), true, true},
+    testing::Values(ActionRow {"displayMode", [](auto& w) { w.popUp("Display Mode:").choose("Dual Monitor"); }, key::displayMode,
+                        SettingsValue(std::string("dualmonitor")), true, true},
         ActionRow {"dualMonitorSwap", [](auto& w) { w.checkBox("Swap screens (clock ↔ temperature)").click(); },
             key::dualMonitorSwap, SettingsValue(true), true, true},
         ActionRow {"clock24", [](auto& w) { w.checkBox("24-Hour Clock").click(); }, key::use24HourClock, SettingsValue(true),
@@ -112,16 +111,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlAction,
             key::useIpLocationFallback, SettingsValue(true), false, true},
         ActionRow {"autoUnit", [](auto& w) { w.checkBox("Auto-detect (US→°F, elsewhere→°C)").click(); }, key::autoUnit,
             SettingsValue(false), true, false},
-        ActionRow {"unit", [](auto& w) { w.popUp("Unit:").choose("°F (Fahrenheit)"); }, key::useFahrenheit,
-            SettingsValue(true), true, false},
-        ActionRow {"feelsLike", [](auto& w) { w.checkBox("Show Feels Like").click(); }, key::showFeelsLike,
-            SettingsValue(true), true, false},
+        ActionRow {"unit", [](auto& w) { w.popUp("Unit:").choose("°F (Fahrenheit)"); }, key::useFahrenheit, SettingsValue(true),
+            true, false},
+        ActionRow {"feelsLike", [](auto& w) { w.checkBox("Show Feels Like").click(); }, key::showFeelsLike, SettingsValue(true),
+            true, false},
         ActionRow {"theme", [](auto& w) { w.popUp("Theme:").choose("Amber"); }, key::selectedTheme,
             SettingsValue(std::string("Amber")), false, true},
         ActionRow {"font", [](auto& w) { w.popUp("Font:").choose("SF Mono"); }, key::fontName,
             SettingsValue(std::string("SF Mono")), false, true},
-        ActionRow {"colorByTemperature", [](auto& w) { w.checkBox("Color by Temperature").click(); },
-            key::colorByTemperature, SettingsValue(true), false, true},
+        ActionRow {"colorByTemperature", [](auto& w) { w.checkBox("Color by Temperature").click(); }, key::colorByTemperature,
+            SettingsValue(true), false, true},
         ActionRow {"bgColor", [](auto& w) { w.colorWell("Background:").choose(pickedColor); }, key::bgColor,
             SettingsValue(pickedColor.toHex()), false, true},
         ActionRow {"fontColor", [](auto& w) { w.colorWell("Font Color:").choose(pickedColor); }, key::fontColor,
@@ -154,7 +153,7 @@ struct UnitRow {
     std::string unit;
 };
 
-class UnitControls : public OptionsSheetHarness, public testing::WithParamInterface<UnitRow> { };
+class UnitControls : public OptionsSheetHarness, public testing::WithParamInterface<UnitRow> {};
 
 TEST_P(UnitControls, FollowTheStoredChoiceOrTheMeasurementSystem)
 {

@@ -14,7 +14,7 @@ struct VersionRow {
     bool newer;
 };
 
-class VersionComparison : public testing::TestWithParam<VersionRow> { };
+class VersionComparison : public testing::TestWithParam<VersionRow> {};
 
 TEST_P(VersionComparison, ComparesFieldByFieldAsNumbers)
 {
@@ -22,12 +22,12 @@ TEST_P(VersionComparison, ComparesFieldByFieldAsNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VersionComparison,
-    testing::Values(VersionRow {"tenIsMoreThanTwo", "1.10", "1.2", true}, VersionRow {"trailingZeroIsEqual", "1.2.0", "1.2", false},
-        VersionRow {"olderMajor", "1.9.9", "2.0", false}, VersionRow {"extraField", "1.2.1", "1.2", true},
-        VersionRow {"missingRunningIsZero", "0.0.1", "0", true}, VersionRow {"letterFieldIsZero", "1.3b", "1.0", false},
-        VersionRow {"letterFieldIsNotNewer", "1.0", "1.3b", false}, VersionRow {"equal", "2.1", "2.1", false},
-        VersionRow {"emptyFieldsDropped", "1..3", "1.2", true}, VersionRow {"signedField", "1.+3", "1.2", true},
-        VersionRow {"negativeField", "1.-1", "1.0", false}),
+    testing::Values(VersionRow {"tenIsMoreThanTwo", "1.10", "1.2", true},
+        VersionRow {"trailingZeroIsEqual", "1.2.0", "1.2", false}, VersionRow {"olderMajor", "1.9.9", "2.0", false},
+        VersionRow {"extraField", "1.2.1", "1.2", true}, VersionRow {"missingRunningIsZero", "0.0.1", "0", true},
+        VersionRow {"letterFieldIsZero", "1.3b", "1.0", false}, VersionRow {"letterFieldIsNotNewer", "1.0", "1.3b", false},
+        VersionRow {"equal", "2.1", "2.1", false}, VersionRow {"emptyFieldsDropped", "1..3", "1.2", true},
+        VersionRow {"signedField", "1.+3", "1.2", true}, VersionRow {"negativeField", "1.-1", "1.0", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateManifest, AVersionIsUpToThirtyTwoBytesOfPrintableAscii)

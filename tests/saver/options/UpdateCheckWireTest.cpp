@@ -46,7 +46,8 @@ protected:
     std::optional<std::string> checkAgainstTheServer()
     {
         std::optional<std::string> notice;
-        check.check(server.baseURL(), "1.0", [&](const std::string& latest) { notice = UpdateCheck::noticeText(latest, server.baseURL()); });
+        check.check(server.baseURL(), "1.0",
+            [&](const std::string& latest) { notice = UpdateCheck::noticeText(latest, server.baseURL()); });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!client.answered() && std::chrono::steady_clock::now() < deadline)
             queue.waitAndRunDue(0.5);
@@ -64,7 +65,7 @@ protected:
     UpdateCheck check {client, queue, 2};
 };
 
-class UpdateCheckWire : public UpdateCheckWireTest, public testing::WithParamInterface<ManifestRow> { };
+class UpdateCheckWire : public UpdateCheckWireTest, public testing::WithParamInterface<ManifestRow> {};
 
 TEST_P(UpdateCheckWire, RevealsANoticeOnlyForANewerMacVersion)
 {

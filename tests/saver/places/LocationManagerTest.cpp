@@ -21,10 +21,7 @@ using RecordingDelegate = test::RecordingLocationDelegate;
 
 class LocationManagerTest : public testing::Test {
 protected:
-    LocationManagerTest()
-    {
-        manager->setDelegate(delegate);
-    }
+    LocationManagerTest() { manager->setDelegate(delegate); }
 
     void answerIpLookup(HttpResult answer)
     {

@@ -60,9 +60,9 @@ protected:
 
 TEST_F(PlaceSearchTest, TheSearchSendsTheQueryPercentEncodedWithTheIdentity)
 {
-    search->geocode("São Paulo", [](std::optional<GeocodeResult>) { });
+    search->geocode("São Paulo", [](std::optional<GeocodeResult>) {});
     EXPECT_EQ(lastRequestURL(), "https://nominatim.test/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
-    search->geocode("A&B=C+D", [](std::optional<GeocodeResult>) { });
+    search->geocode("A&B=C+D", [](std::optional<GeocodeResult>) {});
     EXPECT_EQ(lastRequestURL(), "https://nominatim.test/search?q=A%26B%3DC%2BD&format=jsonv2&limit=1");
     const HttpRequest sent = client.requests().back();
     EXPECT_EQ(sent.headers, (HttpHeaders {{"User-Agent", RequestSender::userAgent()}}));
@@ -82,11 +82,13 @@ TEST_F(PlaceSearchTest, TheBestHitBecomesTheResult)
                                  R"("display_name":"Portland, Multnomah County, Oregon, United States"}])";
     const GeocodeRow rows[] = {
         {"a hit", Client::answer(200, portland), GeocodeResult {45.5202471, -122.674194, "Portland, Oregon"}},
-        {"the status is not looked at", Client::answer(404, portland), GeocodeResult {45.5202471, -122.674194, "Portland, Oregon"}},
+        {"the status is not looked at", Client::answer(404, portland),
+            GeocodeResult {45.5202471, -122.674194, "Portland, Oregon"}},
         {"only the first hit counts",
             Client::answer(200, R"([{"lat":"1.5","lon":"+2e1","name":"First"},{"lat":"3","lon":"4","name":"Second"}])"),
             GeocodeResult {1.5, 20, "First"}},
-        {"no name at all gives the query", Client::answer(200, R"([{"lat":"10","lon":"-20"}])"), GeocodeResult {10, -20, "the query"}},
+        {"no name at all gives the query", Client::answer(200, R"([{"lat":"10","lon":"-20"}])"),
+            GeocodeResult {10, -20, "the query"}},
         {"bounds", Client::answer(200, R"([{"lat":"-90","lon":"180"}])"), GeocodeResult {-90, 180, "the query"}},
         {"empty array", Client::answer(200, "[]"), std::nullopt},
         {"not an array", Client::answer(200, R"({"lat":"1","lon":"2"})"), std::nullopt},
@@ -115,7 +117,7 @@ TEST_F(PlaceSearchTest, TheBestHitBecomesTheResult)
 
 TEST_F(PlaceSearchTest, TheIpLookupAsksForFourFieldsWithTheIdentity)
 {
-    search->approximatePlace([](std::optional<ApproximatePlace>) { });
+    search->approximatePlace([](std::optional<ApproximatePlace>) {});
     EXPECT_EQ(lastRequestURL(), "https://ip.test/?fields=latitude,longitude,city,region");
     EXPECT_EQ(client.requests().back().headers, (HttpHeaders {{"User-Agent", RequestSender::userAgent()}}));
 }
@@ -129,13 +131,16 @@ struct PlaceRow {
 TEST_F(PlaceSearchTest, TheIpAnswerIsReadLeniently)
 {
     const PlaceRow rows[] = {
-        {"full answer", Client::answer(200, R"({"latitude":59.91,"longitude":10.75,"city":"Oslo","region":"Oslo County","ip":"x"})"),
+        {"full answer",
+            Client::answer(200, R"({"latitude":59.91,"longitude":10.75,"city":"Oslo","region":"Oslo County","ip":"x"})"),
             ApproximatePlace {59.91, 10.75, "Oslo", "Oslo County"}},
         {"no region", Client::answer(200, R"({"latitude":1,"longitude":2,"city":"C"})"), ApproximatePlace {1, 2, "C", ""}},
         {"region not text", Client::answer(200, R"({"latitude":1,"longitude":2,"city":"C","region":5})"),
             ApproximatePlace {1, 2, "C", ""}},
-        {"bounds", Client::answer(200, R"({"latitude":90,"longitude":-180,"city":"Edge"})"), ApproximatePlace {90, -180, "Edge", ""}},
-        {"status not looked at", Client::answer(500, R"({"latitude":1,"longitude":2,"city":"C"})"), ApproximatePlace {1, 2, "C", ""}},
+        {"bounds", Client::answer(200, R"({"latitude":90,"longitude":-180,"city":"Edge"})"),
+            ApproximatePlace {90, -180, "Edge", ""}},
+        {"status not looked at", Client::answer(500, R"({"latitude":1,"longitude":2,"city":"C"})"),
+            ApproximatePlace {1, 2, "C", ""}},
         {"empty city", Client::answer(200, R"({"latitude":1,"longitude":2,"city":""})"), std::nullopt},
         {"city missing", Client::answer(200, R"({"latitude":1,"longitude":2})"), std::nullopt},
         {"latitude as text", Client::answer(200, R"({"latitude":"59.91","longitude":10.75,"city":"Oslo"})"), std::nullopt},

@@ -41,8 +41,10 @@ protected:
 
 TEST_F(PlaceSearchWireTest, TheSearchQueryArrivesPercentEncoded)
 {
-    server.answer("/search", {200, {}, R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
-                                       R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
+    server.answer("/search",
+        {200, {},
+            R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
+            R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
     std::optional<std::optional<GeocodeResult>> result;
     search.geocode("São Paulo", [&](std::optional<GeocodeResult> found) { result = found; });
     runQueueUntil([&] { return result.has_value(); });

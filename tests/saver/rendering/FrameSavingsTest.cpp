@@ -126,7 +126,7 @@ struct ModeCase {
     double mostFramesShare;  // of the frames on every tick the schedule may run
 };
 
-class FrameSavingsInMode : public FrameSavings, public testing::WithParamInterface<ModeCase> { };
+class FrameSavingsInMode : public FrameSavings, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(FrameSavingsInMode, SkippedFramesChangeNoPicture)
 {
@@ -146,11 +146,8 @@ TEST_P(FrameSavingsInMode, SkippedFramesChangeNoPicture)
 // The clock and the alternation cross minutes; the alternation holds 60 s, then cross-fades
 // for 12 s; the drift steps every 5 s throughout.
 INSTANTIATE_TEST_SUITE_P(Modes, FrameSavingsInMode,
-    testing::Values(
-        ModeCase {"temperature", "temperature", false, 40, 0.2},
-        ModeCase {"clock", "clock", false, 130, 0.2},
-        ModeCase {"alternating", "alternating", false, 150, 0.3},
-        ModeCase {"ambient", "temperature", true, 30, 1.0}),
+    testing::Values(ModeCase {"temperature", "temperature", false, 40, 0.2}, ModeCase {"clock", "clock", false, 130, 0.2},
+        ModeCase {"alternating", "alternating", false, 150, 0.3}, ModeCase {"ambient", "temperature", true, 30, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A breath of the ambient mode, frame by frame through the real renderer: only the glyphs'

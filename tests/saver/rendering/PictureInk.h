@@ -19,8 +19,7 @@ public:
         : m_image(std::move(image))
         , m_ink(ink)
         , m_tolerance(tolerance)
-    {
-    }
+    {}
 
     [[nodiscard]] bool isInk(int x, int yUp) const
     {
@@ -53,7 +52,10 @@ public:
             static_cast<double>(maxY - minY + 1)};
     }
 
-    [[nodiscard]] std::optional<Rect> box() const { return boxIn({0, 0, static_cast<double>(m_image.width()), static_cast<double>(m_image.height())}); }
+    [[nodiscard]] std::optional<Rect> box() const
+    {
+        return boxIn({0, 0, static_cast<double>(m_image.width()), static_cast<double>(m_image.height())});
+    }
 
     // Runs of columns that hold ink, left to right: the separate marks of a line.
     [[nodiscard]] std::vector<Rect> marks() const
@@ -67,7 +69,8 @@ public:
             if (any && !start)
                 start = x;
             if (!any && start) {
-                if (const auto mark = boxIn({static_cast<double>(*start), 0, static_cast<double>(x - *start), static_cast<double>(m_image.height())}))
+                if (const auto mark = boxIn(
+                        {static_cast<double>(*start), 0, static_cast<double>(x - *start), static_cast<double>(m_image.height())}))
                     result.push_back(*mark);
                 start.reset();
             }

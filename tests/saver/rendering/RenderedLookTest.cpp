@@ -23,13 +23,17 @@ namespace {
 
 std::string pictureName(std::string text)
 {
-    std::replace_if(text.begin(), text.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
     return text;
 }
 
 class RenderedLook : public testing::Test, protected test::RenderingWorld {
 protected:
-    RenderedLook() { services.measurementSystem = [] { return MeasurementSystem::US; }; }
+    RenderedLook()
+    {
+        services.measurementSystem = [] { return MeasurementSystem::US; };
+    }
 
     void useFont(const std::string& family)
     {
@@ -115,7 +119,8 @@ TEST_P(RenderedLookInFont, AOneAndAnEightShareTheirCentreLineAndBaseline)
     const auto& cells = view->digitViews();
     ASSERT_EQ(cells.size(), 2u);
     const auto one = picture.boxIn(cells[0]->frame());
-    const auto eight = picture.boxIn({cells[1]->frame().minX(), cells[1]->frame().minY(), view->degreeView()->frame().minX() - cells[1]->frame().minX(), cells[1]->frame().height()});
+    const auto eight = picture.boxIn({cells[1]->frame().minX(), cells[1]->frame().minY(),
+        view->degreeView()->frame().minX() - cells[1]->frame().minX(), cells[1]->frame().height()});
     ASSERT_TRUE(one && eight);
     EXPECT_NEAR(one->midX() - cells[0]->frame().midX(), 0, 1.5);
     EXPECT_NEAR(eight->midX() - cells[1]->frame().midX(), 0, 1.5);
@@ -186,7 +191,7 @@ struct ValueChange {
     std::int64_t second;
 };
 
-class RenderedValueChange : public RenderedLook, public testing::WithParamInterface<ValueChange> { };
+class RenderedValueChange : public RenderedLook, public testing::WithParamInterface<ValueChange> {};
 
 // The ring hangs on the last digit's ink: a value of as many cells must put it where a fresh
 // layout of that value does, not where the previous digits left it.
@@ -196,7 +201,8 @@ TEST_P(RenderedValueChange, LooksLikeAFreshLayoutOfTheNewValue)
     makeView({0, 0, 1920, 1080});
     show(GetParam().first);
     change(GetParam().second);
-    const std::string name = std::to_string(GetParam().first) + " then " + std::to_string(GetParam().second) + " in " + GetParam().family;
+    const std::string name
+        = std::to_string(GetParam().first) + " then " + std::to_string(GetParam().second) + " in " + GetParam().family;
     const auto changed = render(name);
     const Rect changedRing = view->degreeView()->frame();
 
@@ -263,8 +269,8 @@ TEST_F(RenderedLook, ThePreviewShowsSeventyTwoWithItsRingInTheColourOfSeventyTwo
     makeView({0, 0, 1920, 1080}, true);
     ASSERT_TRUE(domain.defaults().setBool(key::colorByTemperature, true));
     const Color expected = temperatureColor(72.0);
-    const QImage picture = drawOffscreenImage(VeskView::previewSize, fontBackend(),
-        [&](Painter& painter) { view->drawPreview(painter); });
+    const QImage picture
+        = drawOffscreenImage(VeskView::previewSize, fontBackend(), [&](Painter& painter) { view->drawPreview(painter); });
     ASSERT_EQ(writePng(picture, test::lookPicturePath("preview-72")), std::error_code());
     EXPECT_EQ(picture.size(), QSize(180, 100));
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));

@@ -69,10 +69,7 @@ protected:
 
     void render() { renderer->render(*view, picture); }
 
-    void keep(const std::string& name)
-    {
-        EXPECT_EQ(writePng(picture, test::lookPicturePath(name)), std::error_code());
-    }
+    void keep(const std::string& name) { EXPECT_EQ(writePng(picture, test::lookPicturePath(name)), std::error_code()); }
 
     std::optional<QtViewRenderer> renderer;
     std::unique_ptr<PremiumStartupView> view;
@@ -89,7 +86,7 @@ struct BackgroundCase {
     double fraction;  // of the background colour that shows
 };
 
-class StartupBackground : public StartupScreen, public testing::WithParamInterface<BackgroundCase> { };
+class StartupBackground : public StartupScreen, public testing::WithParamInterface<BackgroundCase> {};
 
 // The background fades from the first frame on, although the saver view is drawn only once
 // the host view's own fade has begun (0.45 s later): what shows is the product of both.
@@ -108,9 +105,7 @@ TEST_P(StartupBackground, FadesInFromTheFirstFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, StartupBackground,
-    testing::Values(
-        BackgroundCase {"beforeTheHostFade", 0.4, 0},
-        BackgroundCase {"atEightTenths", 0.8, 0.372},
+    testing::Values(BackgroundCase {"beforeTheHostFade", 0.4, 0}, BackgroundCase {"atEightTenths", 0.8, 0.372},
         BackgroundCase {"settled", 2.5, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

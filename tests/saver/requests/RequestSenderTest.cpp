@@ -29,8 +29,10 @@ std::string savedBundleVersion()
 TEST(RequestSenderTest, TheVersionComesFromTheBundleOrIsOne)
 {
     const test::TemporaryFolder folder;
-    EXPECT_EQ(RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleShortVersionString</key><string>2.4</string>")), "2.4");
-    EXPECT_EQ(RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleIdentifier</key><string>app.vesk.vesk</string>")), "1");
+    EXPECT_EQ(
+        RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleShortVersionString</key><string>2.4</string>")), "2.4");
+    EXPECT_EQ(
+        RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleIdentifier</key><string>app.vesk.vesk</string>")), "1");
     EXPECT_EQ(RequestSender::versionOf(bundleWithInfo(folder, "<key>CFBundleShortVersionString</key><integer>2</integer>")), "1");
     EXPECT_EQ(RequestSender::versionOf(Bundle(folder.file("missing.saver"))), "1");
 }
@@ -47,7 +49,8 @@ TEST(RequestSenderTest, OutsideABundleTheVersionIsTheOneTheBundlesCarry)
 TEST(RequestSenderTest, TheUserAgentNamesProductVersionAndContact)
 {
     EXPECT_EQ(RequestSender::userAgent(),
-        "vesk-screensaver/" + savedBundleVersion() + " (" + ServiceEndpoints::contactURL() + "; " + ServiceEndpoints::supportEmail() + ")");
+        "vesk-screensaver/" + savedBundleVersion() + " (" + ServiceEndpoints::contactURL() + "; "
+            + ServiceEndpoints::supportEmail() + ")");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct ModeText {
     DisplayMode mode;
 };
 
-class DisplayModeText : public testing::TestWithParam<ModeText> { };
+class DisplayModeText : public testing::TestWithParam<ModeText> {};
 
 TEST_P(DisplayModeText, NamesItsMode)
 {
@@ -21,10 +21,8 @@ TEST_P(DisplayModeText, NamesItsMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DisplayModeText,
-    testing::Values(
-        ModeText {"temperature", "temperature", DisplayMode::Temperature},
-        ModeText {"clock", "clock", DisplayMode::Clock},
-        ModeText {"alternating", "alternating", DisplayMode::Alternating},
+    testing::Values(ModeText {"temperature", "temperature", DisplayMode::Temperature},
+        ModeText {"clock", "clock", DisplayMode::Clock}, ModeText {"alternating", "alternating", DisplayMode::Alternating},
         ModeText {"dualmonitor", "dualmonitor", DisplayMode::DualMonitor},
         ModeText {"unknownWordIsTemperature", "weather", DisplayMode::Temperature},
         ModeText {"emptyIsTemperature", "", DisplayMode::Temperature},

@@ -220,7 +220,7 @@ struct UnitCase {
     bool expected;
 };
 
-class UnitRule : public SettingsDomainTest, public testing::WithParamInterface<UnitCase> { };
+class UnitRule : public SettingsDomainTest, public testing::WithParamInterface<UnitCase> {};
 
 TEST_P(UnitRule, DecidesTheEffectiveUnit)
 {
@@ -236,8 +236,7 @@ TEST_P(UnitRule, DecidesTheEffectiveUnit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, UnitRule,
-    testing::Values(
-        UnitCase {"AutoMetric", MeasurementSystem::Metric, std::nullopt, std::nullopt, false},
+    testing::Values(UnitCase {"AutoMetric", MeasurementSystem::Metric, std::nullopt, std::nullopt, false},
         UnitCase {"AutoUS", MeasurementSystem::US, std::nullopt, std::nullopt, true},
         UnitCase {"AutoUK", MeasurementSystem::UK, std::nullopt, std::nullopt, true},
         UnitCase {"AutoIgnoresStoredChoice", MeasurementSystem::Metric, true, true, false},
@@ -264,7 +263,7 @@ struct CacheCase {
     bool adopted;
 };
 
-class CacheAge : public SettingsDomainTest, public testing::WithParamInterface<CacheCase> { };
+class CacheAge : public SettingsDomainTest, public testing::WithParamInterface<CacheCase> {};
 
 TEST_P(CacheAge, IsAdoptedUpToThreeHours)
 {
@@ -436,7 +435,9 @@ TEST(WholeDegrees, RoundsHalvesAwayFromZero)
 class FixedScreens : public ScreenEnvironment {
 public:
     FixedScreens(std::optional<std::string> window, std::vector<std::string> all)
-        : m_window(std::move(window)), m_all(std::move(all)) { }
+        : m_window(std::move(window))
+        , m_all(std::move(all))
+    {}
     std::optional<std::string> windowScreen() const override { return m_window; }
     std::vector<std::string> screens() const override { return m_all; }
 

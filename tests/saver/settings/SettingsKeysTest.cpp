@@ -19,8 +19,8 @@ TEST(SettingsKeys, EachKeyKindAcceptsOnlyItsStorageKinds)
         {SettingKind::Text, {SettingsKind::Text}},
         {SettingKind::Colour, {SettingsKind::Text}},
     };
-    const SettingsKind storageKinds[] = {
-        SettingsKind::Bool, SettingsKind::Integer, SettingsKind::Double, SettingsKind::Text, SettingsKind::Data};
+    const SettingsKind storageKinds[]
+        = {SettingsKind::Bool, SettingsKind::Integer, SettingsKind::Double, SettingsKind::Text, SettingsKind::Data};
     for (const auto& row : rows) {
         for (const SettingsKind storage : storageKinds)
             EXPECT_EQ(kindAcceptsStorage(row.kind, storage), row.accepted.count(storage) == 1)

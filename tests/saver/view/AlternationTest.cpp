@@ -145,7 +145,7 @@ struct ModeCase {
     bool everyFrame;  // else its next change is never
 };
 
-class AlternationModes : public AlternationTest, public testing::WithParamInterface<ModeCase> { };
+class AlternationModes : public AlternationTest, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(AlternationModes, AnswerForTheModeOfTheLastFrame)
 {
@@ -157,10 +157,8 @@ TEST_P(AlternationModes, AnswerForTheModeOfTheLastFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AlternationModes,
-    testing::Values(
-        ModeCase {"anotherMode", false, false, false, false},
-        ModeCase {"anotherModeInAmbient", false, true, false, false},
-        ModeCase {"waitingForAValue", true, false, false, false},
+    testing::Values(ModeCase {"anotherMode", false, false, false, false},
+        ModeCase {"anotherModeInAmbient", false, true, false, false}, ModeCase {"waitingForAValue", true, false, false, false},
         ModeCase {"ambientBreathesOnEveryFrame", true, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,7 +20,7 @@ struct TimingCase {
     bool changing;  // redraws, and asks for the next frame
 };
 
-class BackgroundFadeTiming : public testing::TestWithParam<TimingCase> { };
+class BackgroundFadeTiming : public testing::TestWithParam<TimingCase> {};
 
 TEST_P(BackgroundFadeTiming, RedrawsAndAsksForFramesOnlyWhileItCanChange)
 {
@@ -37,10 +37,8 @@ TEST_P(BackgroundFadeTiming, RedrawsAndAsksForFramesOnlyWhileItCanChange)
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFadeTiming,
     testing::Values(
         // Any frame may be the first at the final size.
-        TimingCase {"beforeTheStart", false, false, 30, true},
-        TimingCase {"atTheStart", false, true, 0, true},
-        TimingCase {"justBeforeTheRedrawWindowCloses", false, true, 0.89, true},
-        TimingCase {"settled", false, true, 0.9, false},
+        TimingCase {"beforeTheStart", false, false, 30, true}, TimingCase {"atTheStart", false, true, 0, true},
+        TimingCase {"justBeforeTheRedrawWindowCloses", false, true, 0.89, true}, TimingCase {"settled", false, true, 0.9, false},
         TimingCase {"previewAlways", true, false, 30, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -52,7 +50,7 @@ struct ColorCase {
     double fraction;  // of the way from black to the configured colour
 };
 
-class BackgroundFadeColor : public testing::TestWithParam<ColorCase> { };
+class BackgroundFadeColor : public testing::TestWithParam<ColorCase> {};
 
 TEST_P(BackgroundFadeColor, BlendsFromBlackWithSmoothstepOverEightTenthsOfASecond)
 {
@@ -68,11 +66,8 @@ TEST_P(BackgroundFadeColor, BlendsFromBlackWithSmoothstepOverEightTenthsOfASecon
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFadeColor,
-    testing::Values(
-        ColorCase {"blackBeforeTheStart", false, false, 5, 0},
-        ColorCase {"blackAtTheStart", false, true, 0, 0},
-        ColorCase {"halfWay", false, true, 0.4, 0.5},
-        ColorCase {"whole", false, true, 0.8, 1},
+    testing::Values(ColorCase {"blackBeforeTheStart", false, false, 5, 0}, ColorCase {"blackAtTheStart", false, true, 0, 0},
+        ColorCase {"halfWay", false, true, 0.4, 0.5}, ColorCase {"whole", false, true, 0.8, 1},
         ColorCase {"previewWholeAtOnce", true, false, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -88,7 +83,9 @@ TEST(BackgroundFade, KeepsItsFirstStart)
 // The host's screen: the fade starts on the first frame, and the colour changes only when drawn.
 class BackgroundScreen {
 public:
-    explicit BackgroundScreen(bool isPreview) : m_fade(isPreview) { }
+    explicit BackgroundScreen(bool isPreview)
+        : m_fade(isPreview)
+    {}
 
     void frame(FrameTime now)
     {

@@ -36,7 +36,7 @@ struct PathCase {
     double x;
 };
 
-class HorizontalPath : public testing::TestWithParam<PathCase> { };
+class HorizontalPath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(HorizontalPath, FollowsTheWallClockOnATwentyMinuteSine)
 {
@@ -44,12 +44,8 @@ TEST_P(HorizontalPath, FollowsTheWallClockOnATwentyMinuteSine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, HorizontalPath,
-    testing::Values(
-        PathCase {"start", 0, 0},
-        PathCase {"quarter", 300, 38},
-        PathCase {"half", 600, 0},
-        PathCase {"threeQuarters", 900, -38},
-        PathCase {"nextPeriod", 1200 + 300, 38}),
+    testing::Values(PathCase {"start", 0, 0}, PathCase {"quarter", 300, 38}, PathCase {"half", 600, 0},
+        PathCase {"threeQuarters", 900, -38}, PathCase {"nextPeriod", 1200 + 300, 38}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BurnInDrift, StepsOnTheFirstFrameThenAtMostOnceInFiveSeconds)

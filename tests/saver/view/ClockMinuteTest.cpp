@@ -79,8 +79,7 @@ TEST_P(ClockMinuteTest, SkippedFramesRedrawAtTheSameMoments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ClockMinuteTest,
-    testing::Values(
-        ZoneCase {"utc", "UTC"},
+    testing::Values(ZoneCase {"utc", "UTC"},
         // Its minutes change with the UTC ones.
         ZoneCase {"halfHourAhead", "IST-5:30"}),
     [](const auto& info) { return std::string(info.param.name); });

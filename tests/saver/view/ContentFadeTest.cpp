@@ -18,7 +18,7 @@ struct FadeCase {
     FrameTime next;  // after `start`; `never` as it is
 };
 
-class ContentFadeIn : public testing::TestWithParam<FadeCase> { };
+class ContentFadeIn : public testing::TestWithParam<FadeCase> {};
 
 TEST_P(ContentFadeIn, WaitsHalfASecondThenFadesInWithSmoothstepOverOneAndAHalf)
 {
@@ -32,12 +32,8 @@ TEST_P(ContentFadeIn, WaitsHalfASecondThenFadesInWithSmoothstepOverOneAndAHalf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ContentFadeIn,
-    testing::Values(
-        FadeCase {"beforeTheDelay", 0.4, 0, 0.5},
-        FadeCase {"atTheDelay", 0.5, 0, 0.5},
-        FadeCase {"halfWay", 1.25, 0.5, 1.25},
-        FadeCase {"done", 2, 1, never},
-        FadeCase {"steady", 30, 1, never}),
+    testing::Values(FadeCase {"beforeTheDelay", 0.4, 0, 0.5}, FadeCase {"atTheDelay", 0.5, 0, 0.5},
+        FadeCase {"halfWay", 1.25, 0.5, 1.25}, FadeCase {"done", 2, 1, never}, FadeCase {"steady", 30, 1, never}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentFade, WithoutAStartItWaitsAndNeedsNoFrame)

@@ -16,7 +16,7 @@ inline constexpr double frameTick = 1.0 / 30;  // seconds
 // its nextChange; after every tick both must show the same. A Screen is made from `args`, runs
 // a frame with frame(now), answers nextChange(now) for its part and says what it shows with
 // shown(). Returns how many frames the scheduled screen ran.
-template <typename Screen, typename... Args>
+template<typename Screen, typename... Args>
 int framesRunAgainstEveryTick(FrameTime start, double seconds, const Args&... args)
 {
     Screen everyTick(args...);
@@ -33,8 +33,8 @@ int framesRunAgainstEveryTick(FrameTime start, double seconds, const Args&... ar
             planned = FrameSchedule::nextFrame(now, frameTick, scheduled.nextChange(now));
         }
         if (scheduled.shown() != everyTick.shown()) {
-            ADD_FAILURE() << "the screens differ " << double(tick) * frameTick << " s after the start: "
-                          << testing::PrintToString(scheduled.shown()) << " on the schedule, "
+            ADD_FAILURE() << "the screens differ " << double(tick) * frameTick
+                          << " s after the start: " << testing::PrintToString(scheduled.shown()) << " on the schedule, "
                           << testing::PrintToString(everyTick.shown()) << " on every tick";
             return frames;
         }

@@ -31,7 +31,7 @@ struct WaitCase {
     FrameTime next;  // after `start`; `never` as it is
 };
 
-class NoWeatherWait : public testing::TestWithParam<WaitCase> { };
+class NoWeatherWait : public testing::TestWithParam<WaitCase> {};
 
 TEST_P(NoWeatherWait, IsDueOnceTenSecondsOfTheBackgroundFadePassedWithoutAValue)
 {

@@ -90,7 +90,7 @@ struct FadePoint {
     double alpha;
 };
 
-class PremiumStartupViewFade : public PremiumStartupViewTest, public testing::WithParamInterface<FadePoint> { };
+class PremiumStartupViewFade : public PremiumStartupViewTest, public testing::WithParamInterface<FadePoint> {};
 
 TEST_P(PremiumStartupViewFade, FadesTheSaverViewInAfterADelayWithAnEaseOut)
 {
@@ -106,13 +106,9 @@ TEST_P(PremiumStartupViewFade, FadesTheSaverViewInAfterADelayWithAnEaseOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, PremiumStartupViewFade,
-    testing::Values(
-        FadePoint {"blackBeforeTheDelay", 0.4, 0},
-        FadePoint {"startOfTheFade", 0.45, 0},
-        FadePoint {"tenthOfTheFade", 0.45 + 0.135, 0.1606},
-        FadePoint {"halfTimeOfTheFade", 0.45 + 0.675, 0.6846},
-        FadePoint {"done", 1.8, 1},
-        FadePoint {"staysShown", 10, 1}),
+    testing::Values(FadePoint {"blackBeforeTheDelay", 0.4, 0}, FadePoint {"startOfTheFade", 0.45, 0},
+        FadePoint {"tenthOfTheFade", 0.45 + 0.135, 0.1606}, FadePoint {"halfTimeOfTheFade", 0.45 + 0.675, 0.6846},
+        FadePoint {"done", 1.8, 1}, FadePoint {"staysShown", 10, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PremiumStartupViewTest, FadesInOnceHoweverOftenStartedOrFramed)
@@ -176,7 +172,7 @@ struct WindowRow {
     bool growsToTheScreen;
 };
 
-class PremiumStartupViewWindow : public PremiumStartupViewTest, public testing::WithParamInterface<WindowRow> { };
+class PremiumStartupViewWindow : public PremiumStartupViewTest, public testing::WithParamInterface<WindowRow> {};
 
 TEST_P(PremiumStartupViewWindow, GrowsAWindowThatIsMoreThanOnePointSmallerThanItsScreen)
 {
@@ -192,12 +188,10 @@ TEST_P(PremiumStartupViewWindow, GrowsAWindowThatIsMoreThanOnePointSmallerThanIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PremiumStartupViewWindow,
-    testing::Values(
-        WindowRow {"onePointNarrowerIsLeftAlone", {1919, 1080}, false, false},
+    testing::Values(WindowRow {"onePointNarrowerIsLeftAlone", {1919, 1080}, false, false},
         WindowRow {"twoPointsNarrowerGrows", {1918, 1080}, false, true},
         WindowRow {"twoPointsLowerGrows", {1920, 1078}, false, true},
-        WindowRow {"fullSizeIsLeftAlone", {1920, 1080}, false, false},
-        WindowRow {"aPreviewNeverGrows", {320, 200}, true, false}),
+        WindowRow {"fullSizeIsLeftAlone", {1920, 1080}, false, false}, WindowRow {"aPreviewNeverGrows", {320, 200}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PremiumStartupViewTest, AWindowWithoutAKnownScreenIsLeftAlone)

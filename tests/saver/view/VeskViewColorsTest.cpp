@@ -3,7 +3,7 @@
 namespace vesk {
 namespace {
 
-class ColorsTest : public test::VeskViewHarness { };
+class ColorsTest : public test::VeskViewHarness {};
 
 constexpr Color amber {1.0, 0.65, 0.0, 1.0};
 

@@ -94,7 +94,7 @@ struct FrameChange {
     void (*apply)(VeskView& view, View& parent, test::FakeWindow& window);
 };
 
-class SameSizeFrame : public DriftTest, public testing::WithParamInterface<FrameChange> { };
+class SameSizeFrame : public DriftTest, public testing::WithParamInterface<FrameChange> {};
 
 TEST_P(SameSizeFrame, KeepsTheDriftOffset)
 {
@@ -119,8 +119,7 @@ TEST_P(SameSizeFrame, KeepsTheDriftOffset)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SameSizeFrame,
-    testing::Values(
-        FrameChange {"setFrame", [](VeskView& saver, View&, test::FakeWindow&) { saver.setFrame(saver.frame()); }},
+    testing::Values(FrameChange {"setFrame", [](VeskView& saver, View&, test::FakeWindow&) { saver.setFrame(saver.frame()); }},
         FrameChange {"setFrameSize", [](VeskView& saver, View&, test::FakeWindow&) { saver.setFrameSize(saver.frame().size); }},
         FrameChange {"superviewResized",
             [](VeskView& saver, View& parent, test::FakeWindow&) { saver.resizeWithOldSuperviewSize(parent.frame().size); }},

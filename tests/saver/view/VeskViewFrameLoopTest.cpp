@@ -30,12 +30,13 @@ struct FirstFrameCase {
     bool fades;
 };
 
-class BlackStart : public FrameLoopTest, public testing::WithParamInterface<FirstFrameCase> { };
+class BlackStart : public FrameLoopTest, public testing::WithParamInterface<FirstFrameCase> {};
 
 TEST_P(BlackStart, StaysBlackUntilTheFirstFrameRanAtNinetyPercentOfTheScreen)
 {
     const auto& row = GetParam();
-    const Rect windowFrame {0, 0, test::screenFrame.width() * row.windowFraction, test::screenFrame.height() * row.windowFraction};
+    const Rect windowFrame {
+        0, 0, test::screenFrame.width() * row.windowFraction, test::screenFrame.height() * row.windowFraction};
     makeView(false, windowFrame);
     // On a screen the window does not know, the main screen is the measure, and the window is
     // not grown to it.
@@ -50,10 +51,8 @@ TEST_P(BlackStart, StaysBlackUntilTheFirstFrameRanAtNinetyPercentOfTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlackStart,
-    testing::Values(
-        FirstFrameCase {"beforeTheFirstFrame", false, 1, false},
-        FirstFrameCase {"windowBelowNinetyPercent", true, 0.89, false},
-        FirstFrameCase {"windowAtNinetyPercent", true, 0.9, true},
+    testing::Values(FirstFrameCase {"beforeTheFirstFrame", false, 1, false},
+        FirstFrameCase {"windowBelowNinetyPercent", true, 0.89, false}, FirstFrameCase {"windowAtNinetyPercent", true, 0.9, true},
         FirstFrameCase {"fullScreen", true, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -63,7 +62,7 @@ struct FadeCase {
     double fraction;  // of the way from black to the background colour
 };
 
-class BackgroundFade : public FrameLoopTest, public testing::WithParamInterface<FadeCase> { };
+class BackgroundFade : public FrameLoopTest, public testing::WithParamInterface<FadeCase> {};
 
 TEST_P(BackgroundFade, BlendsFromBlackWithSmoothstepOverEightTenthsOfASecond)
 {
@@ -81,13 +80,8 @@ TEST_P(BackgroundFade, BlendsFromBlackWithSmoothstepOverEightTenthsOfASecond)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, BackgroundFade,
-    testing::Values(
-        FadeCase {"start", 0, 0},
-        FadeCase {"quarter", 0.2, 0.15625},
-        FadeCase {"half", 0.4, 0.5},
-        FadeCase {"threeQuarters", 0.6, 0.84375},
-        FadeCase {"end", 0.8, 1},
-        FadeCase {"settled", 5, 1}),
+    testing::Values(FadeCase {"start", 0, 0}, FadeCase {"quarter", 0.2, 0.15625}, FadeCase {"half", 0.4, 0.5},
+        FadeCase {"threeQuarters", 0.6, 0.84375}, FadeCase {"end", 0.8, 1}, FadeCase {"settled", 5, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameLoopTest, ThePreviewShowsTheBackgroundColourAtOnce)
@@ -108,7 +102,7 @@ struct OpacityCase {
     bool hidden;
 };
 
-class ContentFade : public FrameLoopTest, public testing::WithParamInterface<OpacityCase> { };
+class ContentFade : public FrameLoopTest, public testing::WithParamInterface<OpacityCase> {};
 
 TEST_P(ContentFade, WaitsHalfASecondThenFadesInWithSmoothstepOverOneAndAHalf)
 {
@@ -121,11 +115,8 @@ TEST_P(ContentFade, WaitsHalfASecondThenFadesInWithSmoothstepOverOneAndAHalf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ContentFade,
-    testing::Values(
-        OpacityCase {"beforeTheDelay", 0.4, 0, true},
-        OpacityCase {"halfWay", 1.25, 0.5, false},
-        OpacityCase {"done", 2, 1, false},
-        OpacityCase {"steady", 30, 1, false}),
+    testing::Values(OpacityCase {"beforeTheDelay", 0.4, 0, true}, OpacityCase {"halfWay", 1.25, 0.5, false},
+        OpacityCase {"done", 2, 1, false}, OpacityCase {"steady", 30, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RedrawCase {
@@ -135,7 +126,7 @@ struct RedrawCase {
     bool redraws;
 };
 
-class SteadyRedraw : public FrameLoopTest, public testing::WithParamInterface<RedrawCase> { };
+class SteadyRedraw : public FrameLoopTest, public testing::WithParamInterface<RedrawCase> {};
 
 TEST_P(SteadyRedraw, NothingIsRedrawnOnceTheBackgroundSettledOutsidePreviewAndAmbient)
 {
@@ -150,9 +141,7 @@ TEST_P(SteadyRedraw, NothingIsRedrawnOnceTheBackgroundSettledOutsidePreviewAndAm
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SteadyRedraw,
-    testing::Values(
-        RedrawCase {"fullScreen", false, false, false},
-        RedrawCase {"ambient", false, true, true},
+    testing::Values(RedrawCase {"fullScreen", false, false, false}, RedrawCase {"ambient", false, true, true},
         RedrawCase {"preview", true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -240,7 +229,7 @@ struct BreathCase {
     bool hidden;
 };
 
-class Breathing : public FrameLoopTest, public testing::WithParamInterface<BreathCase> { };
+class Breathing : public FrameLoopTest, public testing::WithParamInterface<BreathCase> {};
 
 TEST_P(Breathing, BreathesOnATwelveSecondCycleOnceFadedIn)
 {
@@ -254,11 +243,8 @@ TEST_P(Breathing, BreathesOnATwelveSecondCycleOnceFadedIn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, Breathing,
-    testing::Values(
-        BreathCase {"fullAtTheStart", 0, 1, false},
-        BreathCase {"halfAtThreeSeconds", 3, 0.5, false},
-        BreathCase {"darkAtSixSeconds", 6, 0, true},
-        BreathCase {"nearlyDarkCountsAsDark", 5.5, 0, true},
+    testing::Values(BreathCase {"fullAtTheStart", 0, 1, false}, BreathCase {"halfAtThreeSeconds", 3, 0.5, false},
+        BreathCase {"darkAtSixSeconds", 6, 0, true}, BreathCase {"nearlyDarkCountsAsDark", 5.5, 0, true},
         BreathCase {"fullAgainAtTwelve", 12, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

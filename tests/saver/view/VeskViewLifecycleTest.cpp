@@ -115,7 +115,7 @@ struct PlaceMove {
     bool refetches;
 };
 
-class ManualPlaceChange : public SettledView, public testing::WithParamInterface<PlaceMove> { };
+class ManualPlaceChange : public SettledView, public testing::WithParamInterface<PlaceMove> {};
 
 TEST_P(ManualPlaceChange, RefetchesWhenTheKeyOfThePlaceChangesHoweverSmallTheMove)
 {
@@ -127,9 +127,7 @@ TEST_P(ManualPlaceChange, RefetchesWhenTheKeyOfThePlaceChangesHoweverSmallTheMov
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, ManualPlaceChange,
-    testing::Values(
-        PlaceMove {"samePlace", test::oslo, false},
-        PlaceMove {"oneHundredthNorth", {59.92, 10.75}, true}),
+    testing::Values(PlaceMove {"samePlace", test::oslo, false}, PlaceMove {"oneHundredthNorth", {59.92, 10.75}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, WithoutATemperatureEverySettingsChangeFetches)
@@ -151,8 +149,7 @@ TEST_F(LifecycleTest, NotifySettingsChangedReachesThisProcessAndEveryOther)
 
     view->notifySettingsChanged();
     EXPECT_EQ(localReceipts, 1);
-    EXPECT_EQ(fakes.distributedNotifications.posted,
-        (std::vector<std::string> {SettingsDomain::settingsChangedNotification}));
+    EXPECT_EQ(fakes.distributedNotifications.posted, (std::vector<std::string> {SettingsDomain::settingsChangedNotification}));
     EXPECT_TRUE(view->isClockMode());
     EXPECT_TRUE(other->isClockMode());
 
@@ -173,7 +170,7 @@ struct DualMonitorCase {
     bool showsClock;
 };
 
-class DualMonitor : public LifecycleTest, public testing::WithParamInterface<DualMonitorCase> { };
+class DualMonitor : public LifecycleTest, public testing::WithParamInterface<DualMonitorCase> {};
 
 TEST_P(DualMonitor, ThePrimaryScreenShowsTheTemperatureUnlessSwapped)
 {
@@ -192,11 +189,8 @@ TEST_P(DualMonitor, ThePrimaryScreenShowsTheTemperatureUnlessSwapped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DualMonitor,
-    testing::Values(
-        DualMonitorCase {"oneScreen", 1, 0, false, false},
-        DualMonitorCase {"oneScreenSwapped", 1, 0, true, true},
-        DualMonitorCase {"primaryOfTwo", 2, 0, false, false},
-        DualMonitorCase {"secondOfTwo", 2, 1, false, true},
+    testing::Values(DualMonitorCase {"oneScreen", 1, 0, false, false}, DualMonitorCase {"oneScreenSwapped", 1, 0, true, true},
+        DualMonitorCase {"primaryOfTwo", 2, 0, false, false}, DualMonitorCase {"secondOfTwo", 2, 1, false, true},
         DualMonitorCase {"secondOfTwoSwapped", 2, 1, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,7 +200,7 @@ struct ModeCase {
     bool showsClock;
 };
 
-class DisplayModes : public LifecycleTest, public testing::WithParamInterface<ModeCase> { };
+class DisplayModes : public LifecycleTest, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(DisplayModes, DecideTheSideOfEveryView)
 {
@@ -217,9 +211,7 @@ TEST_P(DisplayModes, DecideTheSideOfEveryView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DisplayModes,
-    testing::Values(
-        ModeCase {"temperature", "temperature", false},
-        ModeCase {"clock", "clock", true},
+    testing::Values(ModeCase {"temperature", "temperature", false}, ModeCase {"clock", "clock", true},
         ModeCase {"alternatingStartsWithTheTemperature", "alternating", false},
         ModeCase {"unknownTextIsTemperature", "weather", false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -263,7 +255,7 @@ struct ResizeCase {
     bool hidden;
 };
 
-class ResizeKeepsOpacity : public LifecycleTest, public testing::WithParamInterface<ResizeCase> { };
+class ResizeKeepsOpacity : public LifecycleTest, public testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(ResizeKeepsOpacity, ReLaysOutAtTheSameContentOpacity)
 {
@@ -289,9 +281,7 @@ TEST_P(ResizeKeepsOpacity, ReLaysOutAtTheSameContentOpacity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResizeKeepsOpacity,
-    testing::Values(
-        ResizeCase {"temperatureShown", true, 0.5, false},
-        ResizeCase {"noTemperatureIsHidden", false, 0, true}),
+    testing::Values(ResizeCase {"temperatureShown", true, 0.5, false}, ResizeCase {"noTemperatureIsHidden", false, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, ASizeChangeDropsTheHintUntilTheFrameLoopShowsItAgain)

@@ -36,7 +36,11 @@ struct Shown {
 
 class ShownView {
 public:
-    explicit ShownView(std::unique_ptr<VeskView> view) : m_view(std::move(view)) { m_view->startAnimation(); }
+    explicit ShownView(std::unique_ptr<VeskView> view)
+        : m_view(std::move(view))
+    {
+        m_view->startAnimation();
+    }
 
     void frame()
     {
@@ -75,7 +79,7 @@ struct ScheduleCase {
     double mostFramesShare;  // of the frames on every tick the schedule may run
 };
 
-class ViewSchedule : public test::SaverViewHarness, public testing::WithParamInterface<ScheduleCase> { };
+class ViewSchedule : public test::SaverViewHarness, public testing::WithParamInterface<ScheduleCase> {};
 
 TEST_P(ViewSchedule, SkippedFramesChangeNothingShown)
 {
@@ -111,8 +115,7 @@ TEST_P(ViewSchedule, SkippedFramesChangeNothingShown)
 // clock crosses minutes at 40 s and 100 s, "alternating" holds 60 s then cross-fades for 12 s,
 // and the drift steps every 5 s throughout.
 INSTANTIATE_TEST_SUITE_P(Modes, ViewSchedule,
-    testing::Values(
-        ScheduleCase {"temperature", "temperature", false, true, 40, 0.1},
+    testing::Values(ScheduleCase {"temperature", "temperature", false, true, 40, 0.1},
         ScheduleCase {"clock", "clock", false, false, 130, 0.05},
         ScheduleCase {"alternating", "alternating", false, true, 150, 0.25},
         ScheduleCase {"withoutWeather", "temperature", false, false, 40, 0.1},

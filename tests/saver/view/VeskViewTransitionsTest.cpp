@@ -94,7 +94,7 @@ struct AmbientCase {
     double opacity;
 };
 
-class AmbientAlternation : public TransitionsTest, public testing::WithParamInterface<AmbientCase> { };
+class AmbientAlternation : public TransitionsTest, public testing::WithParamInterface<AmbientCase> {};
 
 TEST_P(AmbientAlternation, SwitchesAtTheDarkPointOfEveryBreathAfterABlackPause)
 {
@@ -107,8 +107,7 @@ TEST_P(AmbientAlternation, SwitchesAtTheDarkPointOfEveryBreathAfterABlackPause)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, AmbientAlternation,
-    testing::Values(
-        AmbientCase {"fullAtTheReference", 0, Alternation::Side::Temperature, 1},
+    testing::Values(AmbientCase {"fullAtTheReference", 0, Alternation::Side::Temperature, 1},
         AmbientCase {"halfAtThreeSeconds", 3, Alternation::Side::Temperature, 0.5},
         AmbientCase {"firstSwitchAtSix", 6, Alternation::Side::Clock, 0},
         AmbientCase {"blackPause", 6.3, Alternation::Side::Clock, 0},

@@ -90,7 +90,7 @@ struct DistanceCase {
     bool allowUnchanged;
 };
 
-class AllowUnchanged : public WeatherRefreshTest, public testing::WithParamInterface<DistanceCase> { };
+class AllowUnchanged : public WeatherRefreshTest, public testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(AllowUnchanged, OnlyForTheSamePlaceAsTheValueOnScreen)
 {
@@ -111,8 +111,7 @@ TEST_P(AllowUnchanged, OnlyForTheSamePlaceAsTheValueOnScreen)
 
 INSTANTIATE_TEST_SUITE_P(Distances, AllowUnchanged,
     testing::Values(
-        DistanceCase {"twentyKilometresIsTheSamePlace", 20, true},
-        DistanceCase {"thirtyKilometresIsAnother", 30, false}),
+        DistanceCase {"twentyKilometresIsTheSamePlace", 20, true}, DistanceCase {"thirtyKilometresIsAnother", 30, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeatherRefreshTest, AValueIsShownInWholeDegreesAndCachedWithItsPlace)
@@ -295,7 +294,7 @@ struct HintTextCase {
     const char* text;
 };
 
-class HintText : public WeatherRefreshTest, public testing::WithParamInterface<HintTextCase> { };
+class HintText : public WeatherRefreshTest, public testing::WithParamInterface<HintTextCase> {};
 
 TEST_P(HintText, AsksForACityOnlyWhenNoPlaceCanBeHad)
 {
@@ -326,7 +325,7 @@ struct HintSizeCase {
     double fontSize;
 };
 
-class HintSize : public WeatherRefreshTest, public testing::WithParamInterface<HintSizeCase> { };
+class HintSize : public WeatherRefreshTest, public testing::WithParamInterface<HintSizeCase> {};
 
 TEST_P(HintSize, IsOnePointSixPercentOfTheHeightAndAtLeastThirteen)
 {
@@ -350,9 +349,7 @@ TEST_P(HintSize, IsOnePointSixPercentOfTheHeightAndAtLeastThirteen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, HintSize,
-    testing::Values(
-        HintSizeCase {"nineHundredPoints", 900, 14.4},
-        HintSizeCase {"sixHundredPoints", 600, 13}),
+    testing::Values(HintSizeCase {"nineHundredPoints", 900, 14.4}, HintSizeCase {"sixHundredPoints", 600, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HintFitCase {
@@ -362,7 +359,7 @@ struct HintFitCase {
     std::size_t lines;
 };
 
-class HintFitsItsView : public WeatherRefreshTest, public testing::WithParamInterface<HintFitCase> { };
+class HintFitsItsView : public WeatherRefreshTest, public testing::WithParamInterface<HintFitCase> {};
 
 // The fake font makes the city hint 0.6 × 57 = 34.2 times its size wide.
 TEST_P(HintFitsItsView, KeepsItsSizeWhereItFitsElseShrinksWithinNinetyPercentOfTheWidth)
@@ -383,8 +380,7 @@ TEST_P(HintFitsItsView, KeepsItsSizeWhereItFitsElseShrinksWithinNinetyPercentOfT
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, HintFitsItsView,
-    testing::Values(
-        HintFitCase {"wideScreen", {1440, 900}, 14.4, 1},
+    testing::Values(HintFitCase {"wideScreen", {1440, 900}, 14.4, 1},
         // 0.9 × 400 / 34.2 = 10.53, in quarter units 10.5.
         HintFitCase {"narrowWindow", {400, 300}, 10.5, 1},
         // Even at 9 one line is 307.8 wide, more than 288.

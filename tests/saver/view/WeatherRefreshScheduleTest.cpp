@@ -20,7 +20,7 @@ struct DueCase {
     FrameTime next;  // after `start`; `never` as it is
 };
 
-class RefreshDue : public testing::TestWithParam<DueCase> { };
+class RefreshDue : public testing::TestWithParam<DueCase> {};
 
 TEST_P(RefreshDue, ThirtySecondsAfterTheLastAttemptUntilALiveValueCameThenTenMinutes)
 {
@@ -38,10 +38,8 @@ TEST_P(RefreshDue, ThirtySecondsAfterTheLastAttemptUntilALiveValueCameThenTenMin
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefreshDue,
-    testing::Values(
-        DueCase {"nothingAttempted", false, false, 3600, false, never},
-        DueCase {"beforeThirtySeconds", true, false, 29.9, false, 30},
-        DueCase {"atThirtySeconds", true, false, 30, true, 30},
+    testing::Values(DueCase {"nothingAttempted", false, false, 3600, false, never},
+        DueCase {"beforeThirtySeconds", true, false, 29.9, false, 30}, DueCase {"atThirtySeconds", true, false, 30, true, 30},
         DueCase {"liveBeforeTenMinutes", true, true, 599.9, false, 600},
         DueCase {"liveAtTenMinutes", true, true, 600, true, 600}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -160,7 +160,8 @@ TEST_F(RequestPolicyTest, ADeadlineHoldsOnlyWhileItLiesAtMostItsLongestSpanAhead
         SCOPED_TRACE(row.name);
         for (const auto& key : store->keys())
             ASSERT_TRUE(store->remove(key));
-        const std::string key = row.deadline == Backoff ? RequestPolicy::backoffKey("api.met.no") : RequestPolicy::key("exp", forecastURL);
+        const std::string key
+            = row.deadline == Backoff ? RequestPolicy::backoffKey("api.met.no") : RequestPolicy::key("exp", forecastURL);
         ASSERT_TRUE(store->setDouble(key, now + row.ahead));
         EXPECT_EQ(RequestPolicy::isBackedOff(*store, forecastURL, now), row.deadline == Backoff && row.holds);
         EXPECT_EQ(RequestPolicy::isFresh(*store, forecastURL, now), row.deadline == Freshness && row.holds);

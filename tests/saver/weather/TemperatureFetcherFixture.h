@@ -27,7 +27,8 @@ inline constexpr const char* newYorkForecastURL = "https://nws.test/gridpoints/O
 inline std::string metNoBody(const std::string& details)
 {
     return R"({"type":"Feature","properties":{"meta":{"units":{}},"timeseries":[{"time":"2026-12-22T10:00:00Z",)"
-           R"("data":{"instant":{"details":{)" + details + R"(}},"next_1_hours":{"summary":{}}}}]}})";
+           R"("data":{"instant":{"details":{)"
+        + details + R"(}},"next_1_hours":{"summary":{}}}}]}})";
 }
 
 inline std::string pointsBody(const std::string& forecastHourly)

@@ -10,7 +10,8 @@ using Client = test::ManualHttpClient;
 
 class TemperatureFetcherMetNoTest : public test::TemperatureFetcherFixture {
 protected:
-    void fetchOslo(bool allowUnchanged, TemperatureUnit unit = TemperatureUnit::Celsius, TemperatureKind kind = TemperatureKind::Air)
+    void fetchOslo(
+        bool allowUnchanged, TemperatureUnit unit = TemperatureUnit::Celsius, TemperatureKind kind = TemperatureKind::Air)
     {
         fetcher->fetchFromMetNo(requestFor(59.9139, 10.75, allowUnchanged, unit, kind), collectOutcome());
     }
@@ -53,14 +54,16 @@ TEST_F(TemperatureFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
         {"timeseries is an object", Client::answer(200, R"({"properties":{"timeseries":{}}})"), true, Outcome::failed(), Nothing},
         {"timeseries is empty", Client::answer(200, R"({"properties":{"timeseries":[]}})"), true, Outcome::failed(), Nothing},
         {"keys differ in case", Client::answer(200, R"({"Properties":{"timeseries":[]}})"), true, Outcome::failed(), Nothing},
-        {"details is null", Client::answer(200, R"({"properties":{"timeseries":[{"data":{"instant":{"details":null}}}]}})"),
-            true, Outcome::failed(), Nothing},
+        {"details is null", Client::answer(200, R"({"properties":{"timeseries":[{"data":{"instant":{"details":null}}}]}})"), true,
+            Outcome::failed(), Nothing},
         {"no air temperature in the first hour",
-            Client::answer(200, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"wind_speed":1}}}},)"
-                                R"({"data":{"instant":{"details":{"air_temperature":4}}}}]}})"),
+            Client::answer(200,
+                R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"wind_speed":1}}}},)"
+                R"({"data":{"instant":{"details":{"air_temperature":4}}}}]}})"),
             true, Outcome::failed(), Nothing},
         {"air temperature null", Client::answer(200, metNoBody(R"("air_temperature":null)")), true, Outcome::failed(), Nothing},
-        {"air temperature as text", Client::answer(200, metNoBody(R"("air_temperature":"12.3")")), true, Outcome::failed(), Nothing},
+        {"air temperature as text", Client::answer(200, metNoBody(R"("air_temperature":"12.3")")), true, Outcome::failed(),
+            Nothing},
         {"humidity as text", Client::answer(200, metNoBody(R"("air_temperature":1,"relative_humidity":"80")")), true,
             Outcome::failed(), Nothing},
         {"a later hour that does not decode",
@@ -69,7 +72,8 @@ TEST_F(TemperatureFetcherMetNoTest, EachAnswerGivesItsOutcomeAndBooking)
         {"deeply nested arrays", Client::answer(200, deeplyNested()), true, Outcome::failed(), Nothing},
         {"decoded", Client::answer(200, good), true, Outcome::value(12.3), Recorded},
         {"decoded from a server error", Client::answer(500, good), false, Outcome::value(12.3), Recorded},
-        {"whole-number temperature", Client::answer(200, metNoBody(R"("air_temperature":-7)")), true, Outcome::value(-7), Recorded},
+        {"whole-number temperature", Client::answer(200, metNoBody(R"("air_temperature":-7)")), true, Outcome::value(-7),
+            Recorded},
         {"body without an HTTP response", {good, std::nullopt, std::nullopt}, true, Outcome::value(12.3), Nothing},
     };
     for (const auto& row : rows) {
@@ -123,12 +127,16 @@ TEST_F(TemperatureFetcherMetNoTest, DeliversTheApparentTemperatureAndFahrenheitW
     const Row rows[] = {
         {"air temperature", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Celsius, Air, 20},
         {"feels like", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Celsius, FeelsLike, 16.348},
-        {"feels like in Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Fahrenheit, FeelsLike, 61.427},
+        {"feels like in Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Fahrenheit, FeelsLike,
+            61.427},
         {"Fahrenheit", R"("air_temperature":20,"relative_humidity":50,"wind_speed":5)", Fahrenheit, Air, 68},
-        {"feels like, saturated and calm", R"("air_temperature":0,"relative_humidity":100,"wind_speed":0)", Celsius, FeelsLike, -1.985},
-        {"feels like, cold and windy", R"("air_temperature":-10,"relative_humidity":70,"wind_speed":10)", Celsius, FeelsLike, -20.339},
+        {"feels like, saturated and calm", R"("air_temperature":0,"relative_humidity":100,"wind_speed":0)", Celsius, FeelsLike,
+            -1.985},
+        {"feels like, cold and windy", R"("air_temperature":-10,"relative_humidity":70,"wind_speed":10)", Celsius, FeelsLike,
+            -20.339},
         {"feels like without wind", R"("air_temperature":20,"relative_humidity":50)", Celsius, FeelsLike, 20},
-        {"feels like with wind null", R"("air_temperature":20,"relative_humidity":50,"wind_speed":null)", Fahrenheit, FeelsLike, 68},
+        {"feels like with wind null", R"("air_temperature":20,"relative_humidity":50,"wind_speed":null)", Fahrenheit, FeelsLike,
+            68},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -170,8 +178,8 @@ TEST_F(TemperatureFetcherMetNoTest, AReadingThatLeavesTheAirTemperaturesAtAnySte
         {"-150", R"("air_temperature":-150)", Celsius, Air, Outcome::value(-150)},
         {"100 in Fahrenheit", R"("air_temperature":100)", Fahrenheit, Air, Outcome::value(212)},
         {"-150 in Fahrenheit", R"("air_temperature":-150)", Fahrenheit, Air, Outcome::value(-238)},
-        {"the air is used when feels like lacks wind", R"("air_temperature":-150,"relative_humidity":1e300)", Celsius,
-            FeelsLike, Outcome::value(-150)},
+        {"the air is used when feels like lacks wind", R"("air_temperature":-150,"relative_humidity":1e300)", Celsius, FeelsLike,
+            Outcome::value(-150)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -285,7 +293,8 @@ TEST_F(TemperatureFetcherMetNoTest, AHostInBackoffIsNotAskedWhateverTheCallerSho
 // as the clock had gone back.
 TEST_F(TemperatureFetcherMetNoTest, NoBookingHoldsRequestsBackLongerThanItsLongestSpan)
 {
-    const HttpResult foreverFresh = Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Expires", "Fri, 31 Dec 9999 23:59:59 GMT"}});
+    const HttpResult foreverFresh
+        = Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Expires", "Fri, 31 Dec 9999 23:59:59 GMT"}});
     const struct {
         const char* name;
         HttpResult answer;
@@ -348,7 +357,8 @@ TEST_F(TemperatureFetcherMetNoTest, ALastModifiedWithBytesOutsidePrintableAsciiI
     for (const char* lastModified : rows) {
         SCOPED_TRACE(testing::PrintToString(std::string(lastModified)));
         fetchOslo(true);
-        answerNext(Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Last-Modified", "Mon, 21 Dec 2026 09:00:00 GMT"}}));
+        answerNext(
+            Client::answer(200, metNoBody(R"("air_temperature":3)"), {{"Last-Modified", "Mon, 21 Dec 2026 09:00:00 GMT"}}));
         EXPECT_EQ(deliveredOutcome(), Outcome::value(3));
         clock.advance(600);
         fetchOslo(true);

@@ -54,8 +54,8 @@ TEST_F(TemperatureFetcherTest, MetNorwayFirstAndTheNWSOnlyWhenItFailsInsideTheBo
             Outcome::value(20)},
         {"no air temperature in the US", 40.7128, -74.006, Client::answer(200, metNoBody(R"("air_temperature":1e300)")), false,
             Air, true, Outcome::value(20)},
-        {"no air temperature in Europe", 59.9139, 10.75, Client::answer(200, metNoBody(R"("air_temperature":1e300)")), false,
-            Air, false, Outcome::failed()},
+        {"no air temperature in Europe", 59.9139, 10.75, Client::answer(200, metNoBody(R"("air_temperature":1e300)")), false, Air,
+            false, Outcome::failed()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -117,8 +117,8 @@ TEST_F(TemperatureFetcherTest, TheNWSStandingInIsAskedAgainByTheNextRefresh)
         double secondFailureTook;
         bool asksNWS;
     } rows[] = {
-        {"MET Norway timed out, then failed at once", 8, Client::answer(200, test::forecastBody(R"({"temperature":68,"temperatureUnit":"F"})")),
-            600, 0, true},
+        {"MET Norway timed out, then failed at once", 8,
+            Client::answer(200, test::forecastBody(R"({"temperature":68,"temperatureUnit":"F"})")), 600, 0, true},
         {"not modified, MET Norway timed out, then failed at once", 8, Client::answerWithoutBody(304), 600, 0, true},
         {"MET Norway failed at once both times", 0, Client::answerWithoutBody(304), 600, 0, true},
         {"the NWS half a second before its answer goes stale", 8, Client::answerWithoutBody(304), 599.5, 0, false},

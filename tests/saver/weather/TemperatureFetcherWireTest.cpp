@@ -28,7 +28,8 @@ protected:
     std::optional<Outcome> fetch(double latitude, double longitude, bool allowUnchanged)
     {
         std::optional<Outcome> outcome;
-        fetcher.fetchTemperature({.place = {latitude, longitude}, .allowUnchanged = allowUnchanged}, [&](Outcome o) { outcome = o; });
+        fetcher.fetchTemperature(
+            {.place = {latitude, longitude}, .allowUnchanged = allowUnchanged}, [&](Outcome o) { outcome = o; });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!outcome && std::chrono::steady_clock::now() < deadline)
             queue.waitAndRunDue(0.5);
@@ -45,7 +46,8 @@ protected:
     [[nodiscard]] bool policyIsEmpty() const
     {
         const auto keys = store->keys();
-        return std::none_of(keys.begin(), keys.end(), [](const std::string& key) { return key.starts_with(requestPolicyKeyPrefix); });
+        return std::none_of(
+            keys.begin(), keys.end(), [](const std::string& key) { return key.starts_with(requestPolicyKeyPrefix); });
     }
 
     test::HttpsTestServer server;
@@ -97,7 +99,8 @@ TEST_F(TemperatureFetcherWireTest, HostileAnswersFailWithoutTouchingThePolicy)
     const Row rows[] = {
         {"garbage", {200, {{"Last-Modified", "x"}}, "\x89PNG\r\n\x1a\n garbage"}},
         {"truncated JSON", {200, {}, oneHour.substr(0, oneHour.size() - 10)}},
-        {"wrong JSON types", {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":"-3"}}}}]}})"}},
+        {"wrong JSON types",
+            {200, {}, R"({"properties":{"timeseries":[{"data":{"instant":{"details":{"air_temperature":"-3"}}}}]}})"}},
         {"5 MiB body", {200, {{"Last-Modified", "x"}}, "[1,", 5 * 1024 * 1024 / 3}},
         {"connection closed mid-answer", {200, {{"Last-Modified", "x"}}, oneHour, 1, Behaviour::CloseMidBody}},
         {"5 MiB without a length", {200, {}, "0", 5 * 1024 * 1024, Behaviour::NoContentLength}},

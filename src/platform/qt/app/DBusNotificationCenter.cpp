@@ -47,7 +47,9 @@ class DBusNotificationCenter::Receiver final : public QObject {
     Q_OBJECT
 
 public:
-    explicit Receiver(NotificationCenter& observers) : m_observers(observers) { }
+    explicit Receiver(NotificationCenter& observers)
+        : m_observers(observers)
+    {}
 
 public slots:
     void deliver(const QDBusMessage& message)
@@ -61,8 +63,7 @@ private:
 
 DBusNotificationCenter::DBusNotificationCenter()
     : m_receiver(std::make_unique<Receiver>(m_observers))
-{
-}
+{}
 
 DBusNotificationCenter::~DBusNotificationCenter()
 {

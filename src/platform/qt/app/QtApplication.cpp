@@ -6,9 +6,9 @@
 namespace vesk {
 
 QtApplication::QtApplication(int& argc, char** argv, Kind kind)
-    : m_application(kind == Kind::Widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv))
-{
-}
+    : m_application(
+        kind == Kind::Widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv))
+{}
 
 QtApplication::~QtApplication() = default;
 

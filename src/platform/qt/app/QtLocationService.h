@@ -26,7 +26,7 @@ public:
     [[nodiscard]] Authorization authorizationStatus() const override { return m_authorization; }
     // GeoClue asks its agent when the source starts; the answer arrives as a position or as a
     // refusal, so there is nothing to ask beforehand.
-    void requestWhenInUseAuthorization() override { }
+    void requestWhenInUseAuthorization() override {}
     void startUpdatingLocation() override;
     void stopUpdatingLocation() override;
 

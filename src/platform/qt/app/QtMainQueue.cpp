@@ -12,8 +12,7 @@ namespace vesk {
 
 QtMainQueue::QtMainQueue()
     : m_context(std::make_unique<QObject>())
-{
-}
+{}
 
 QtMainQueue::~QtMainQueue() = default;
 
@@ -28,9 +27,12 @@ void QtMainQueue::asyncAfter(double delaySeconds, Block block)
     const double milliseconds = delaySeconds > 0 ? std::ceil(std::min(delaySeconds, INT_MAX / 1000.0) * 1000) : 0;
     // A timer belongs to the thread that starts it, so it is started from the main thread.
     QObject* context = m_context.get();
-    QMetaObject::invokeMethod(context, [context, milliseconds, block = std::move(block)] {
-        QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, context, block);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context,
+        [context, milliseconds, block = std::move(block)] {
+            QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, context, block);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace vesk

@@ -23,9 +23,9 @@ private:
     void finishRow();
 
     std::vector<QRect> m_rects;
-    std::vector<QRect> m_row;  // the runs of the row being built
+    std::vector<QRect> m_row;    // the runs of the row being built
     std::size_t m_lastBand = 0;  // index of the first rectangle of the last band
-    std::optional<int> m_y;  // the row being built, once one was begun
+    std::optional<int> m_y;      // the row being built, once one was begun
 };
 
 }  // namespace vesk

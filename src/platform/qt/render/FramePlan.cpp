@@ -51,7 +51,8 @@ void paintByLookup(QImage& target, const QRegion& pixels, const QImage& image, c
 
 // Composites `layers` over `area` of the frame into `target`, whose pixel (0, 0) is the
 // frame's `targetOrigin`.
-void paintComposite(const std::vector<FramePlan::Composited>& layers, QImage& target, const QRegion& area, const QPoint& targetOrigin)
+void paintComposite(
+    const std::vector<FramePlan::Composited>& layers, QImage& target, const QRegion& area, const QPoint& targetOrigin)
 {
     // Everything beneath the last opaque fill that covers the whole area is hidden by it.
     const QRectF bounds(area.boundingRect());

@@ -17,8 +17,7 @@ struct PlacedRow {
         : pixels(y >= 0 && y < image.height() ? reinterpret_cast<const QRgb*>(image.constScanLine(y)) : nullptr)
         , first(origin)
         , end(pixels ? origin + image.width() : origin)
-    {
-    }
+    {}
 
     [[nodiscard]] QRgb at(int x) const { return x >= first && x < end ? pixels[x - first] : 0; }
 

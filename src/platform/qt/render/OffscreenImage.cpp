@@ -14,8 +14,8 @@ namespace vesk {
 
 QImage drawOffscreenImage(const Size& size, const QtFontBackend& fonts, const std::function<void(Painter&)>& draw)
 {
-    QImage image(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)),
-        QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter qpainter(&image);
     QtPainter painter(qpainter, fonts, size.height);

@@ -8,8 +8,8 @@ namespace vesk {
 
 [[nodiscard]] inline QColor toQColor(const Color& color)
 {
-    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
-        static_cast<float>(color.blue), static_cast<float>(color.alpha));
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green), static_cast<float>(color.blue),
+        static_cast<float>(color.alpha));
 }
 
 }  // namespace vesk

@@ -24,12 +24,9 @@ QString toQString(std::string_view text)
 QFont::Weight toQtWeight(FontWeight weight)
 {
     switch (weight) {
-    case FontWeight::Regular:
-        return QFont::Normal;
-    case FontWeight::Medium:
-        return QFont::Medium;
-    case FontWeight::Bold:
-        return QFont::Bold;
+    case FontWeight::Regular: return QFont::Normal;
+    case FontWeight::Medium: return QFont::Medium;
+    case FontWeight::Bold: return QFont::Bold;
     }
     return QFont::Normal;
 }
@@ -153,7 +150,8 @@ Size QtFontBackend::advanceSize(const Font& font, std::string_view text) const
 {
     const QRawFont raw = rawFont(font);
     double width = 0;
-    for (const QPointF& advance : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(toQString(text)), QRawFont::KernedAdvances))
+    for (const QPointF& advance :
+        raw.advancesForGlyphIndexes(raw.glyphIndexesForString(toQString(text)), QRawFont::KernedAdvances))
         width += advance.x();
     return {width, raw.ascent() + raw.descent() + raw.leading()};
 }

@@ -107,8 +107,8 @@ QRgb over(QRgb above, QRgb below)
 {
     const int keep = 255 - qAlpha(above);
     const auto channel = [keep](int a, int b) { return a + (b * keep + 127) / 255; };
-    return qRgba(channel(qRed(above), qRed(below)), channel(qGreen(above), qGreen(below)),
-        channel(qBlue(above), qBlue(below)), channel(qAlpha(above), qAlpha(below)));
+    return qRgba(channel(qRed(above), qRed(below)), channel(qGreen(above), qGreen(below)), channel(qBlue(above), qBlue(below)),
+        channel(qAlpha(above), qAlpha(below)));
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ struct QtViewRenderer::LookupChange {
 struct QtViewRenderer::DrawItem {
     const Layer* layer;
     QRectF deviceRect;
-    int level;  // the 8-bit opacity it is composited at
+    int level;                           // the 8-bit opacity it is composited at
     std::optional<LookupChange> change;  // since the last frame, if a look-up may paint it
 
     [[nodiscard]] double alpha() const { return level / 255.0; }
@@ -169,8 +169,7 @@ struct QtViewRenderer::DrawItem {
 
 QtViewRenderer::QtViewRenderer(const QtFontBackend& fonts)
     : m_fonts(fonts)
-{
-}
+{}
 
 QtViewRenderer::~QtViewRenderer() = default;
 
@@ -313,7 +312,8 @@ std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteMove(Layer& laye
 const QRegion& QtViewRenderer::changesOfMove(Layer& layer, const QPoint& offset)
 {
     constexpr std::size_t offsetsKept = 8;
-    const auto known = std::find_if(layer.moveChanges.begin(), layer.moveChanges.end(), [&](const auto& kept) { return kept.first == offset; });
+    const auto known = std::find_if(
+        layer.moveChanges.begin(), layer.moveChanges.end(), [&](const auto& kept) { return kept.first == offset; });
     if (known != layer.moveChanges.end())
         return known->second;
     if (layer.moveChanges.size() == offsetsKept)
@@ -440,8 +440,8 @@ std::optional<FadeTable> QtViewRenderer::fadeTableFor(std::size_t index, const Q
     assert(index < m_items.size());
     const DrawItem& item = m_items[index];
     const Layer& layer = *item.layer;
-    const bool oneColour = layer.kind == Layer::Kind::Image ? layer.inkColor.has_value()
-                                                            : item.deviceRect == QRectF(item.deviceRect.toRect());
+    const bool oneColour
+        = layer.kind == Layer::Kind::Image ? layer.inkColor.has_value() : item.deviceRect == QRectF(item.deviceRect.toRect());
     if (!oneColour)
         return std::nullopt;
     QRgb underlay = 0;

@@ -11,7 +11,9 @@ namespace vesk {
 // y down) in a space `height` units high: the one place where y is flipped, either way.
 class YFlip {
 public:
-    explicit YFlip(double height) : m_height(height) { }
+    explicit YFlip(double height)
+        : m_height(height)
+    {}
 
     [[nodiscard]] double y(double y) const { return m_height - y; }
     [[nodiscard]] QPointF toQt(const Point& point) const { return {point.x, y(point.y)}; }

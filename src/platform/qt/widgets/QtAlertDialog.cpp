@@ -45,7 +45,8 @@ QtAlertDialog::QtAlertDialog(const Alert& alert, QWidget* parent)
 
     if (alert.textField) {
         m_field = new QLineEdit(this);
-        m_field->setFixedSize(static_cast<int>(std::lround(alert.textField->width)), static_cast<int>(std::lround(alert.textField->height)));
+        m_field->setFixedSize(
+            static_cast<int>(std::lround(alert.textField->width)), static_cast<int>(std::lround(alert.textField->height)));
         m_field->setPlaceholderText(QString::fromStdString(alert.textField->placeholder));
         m_field->setText(QString::fromStdString(alert.textField->text));
         layout->addWidget(m_field);
@@ -73,7 +74,7 @@ QtAlertDialog::QtAlertDialog(const Alert& alert, QWidget* parent)
 
 Alert::Response QtAlertDialog::response() const
 {
-    return { m_chosen, m_field ? m_field->text().toStdString() : std::string() };
+    return {m_chosen, m_field ? m_field->text().toStdString() : std::string()};
 }
 
 void QtAlertDialog::reject()

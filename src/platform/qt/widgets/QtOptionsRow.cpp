@@ -51,7 +51,7 @@ void QtOptionsRow::setAlpha(double alpha)
     m_opacity->setOpacity(alpha);
 }
 
-template <typename Control>
+template<typename Control>
 Control& QtOptionsRow::add(Control* control)
 {
     m_layout->insertWidget(m_layout->count() - 1, control);

@@ -30,7 +30,7 @@ public:
     LabelHandle& addStatusLabel() override;
 
 private:
-    template <typename Control>
+    template<typename Control>
     Control& add(Control* control);
 
     QHBoxLayout* m_layout = nullptr;

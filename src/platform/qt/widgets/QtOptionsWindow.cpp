@@ -86,7 +86,8 @@ QtOptionsWindow::QtOptionsWindow(const QtFontBackend& fonts)
 
 QtOptionsWindow::~QtOptionsWindow() = default;
 
-void QtOptionsWindow::addLabel(const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth)
+void QtOptionsWindow::addLabel(
+    const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth)
 {
     auto* label = new QLabel(QString::fromStdString(text), this);
     label->setTextFormat(Qt::PlainText);
@@ -229,7 +230,8 @@ void QtOptionsWindow::showAlert(const Alert& alert, AlertCompletion completion)
     auto* dialog = new QtAlertDialog(alert, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::finished, this, [dialog, completion = std::move(completion)] { completion(dialog->response().button); });
+    connect(dialog, &QDialog::finished, this,
+        [dialog, completion = std::move(completion)] { completion(dialog->response().button); });
     dialog->open();
 }
 

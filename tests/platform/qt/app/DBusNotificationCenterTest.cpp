@@ -3,7 +3,6 @@
 #include "support/GuiApplication.h"
 #include "support/QtTestLoop.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -69,7 +69,7 @@ struct MoveCase {
     QPoint to;
 };
 
-class InkSpansMove : public InkSpansTest, public testing::WithParamInterface<MoveCase> { };
+class InkSpansMove : public InkSpansTest, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(InkSpansMove, ChangesAreThePixelsThatDifferBetweenBothPlaces)
 {
@@ -84,11 +84,8 @@ TEST_P(InkSpansMove, ChangesAreThePixelsThatDifferBetweenBothPlaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, InkSpansMove,
-    testing::Values(
-        MoveCase {"onePixelRight", {10, 10}, {11, 10}},
-        MoveCase {"onePixelDownAndLeft", {10, 10}, {9, 11}},
-        MoveCase {"farAway", {0, 0}, {100, 70}},
-        MoveCase {"partlyAboveTheTarget", {-3, -5}, {-2, -5}}),
+    testing::Values(MoveCase {"onePixelRight", {10, 10}, {11, 10}}, MoveCase {"onePixelDownAndLeft", {10, 10}, {9, 11}},
+        MoveCase {"farAway", {0, 0}, {100, 70}}, MoveCase {"partlyAboveTheTarget", {-3, -5}, {-2, -5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How a fade is painted: the opaque tiles filled with one colour, the edge tiles by look-up.

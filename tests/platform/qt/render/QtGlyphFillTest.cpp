@@ -147,7 +147,8 @@ TEST_F(QtGlyphFillTest, GlyphsAreFilledAsTheFaceRasterisesThem)
         const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
         const QRawFont face(path, glyphPixelSize, QFont::PreferNoHinting);
         ASSERT_TRUE(face.isValid()) << file;
-        const Font font {family.toStdString(), glyphPixelSize, face.weight() >= QFont::DemiBold ? FontWeight::Bold : FontWeight::Regular};
+        const Font font {
+            family.toStdString(), glyphPixelSize, face.weight() >= QFont::DemiBold ? FontWeight::Bold : FontWeight::Regular};
         for (const char16_t character : std::u16string(u"0123456789apm")) {
             if (!face.supportsCharacter(QChar(character)))
                 continue;

@@ -79,7 +79,7 @@ struct LandingCase {
     Rect ink;  // where it should leave ink, y up
 };
 
-class QtPainterLanding : public QtPainterTest, public testing::WithParamInterface<LandingCase> { };
+class QtPainterLanding : public QtPainterTest, public testing::WithParamInterface<LandingCase> {};
 
 TEST_P(QtPainterLanding, InkLandsWhereTheViewPutItWithYUp)
 {
@@ -90,7 +90,8 @@ TEST_P(QtPainterLanding, InkLandsWhereTheViewPutItWithYUp)
 INSTANTIATE_TEST_SUITE_P(Ops, QtPainterLanding,
     testing::Values(LandingCase {"aFillNearTheBottom", FillOp {{10, 5, 30, 20}, Color::white()}, {10, 5, 30, 20}},
         LandingCase {"aFillAtTheTop", FillOp {{0, 100, 120, 20}, Color::white()}, {0, 100, 120, 20}},
-        LandingCase {"anEllipseWithItsStrokeCentredOnTheOutline", EllipseOp {{20, 60, 50, 40}, 4, Color::white()}, {18, 58, 54, 44}}),
+        LandingCase {
+            "anEllipseWithItsStrokeCentredOnTheOutline", EllipseOp {{20, 60, 50, 40}, 4, Color::white()}, {18, 58, 54, 44}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QtPainterTest, TextSitsOnABaselineADescenderAboveTheBottomOfItsLineBox)

@@ -20,8 +20,7 @@ public:
         : View(frame)
         , m_block(block)
         , m_color(color)
-    {
-    }
+    {}
 
     void draw(Painter& painter) override
     {
@@ -190,7 +189,8 @@ struct BandCollector {
     std::vector<QRegion> areas;  // copied from each band
     QRegion filled;
 
-    explicit BandCollector(const QSize& size) : frame(size, QImage::Format_ARGB32_Premultiplied)
+    explicit BandCollector(const QSize& size)
+        : frame(size, QImage::Format_ARGB32_Premultiplied)
     {
         frame.fill(Qt::transparent);
     }
@@ -299,8 +299,7 @@ public:
     DrawingView(const Rect& frame, std::function<void(Painter&)> drawing)
         : View(frame)
         , m_drawing(std::move(drawing))
-    {
-    }
+    {}
     void draw(Painter& painter) override { m_drawing(painter); }
 
 private:
@@ -314,8 +313,9 @@ struct SinkScene {
         screen.setLayerBackgroundColor(Color {0, 0, 0.3, 1});
         bar = screen.addSubview(std::make_unique<View>(Rect {20, 20, 60, 10}));
         bar->setLayerBackgroundColor(red);
-        ring = screen.addSubview(std::make_unique<DrawingView>(Rect {100, 40, 120, 120},
-            [](Painter& painter) { painter.strokeEllipse({10, 10, 100, 100}, 12, Color::white()); }));
+        ring = screen.addSubview(std::make_unique<DrawingView>(Rect {100, 40, 120, 120}, [](Painter& painter) {
+            painter.strokeEllipse({10, 10, 100, 100}, 12, Color::white());
+        }));
         twoColours = screen.addSubview(std::make_unique<DrawingView>(Rect {20, 120, 60, 60}, [](Painter& painter) {
             painter.fillRect({0, 0, 60, 30}, Color {1, 1, 0, 1});
             painter.fillRect({10, 30, 40, 30}, Color {0, 1, 0, 1});
@@ -334,7 +334,7 @@ struct SinkCase {
     bool leftToFills;  // whether the bands leave some of the change to the display server
 };
 
-class QtViewRendererSinks : public QtViewRendererTest, public testing::WithParamInterface<SinkCase> { };
+class QtViewRendererSinks : public QtViewRendererTest, public testing::WithParamInterface<SinkCase> {};
 
 // Each renderer has a tree of its own: rendering one clears what changed in it.
 TEST_P(QtViewRendererSinks, TheWholeImageAndTheBandsGiveTheSamePixels)
@@ -369,15 +369,28 @@ INSTANTIATE_TEST_SUITE_P(Changes, QtViewRendererSinks,
     testing::Values(
         SinkCase {"aColoursRectangleFades", [](SinkScene& scene, int step) { scene.bar->setAlpha(1 - 0.25 * step); }, true},
         SinkCase {"aColoursRectangleMovesByWholePixels",
-            [](SinkScene& scene, int step) { scene.bar->setFrameOrigin({20.0 + 3 * step, 20}); }, true},
+            [](SinkScene& scene, int step) {
+                scene.bar->setFrameOrigin({20.0 + 3 * step, 20});
+            },
+            true},
         SinkCase {"aColoursRectangleMovesByAFraction",
-            [](SinkScene& scene, int step) { scene.bar->setFrameOrigin({20 + 0.4 * step, 20}); }, false},
+            [](SinkScene& scene, int step) {
+                scene.bar->setFrameOrigin({20 + 0.4 * step, 20});
+            },
+            false},
         SinkCase {"aRingInOneColourFades", [](SinkScene& scene, int step) { scene.ring->setAlpha(1 - 0.3 * step); }, true},
         SinkCase {"aRingInOneColourMovesByAPixel",
-            [](SinkScene& scene, int step) { scene.ring->setFrameOrigin({100.0 + step, 40.0 - step}); }, false},
-        SinkCase {"aDrawingInTwoColoursFades", [](SinkScene& scene, int step) { scene.twoColours->setAlpha(1 - 0.3 * step); }, false},
+            [](SinkScene& scene, int step) {
+                scene.ring->setFrameOrigin({100.0 + step, 40.0 - step});
+            },
+            false},
+        SinkCase {
+            "aDrawingInTwoColoursFades", [](SinkScene& scene, int step) { scene.twoColours->setAlpha(1 - 0.3 * step); }, false},
         SinkCase {"aColourChanges",
-            [](SinkScene& scene, int step) { scene.bar->setLayerBackgroundColor(Color {0, 0.3 * step, 0, 1}); }, false},
+            [](SinkScene& scene, int step) {
+                scene.bar->setLayerBackgroundColor(Color {0, 0.3 * step, 0, 1});
+            },
+            false},
         SinkCase {"aRingIsHiddenAndShown", [](SinkScene& scene, int step) { scene.ring->setHidden(step % 2 == 1); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -12,7 +12,7 @@ struct FlipCase {
     QRectF qt;  // origin top left, y down
 };
 
-class YFlipCases : public testing::TestWithParam<FlipCase> { };
+class YFlipCases : public testing::TestWithParam<FlipCase> {};
 
 TEST_P(YFlipCases, ARectangleLandsOnTheOtherSideAndComesBack)
 {

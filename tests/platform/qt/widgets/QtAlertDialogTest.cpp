@@ -25,15 +25,17 @@ protected:
         return {
             .message = "Which city's weather should vesk show?",
             .informativeText = "Type a city.",
-            .buttons = { "Use this city", "Skip" },
-            .textField = Alert::TextField { .width = 260, .height = 24, .placeholder = "City name", .text = "Oslo" },
+            .buttons = {"Use this city", "Skip"},
+            .textField = Alert::TextField {.width = 260, .height = 24, .placeholder = "City name", .text = "Oslo"},
         };
     }
 
     static Alert question()
     {
-        return { .message = "Put vesk° on every screen?", .informativeText = "This installs the vesk screensaver.",
-            .buttons = { "Install", "Quit" }, .textField = std::nullopt };
+        return {.message = "Put vesk° on every screen?",
+            .informativeText = "This installs the vesk screensaver.",
+            .buttons = {"Install", "Quit"},
+            .textField = std::nullopt};
     }
 
     // Runs the alert modally and clicks the button once the modal loop is running.
@@ -58,7 +60,7 @@ TEST_F(QtAlertDialogTest, ShowsTheTextsAndTheButtonsInTheirOrderWithTheFirstAsDe
     std::vector<QString> texts;
     for (auto* button : dialog.buttons())
         texts.push_back(button->text());
-    EXPECT_EQ(texts, (std::vector<QString> { "Install", "Quit" }));
+    EXPECT_EQ(texts, (std::vector<QString> {"Install", "Quit"}));
     EXPECT_TRUE(dialog.buttons()[0]->isDefault());
     EXPECT_FALSE(dialog.buttons()[1]->isDefault());
     EXPECT_EQ(dialog.textField(), nullptr);
@@ -66,7 +68,7 @@ TEST_F(QtAlertDialogTest, ShowsTheTextsAndTheButtonsInTheirOrderWithTheFirstAsDe
     std::vector<QString> labels;
     for (auto* label : dialog.findChildren<QLabel*>())
         labels.push_back(label->text());
-    EXPECT_EQ(labels, (std::vector<QString> { "Put vesk° on every screen?", "This installs the vesk screensaver." }));
+    EXPECT_EQ(labels, (std::vector<QString> {"Put vesk° on every screen?", "This installs the vesk screensaver."}));
     EXPECT_TRUE(dialog.findChildren<QLabel*>()[0]->font().bold());
 }
 
