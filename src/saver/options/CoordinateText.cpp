@@ -2,7 +2,6 @@
 
 #include "platform/values/DecimalNumber.h"
 
-#include <cmath>
 #include <vector>
 
 namespace vesk {
@@ -46,7 +45,7 @@ std::optional<Coordinate> typedCoordinates(std::string_view trimmedText)
         return std::nullopt;
     const auto latitude = parseDecimalNumber(pieces[0]);
     const auto longitude = parseDecimalNumber(pieces[1]);
-    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return Coordinate {*latitude, *longitude};
 }

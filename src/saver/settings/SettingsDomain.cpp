@@ -128,7 +128,8 @@ std::optional<Coordinate> SettingsDomain::coordinatePair(
 {
     const auto latitude = storedDouble(latitudeKey);
     const auto longitude = storedDouble(longitudeKey);
-    if (!latitude || !longitude)
+    // A number another program stored (NaN, out of range) names no place.
+    if (!latitude || !longitude || !isValidCoordinate(*latitude, *longitude))
         return std::nullopt;
     return Coordinate {*latitude, *longitude};
 }

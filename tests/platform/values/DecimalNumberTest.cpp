@@ -20,7 +20,8 @@ TEST(DecimalNumberTest, ReadsTheWholeTextAsOneNumber)
 
 TEST(DecimalNumberTest, RejectsAnythingBesideTheNumber)
 {
-    for (const char* text : {"", "+", "-", "++1", "+-1", " 1", "1 ", "1,5", "59.9N", "0x10", "abc"})
+    for (const char* text : {"", "+", "-", "++1", "+-1", " 1", "1 ", "1,5", "59.9N", "0x10", "abc", "nan", "-nan", "NaN", "inf",
+             "+inf", "-infinity", "1e999"})
         EXPECT_FALSE(parseDecimalNumber(text)) << '"' << text << '"';
 }
 

@@ -46,7 +46,7 @@ TEST_P(TextThatIsNoCoordinate, GoesToTheCitySearch)
 INSTANTIATE_TEST_SUITE_P(Typed, TextThatIsNoCoordinate,
     testing::Values(SearchedRow {"latitudeBeyond90", "91, 10"}, SearchedRow {"threeNumbers", "1, 2, 3"},
         SearchedRow {"oneNumberAfterAComma", ", 5"}, SearchedRow {"trailingLetters", "59.9x, 10.7"},
-        SearchedRow {"aCity", "Oslo"}),
+        SearchedRow {"notANumber", "nan, 5"}, SearchedRow {"infinite", "59.9, inf"}, SearchedRow {"aCity", "Oslo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManualLocationTest, OnlySpacesGiveThePlaceBackToTheComputer)

@@ -257,6 +257,33 @@ TEST_F(SettingsDomainTest, CoordinatesNeedBothKeys)
     EXPECT_FALSE(domain.defaults().hasObject(key::manualLongitude));
 }
 
+// Another program may store any number: only a place on Earth is a place.
+TEST_F(SettingsDomainTest, StoredCoordinatesThatAreNoPlaceAreNone)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double latitude;
+        double longitude;
+    } rows[] = {
+        {"NaN latitude", nan, 5},
+        {"NaN longitude", 59.9, nan},
+        {"infinite", infinity, 10},
+        {"beyond the pole", 90.5, 10},
+        {"beyond the date line", 10, -180.5},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(domain.defaults().setDouble(key::manualLatitude, row.latitude));
+        ASSERT_TRUE(domain.defaults().setDouble(key::manualLongitude, row.longitude));
+        ASSERT_TRUE(domain.defaults().setDouble(key::cachedLatitude, row.latitude));
+        ASSERT_TRUE(domain.defaults().setDouble(key::cachedLongitude, row.longitude));
+
+        EXPECT_EQ(domain.manualCoordinates(), std::nullopt) << row.name;
+        EXPECT_EQ(domain.cachedCoordinates(), std::nullopt) << row.name;
+    }
+}
+
 struct CacheCase {
     const char* name;
     double age;  // seconds before now
