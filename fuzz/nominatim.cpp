@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -61,18 +62,34 @@ bool samePlace(const vesk::NominatimPlace& a, const vesk::NominatimPlace& b)
     return a.lat == b.lat && a.lon == b.lon && a.name == b.name && a.displayName == b.displayName;
 }
 
-// The text's value when it is a C-locale decimal number: a sign, digits with a point, an exponent.
+// The text's value when it is a C-locale decimal number (a sign, digits with a point, an
+// exponent) that a double holds: one too large or too small for it is no number.
 std::optional<double> decimalValue(const std::string& text)
 {
     static const std::regex decimal(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
     if (!std::regex_match(text, decimal))
         return std::nullopt;
-    return std::strtod(text.c_str(), nullptr);
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
+
+// Whether the text is a number so close to zero that a double holds it only in part; whether
+// such a number is read is left to the decoder.
+bool underflows(const std::string& text)
+{
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    return errno == ERANGE && std::abs(value) < 1;
 }
 
 void checkCoordinate(const vesk::NominatimPlace& place)
 {
     const auto coordinate = place.coordinate();
+    if (underflows(place.lat) || underflows(place.lon))
+        return;
     const auto latitude = decimalValue(place.lat);
     const auto longitude = decimalValue(place.lon);
     const bool onEarth = latitude && longitude && vesk::isValidCoordinate(*latitude, *longitude);
