@@ -23,7 +23,9 @@ constexpr int closedCheckMilliseconds = 50;
 int showUntilClosed(VeskView& view, OptionsWindow& window)
 {
     window.centerAndActivate();
-    // The window may close while a city search still runs: its answer is stored first.
+    // The window may close while a city search still runs: its answer is stored first, so the
+    // poll below ends the process, not the closing of its last window.
+    QApplication::setQuitOnLastWindowClosed(false);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&view] {
         const OptionsSheet* sheet = view.optionsSheet();

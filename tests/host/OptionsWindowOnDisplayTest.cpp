@@ -6,6 +6,7 @@
 
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
+#include "support/HttpsTestServer.h"
 #include "support/QtTestLoop.h"
 #include "support/ScopedEnvironment.h"
 
@@ -246,6 +247,33 @@ TEST_F(OptionsWindowOnDisplayTest, DoneAnnouncesAWeatherOnlyChangeOnTheSessionBu
     ASSERT_EQ(pressed.status, 0) << pressed.errors;
     EXPECT_EQ(exitStatusOf(options), 0) << options.errors();
     EXPECT_TRUE(bus.settingsChangeArrives(20'000));
+}
+
+// "Done" while the city the user typed is still being searched for: the answer is stored
+// before the process ends.
+TEST_F(OptionsWindowOnDisplayTest, DoneWhileACitySearchIsOutStoresTheCity)
+{
+    test::HttpsTestServer places;
+    places.answer("/search",
+        {.status = 200,
+            .headers = {},
+            .body = R"([{"lat":"45.5152","lon":"-122.6784","name":"Portland","display_name":"Portland, Oregon"}])",
+            .delaySeconds = 2});
+    const test::ScopedEnvironment trust("SSL_CERT_FILE", places.certificateFile());
+    const test::ScopedEnvironment nominatim("VESK_NOMINATIM_URL", places.baseURL());
+    test::ChildProcess options({saver, "--options"});
+
+    const auto typed = readWindowOf(options, {"type", "Your city:", "Portland"});
+    ASSERT_EQ(typed.status, 0) << typed.errors << options.errors();
+    test::QtTestLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return places.received("/search").size() == 1; }, 20'000)) << options.errors();
+    const auto pressed = readWindowOf(options, {"press", "Done"});
+    ASSERT_EQ(pressed.status, 0) << pressed.errors;
+
+    EXPECT_EQ(exitStatusOf(options), 0) << options.errors();
+    const auto stored = settings();
+    EXPECT_EQ(stored->doubleForKey(key::manualLatitude), 45.5152);
+    EXPECT_NE(stored->stringForKey(key::manualLocationName).value_or("").find("Portland"), std::string::npos);
 }
 
 }  // namespace

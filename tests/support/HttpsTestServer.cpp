@@ -174,6 +174,7 @@ void HttpsTestServer::writeRoutes() const
             {"bodyHex", hexText(answer.body)},
             {"repeat", answer.repeat},
             {"behaviour", behaviourName(answer.behaviour)},
+            {"delaySeconds", answer.delaySeconds},
         };
     }
     // Written aside and renamed, so the server never reads half a file.

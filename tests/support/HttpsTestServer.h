@@ -32,6 +32,7 @@ public:
         std::string body;
         std::size_t repeat = 1;  // the body is sent this many times over
         Behaviour behaviour = Behaviour::Normal;
+        double delaySeconds = 0;  // before the answer goes out
     };
 
     struct ReceivedRequest {

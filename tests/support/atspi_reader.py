@@ -9,6 +9,8 @@
   atspi_reader.py choose PID LABEL ITEM
                                       opens the pop-up labelled LABEL and picks ITEM with the
                                       keyboard, as a user would
+  atspi_reader.py type PID LABEL TEXT puts TEXT into the text field labelled LABEL and presses
+                                      Return there, as a user would
   atspi_reader.py press PID NAME      presses the button named NAME
   atspi_reader.py toggle PID NAME     toggles the check box named NAME
 
@@ -121,6 +123,17 @@ def choose(pid, label, item):
     wait_for(f"“{item}” in the pop-up “{label}”", lambda: combo.name == item)
 
 
+def type_into(pid, label, text):
+    window = window_of(pid)
+    field = wait_for(f"a text field labelled “{label}”", lambda: next(
+        (a for a in walk(window) if a.getRoleName() == "text" and label_of(a) == label), None))
+    field.queryComponent().grabFocus()
+    wait_for(f"the focus in “{label}”", lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+    field.queryEditableText().setTextContents(text)
+    wait_for(f"“{text}” in “{label}”", lambda: field.queryText().getText(0, -1) == text)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+
+
 def act_on(pid, role, name, action_name):
     # One dialog may follow another under the same title: the control is looked for in each.
     control = wait_for(f"the {role} “{name}” in a window “{window_title}” of process {pid}", lambda: next(
@@ -146,6 +159,8 @@ def main(arguments):
         label_containing(int(arguments[1]), arguments[2])
     elif command == "choose" and len(arguments) == 4:
         choose(int(arguments[1]), arguments[2], arguments[3])
+    elif command == "type" and len(arguments) == 4:
+        type_into(int(arguments[1]), arguments[2], arguments[3])
     elif command == "press" and len(arguments) == 3:
         act_on(int(arguments[1]), "push button", arguments[2], "Press")
     elif command == "toggle" and len(arguments) == 3:

@@ -12,6 +12,7 @@ import os
 import socketserver
 import ssl
 import threading
+import time
 
 log_lock = threading.Lock()
 forever = threading.Event()
@@ -33,6 +34,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if behaviour == "hang":
             forever.wait()
             return
+        time.sleep(answer.get("delaySeconds", 0))
         body = bytes.fromhex(answer.get("bodyHex", "")) * answer.get("repeat", 1)
         self.send_response(answer.get("status", 200))
         for name, value in answer.get("headers", []):
