@@ -18,10 +18,10 @@ int runGeocodeCommand(const std::vector<std::string>& arguments, std::ostream& o
     }
     ManualMainQueue queue(SystemClock::shared());
     PlaceSearch search(CurlHttpClient::shared(), queue);
-    std::optional<std::optional<GeocodeResult>> answer;
-    search.geocode(arguments.front(), [&](std::optional<GeocodeResult> result) { answer = std::move(result); });
+    std::optional<CitySearchAnswer> answer;
+    search.geocode(arguments.front(), [&](CitySearchAnswer searched) { answer = std::move(searched); });
     drainMainQueueUntil(queue, [&] { return answer.has_value(); });
-    const auto& result = *answer;
+    const auto& result = answer->place;
     if (!result) {
         out << "not found\n";
         return 1;

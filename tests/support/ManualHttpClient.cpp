@@ -23,6 +23,21 @@ std::size_t ManualHttpClient::pendingCount() const
     return m_pending.size();
 }
 
+void ManualHttpClient::answerPendingAt(std::size_t index, HttpResult result)
+{
+    Completion completion;
+    {
+        std::lock_guard lock(m_mutex);
+        if (index >= m_pending.size()) {
+            ADD_FAILURE() << "no request is waiting at " << index;
+            return;
+        }
+        completion = std::move(m_pending[index]);
+        m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    completion(std::move(result));
+}
+
 void ManualHttpClient::answerNext(HttpResult result)
 {
     Completion completion;

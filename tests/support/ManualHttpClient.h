@@ -20,6 +20,9 @@ public:
     [[nodiscard]] std::size_t pendingCount() const;
     // Runs the completion of the oldest unanswered request with `result`.
     void answerNext(HttpResult result);
+    // Runs the completion of the unanswered request with that place among them (0: the oldest),
+    // for answers that come out of order.
+    void answerPendingAt(std::size_t index, HttpResult result);
 
     [[nodiscard]] static HttpResult answer(int status, std::string body, HttpHeaders headers = {});
     [[nodiscard]] static HttpResult answerWithoutBody(int status, HttpHeaders headers = {});

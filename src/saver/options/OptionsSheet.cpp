@@ -420,17 +420,24 @@ void OptionsSheet::applyManualLocation(const std::string& text)
     searchCity(trimmed);
 }
 
-// Searches are not cancelled: each answer applies its own result, so the last to come wins.
+// Only the newest search's answer is applied: an older, slower one must not replace the city
+// typed after it. Every answer is waited for before the process ends.
 void OptionsSheet::searchCity(const std::string& text)
 {
     if (m_controls && m_controls->locationStatus)
         m_controls->locationStatus->setText("Looking up “" + text + "”…");
     ++m_searchesInFlight;
-    m_placeSearch.geocode(text, [this, text](std::optional<GeocodeResult> result) {
+    const unsigned search = ++m_newestSearch;
+    m_placeSearch.geocode(text, [this, text, search](CitySearchAnswer answer) {
         --m_searchesInFlight;
+        if (search != m_newestSearch)
+            return;
+        const auto& result = answer.place;
         if (!result) {
             if (m_controls && m_controls->locationStatus)
-                m_controls->locationStatus->setText("Couldn't find “" + text + "” — try a nearby city");
+                m_controls->locationStatus->setText(answer.serviceReached
+                        ? "Couldn't find “" + text + "” — try a nearby city"
+                        : std::string("Couldn't reach the place search — check your connection"));
             return;
         }
         setManualCoordinates(Coordinate {result->latitude, result->longitude}, result->displayName);

@@ -107,6 +107,7 @@ private:
     unsigned m_windowGeneration = 0;
     bool m_closingByDone = false;
     int m_searchesInFlight = 0;
+    unsigned m_newestSearch = 0;  // the number of the last search sent
     UpdateCheck m_updateCheck {m_services.http, m_services.mainQueue};
     PlaceSearch m_placeSearch {m_services.http, m_services.mainQueue};
     OwnerLifetime m_lifetime;

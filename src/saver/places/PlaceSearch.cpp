@@ -33,11 +33,12 @@ void PlaceSearch::geocode(const std::string& query, GeocodeCompletion completion
     const auto url
         = Url::withQuery(ServiceEndpoints::nominatim() + "/search", {{"q", query}, {"format", "jsonv2"}, {"limit", "1"}});
     if (!url) {
-        m_sender.deliver<std::optional<GeocodeResult>>(completion, std::nullopt);
+        m_sender.deliver(completion, CitySearchAnswer {});
         return;
     }
-    m_sender.sendWhileAlive(m_sender.request(url->text()),
-        [this, query, completion](const HttpResult& result) { m_sender.deliver(completion, bestHit(result, query)); });
+    m_sender.sendWhileAlive(m_sender.request(url->text()), [this, query, completion](const HttpResult& result) {
+        m_sender.deliver(completion, CitySearchAnswer {bestHit(result, query), result.response.has_value()});
+    });
 }
 
 void PlaceSearch::approximatePlace(PlaceCompletion completion)

@@ -3,6 +3,7 @@
 #include "platform/runtime/MainQueue.h"
 #include "platform/http/HttpClient.h"
 #include "saver/places/ApproximatePlace.h"
+#include "saver/places/CitySearchAnswer.h"
 #include "saver/places/GeocodeResult.h"
 #include "saver/requests/RequestSender.h"
 
@@ -20,7 +21,7 @@ namespace vesk {
 // The client and queue are borrowed and must outlive the search.
 class PlaceSearch {
 public:
-    using GeocodeCompletion = std::function<void(std::optional<GeocodeResult>)>;
+    using GeocodeCompletion = std::function<void(CitySearchAnswer)>;
     using PlaceCompletion = std::function<void(std::optional<ApproximatePlace>)>;
 
     PlaceSearch(HttpClient& client, MainQueue& mainQueue);

@@ -130,6 +130,52 @@ TEST_F(ManualLocationTest, ACityNotFoundChangesOnlyTheStatusLine)
     EXPECT_FALSE(view->optionsSheet()->hasSearchInFlight());
 }
 
+// Telling an offline user that a real city does not exist would be wrong.
+TEST_F(ManualLocationTest, AnUnreachableSearchSaysSoInsteadOfNotFound)
+{
+    FakeOptionsWindow& window = openSheet();
+    window.cityField().type("Berlin");
+    answerPending([](const std::string& url) -> std::optional<HttpResult> {
+        if (url.starts_with(ServiceEndpoints::nominatim()))
+            return ManualHttpClient::transportError();
+        return std::nullopt;
+    });
+    EXPECT_EQ(window.statusLine().text(), "Couldn't reach the place search — check your connection");
+    EXPECT_FALSE(view->settings().manualCoordinates());
+    EXPECT_FALSE(view->optionsSheet()->hasSearchInFlight());
+}
+
+// The city typed last is the one meant, whichever answer comes first.
+TEST_F(ManualLocationTest, OnlyTheNewestSearchsAnswerIsApplied)
+{
+    FakeOptionsWindow& window = openSheet();
+    window.cityField().type("Portland");
+    window.cityField().type("Oslo");
+    // The pending requests are the newest ones, in the order they were sent.
+    const auto all = fakes.http.requests();
+    const std::size_t firstPending = all.size() - fakes.http.pendingCount();
+    const auto pendingSearchFor = [&](const std::string& city) {
+        for (std::size_t i = firstPending; i < all.size(); ++i) {
+            if (all[i].url.find("q=" + city) != std::string::npos)
+                return i - firstPending;
+        }
+        ADD_FAILURE() << "no search for " << city;
+        return std::size_t {0};
+    };
+    const std::size_t portland = pendingSearchFor("Portland");
+    const std::size_t oslo = pendingSearchFor("Oslo");
+    ASSERT_LT(portland, oslo);
+
+    fakes.http.answerPendingAt(oslo, ManualHttpClient::answer(200, R"([{"lat":"59.91","lon":"10.75","name":"Oslo"}])"));
+    mainQueue.runDue();
+    fakes.http.answerPendingAt(portland, ManualHttpClient::answer(200, R"([{"lat":"45.52","lon":"-122.67","name":"Portland"}])"));
+    mainQueue.runDue();
+
+    EXPECT_EQ(view->settings().manualCoordinates(), (Coordinate {59.91, 10.75}));
+    EXPECT_EQ(window.cityField().text(), "Oslo");
+    EXPECT_FALSE(view->optionsSheet()->hasSearchInFlight());
+}
+
 TEST_F(ManualLocationTest, TheSetButtonAppliesTheFieldToo)
 {
     FakeOptionsWindow& window = openSheet();

@@ -32,12 +32,17 @@ protected:
 
     std::optional<GeocodeResult> geocode(const std::string& query, HttpResult answer)
     {
-        std::vector<std::optional<GeocodeResult>> results;
-        search->geocode(query, [&](std::optional<GeocodeResult> result) { results.push_back(std::move(result)); });
+        return citySearch(query, std::move(answer)).place;
+    }
+
+    CitySearchAnswer citySearch(const std::string& query, HttpResult answer)
+    {
+        std::vector<CitySearchAnswer> results;
+        search->geocode(query, [&](CitySearchAnswer result) { results.push_back(std::move(result)); });
         answerNext(std::move(answer));
         queue.runDue();
         EXPECT_EQ(results.size(), 1u);
-        return results.empty() ? std::nullopt : results.front();
+        return results.empty() ? CitySearchAnswer {} : results.front();
     }
 
     std::optional<ApproximatePlace> approximatePlace(HttpResult answer)
@@ -60,9 +65,9 @@ protected:
 
 TEST_F(PlaceSearchTest, TheSearchSendsTheQueryPercentEncodedWithTheIdentity)
 {
-    search->geocode("São Paulo", [](std::optional<GeocodeResult>) {});
+    search->geocode("São Paulo", [](CitySearchAnswer) {});
     EXPECT_EQ(lastRequestURL(), "https://nominatim.test/search?q=S%C3%A3o%20Paulo&format=jsonv2&limit=1");
-    search->geocode("A&B=C+D", [](std::optional<GeocodeResult>) {});
+    search->geocode("A&B=C+D", [](CitySearchAnswer) {});
     EXPECT_EQ(lastRequestURL(), "https://nominatim.test/search?q=A%26B%3DC%2BD&format=jsonv2&limit=1");
     const HttpRequest sent = client.requests().back();
     EXPECT_EQ(sent.headers, (HttpHeaders {{"User-Agent", RequestSender::userAgent()}}));
@@ -113,6 +118,23 @@ TEST_F(PlaceSearchTest, TheBestHitBecomesTheResult)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(geocode("the query", row.answer), row.expected);
     }
+}
+
+// An offline user must not be told that a real city does not exist.
+TEST_F(PlaceSearchTest, ASearchSaysWhetherTheServiceAnswered)
+{
+    const struct {
+        const char* name;
+        HttpResult answer;
+        bool reached;
+    } rows[] = {
+        {"no answer", Client::transportError(), false},
+        {"no hit", Client::answer(200, "[]"), true},
+        {"a server error", Client::answer(500, "oops"), true},
+        {"a hit", Client::answer(200, R"([{"lat":"59.9","lon":"10.7","name":"Oslo"}])"), true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(citySearch("Oslo", row.answer).serviceReached, row.reached) << row.name;
 }
 
 TEST_F(PlaceSearchTest, TheIpLookupAsksForFourFieldsWithTheIdentity)
@@ -170,8 +192,8 @@ TEST_F(PlaceSearchTest, AnEndpointThatIsNoUrlGivesNothingWithoutARequestAfterThe
         EXPECT_FALSE(place);
         ++places;
     });
-    search->geocode("Oslo", [&](std::optional<GeocodeResult> result) {
-        EXPECT_FALSE(result);
+    search->geocode("Oslo", [&](CitySearchAnswer result) {
+        EXPECT_FALSE(result.place);
         ++geocodes;
     });
     EXPECT_EQ(places, 0);
@@ -185,7 +207,7 @@ TEST_F(PlaceSearchTest, AnEndpointThatIsNoUrlGivesNothingWithoutARequestAfterThe
 TEST_F(PlaceSearchTest, AnswersAfterTheSearchEndedAreDropped)
 {
     int completions = 0;
-    search->geocode("Oslo", [&](std::optional<GeocodeResult>) { ++completions; });
+    search->geocode("Oslo", [&](CitySearchAnswer) { ++completions; });
     search->approximatePlace([&](std::optional<ApproximatePlace>) { ++completions; });
     client.answerNext(Client::answer(200, R"([{"lat":"59.9","lon":"10.7","name":"Oslo"}])"));
     search.reset();

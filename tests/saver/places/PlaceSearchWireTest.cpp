@@ -46,7 +46,7 @@ TEST_F(PlaceSearchWireTest, TheSearchQueryArrivesPercentEncoded)
             R"([{"lat":"-23.5506507","lon":"-46.6333824","name":"São Paulo",)"
             R"("display_name":"São Paulo, Região Imediata de São Paulo, São Paulo, Região Sudeste, Brasil"}])"});
     std::optional<std::optional<GeocodeResult>> result;
-    search.geocode("São Paulo", [&](std::optional<GeocodeResult> found) { result = found; });
+    search.geocode("São Paulo", [&](CitySearchAnswer found) { result = found.place; });
     runQueueUntil([&] { return result.has_value(); });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (GeocodeResult {-23.5506507, -46.6333824, "São Paulo, Região Sudeste"}));
