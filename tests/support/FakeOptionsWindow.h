@@ -180,7 +180,11 @@ public:
     {
         return add<FakeCheckBox>(checkBoxes, title, std::move(action));
     }
-    ColorWellHandle& addColorWell(Action action) override { return add<FakeColorWell>(colorWells, std::move(action)); }
+    ColorWellHandle& addColorWell(Action action, std::string chooserTitle) override
+    {
+        colorChooserTitles.push_back(std::move(chooserTitle));
+        return add<FakeColorWell>(colorWells, std::move(action));
+    }
     TextFieldHandle& addTextField(const std::string& placeholder, Action onReturn) override
     {
         return add<FakeTextField>(textFields, placeholder, std::move(onReturn));
@@ -192,6 +196,7 @@ public:
     std::vector<std::unique_ptr<FakePopUp>> popUps;
     std::vector<std::unique_ptr<FakeCheckBox>> checkBoxes;
     std::vector<std::unique_ptr<FakeColorWell>> colorWells;
+    std::vector<std::string> colorChooserTitles;  // of each colour well, in order
     std::vector<std::unique_ptr<FakeTextField>> textFields;
     std::vector<std::unique_ptr<FakeButton>> buttons;
     std::vector<std::unique_ptr<FakeLabel>> labels;

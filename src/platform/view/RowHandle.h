@@ -26,7 +26,8 @@ public:
     // Each action runs after the user changed the control; it reads the control's new state.
     virtual PopUpHandle& addPopUp(const std::vector<std::string>& titles, Action action) = 0;
     virtual CheckBoxHandle& addCheckBox(const std::string& title, Action action) = 0;
-    virtual ColorWellHandle& addColorWell(Action action) = 0;
+    // `chooserTitle` titles the colour chooser it opens.
+    virtual ColorWellHandle& addColorWell(Action action, std::string chooserTitle) = 0;
     // `onReturn` runs when Return is pressed in the field.
     virtual TextFieldHandle& addTextField(const std::string& placeholder, Action onReturn) = 0;
     virtual void addButton(const std::string& title, Action action) = 0;

@@ -178,10 +178,10 @@ void OptionsSheet::addAppearanceSection(OptionsWindow& window)
     const bool colorByTemperature = settings.boolPref(key::colorByTemperature);
     m_controls->colorByTemperature = &window.addRow("").addCheckBox("Color by Temperature", [this] { colorByTempChanged(); });
     m_controls->colorByTemperature->setOn(colorByTemperature);
-    m_controls->bgColor = &window.addRow("Background:").addColorWell([this] { bgColorChanged(); });
+    m_controls->bgColor = &window.addRow("Background:").addColorWell([this] { bgColorChanged(); }, "Background Color");
     m_controls->bgColor->setColor(settings.colorPref(key::bgColor));
     m_controls->fontColorRow = &window.addRow("Font Color:");
-    m_controls->fontColor = &m_controls->fontColorRow->addColorWell([this] { fontColorChanged(); });
+    m_controls->fontColor = &m_controls->fontColorRow->addColorWell([this] { fontColorChanged(); }, "Font Color");
     m_controls->fontColor->setColor(settings.colorPref(key::fontColor));
     setFontColorRowEnabled(colorByTemperature);
 

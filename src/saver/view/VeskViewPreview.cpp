@@ -9,7 +9,10 @@ namespace vesk {
 
 namespace {
 
-constexpr std::int64_t placeholderValue = 72;
+// A mild day's temperature where none is known yet: 72 °F, or 22 °C where the unit is Celsius
+// (72 °C would be no day's).
+constexpr std::int64_t placeholderFahrenheitValue = 72;
+constexpr std::int64_t placeholderCelsiusValue = 22;
 constexpr double placeholderFahrenheit = 72.0;
 
 }  // namespace
@@ -31,7 +34,8 @@ void VeskView::drawPreview(Painter& painter)
         const auto& raw = m_weather.currentTemperatureRaw;
         glyph = temperatureColor(raw ? rawFahrenheit(*raw) : placeholderFahrenheit);
     }
-    const SignedDigits text = SignedDigits::of(m_weather.currentTemperature.value_or(placeholderValue));
+    const std::int64_t placeholder = m_defaults.effectiveUseFahrenheit() ? placeholderFahrenheitValue : placeholderCelsiusValue;
+    const SignedDigits text = SignedDigits::of(m_weather.currentTemperature.value_or(placeholder));
     const std::string resolvedName = resolvedFontName();
 
     const PreviewLayout layout = PreviewLayout::fit(fontMeasure(resolvedName), text);

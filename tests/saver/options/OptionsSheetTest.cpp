@@ -131,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlAction,
             SettingsValue(false), false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OptionsSheetTest, EachColourChooserIsTitledAfterTheColourItChooses)
+{
+    const FakeOptionsWindow& window = openSheet();
+
+    EXPECT_EQ(window.row("Background:").colorChooserTitles, std::vector<std::string> {"Background Color"});
+    EXPECT_EQ(window.row("Font Color:").colorChooserTitles, std::vector<std::string> {"Font Color"});
+}
+
 TEST_F(OptionsSheetTest, ChoosingDualMonitorEnablesTheSwapRowAndLeavingItDimsIt)
 {
     FakeOptionsWindow& window = openSheet();

@@ -268,6 +268,8 @@ TEST_F(RenderedLook, ThePreviewShowsSeventyTwoWithItsRingInTheColourOfSeventyTwo
 {
     makeView({0, 0, 1920, 1080}, true);
     ASSERT_TRUE(domain.defaults().setBool(key::colorByTemperature, true));
+    ASSERT_TRUE(domain.defaults().setBool(key::autoUnit, false));
+    ASSERT_TRUE(domain.defaults().setBool(key::useFahrenheit, true));
     const Color expected = temperatureColor(72.0);
     const QImage picture
         = drawOffscreenImage(VeskView::previewSize, fontBackend(), [&](Painter& painter) { view->drawPreview(painter); });

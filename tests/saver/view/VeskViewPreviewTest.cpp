@@ -24,7 +24,8 @@ protected:
     }
 };
 
-TEST_F(PreviewTest, WithoutAValueItShowsSeventyTwoWithItsRing)
+// 22 °C where the unit is Celsius, as in this metric fixture.
+TEST_F(PreviewTest, WithoutAValueItShowsAMildDayWithItsRing)
 {
     makeView({0, 0, 1920, 1080}, true);
     const std::vector<DigitView*> liveCells = view->digitViews();
@@ -32,7 +33,7 @@ TEST_F(PreviewTest, WithoutAValueItShowsSeventyTwoWithItsRing)
     ASSERT_FALSE(painter.fills.empty());
     EXPECT_EQ(painter.fills[0].rect, (Rect {0, 0, 180, 100}));
     EXPECT_EQ(painter.fills[0].color, Color::black());
-    EXPECT_EQ(drawnText(painter), "72");
+    EXPECT_EQ(drawnText(painter), "22");
 
     // At 56: cells 38.08 wide and 70.56 high, centred; the baseline 30.4 up.
     const double s = 56;
@@ -50,6 +51,15 @@ TEST_F(PreviewTest, WithoutAValueItShowsSeventyTwoWithItsRing)
     EXPECT_NEAR(ring.rect.midY(), 30.4 + 0.7 * s, 1e-9) << "centred on the top of the ink";
     EXPECT_DOUBLE_EQ(ring.lineWidth, 1.5);
     EXPECT_EQ(view->digitViews(), liveCells) << "the live display is untouched";
+}
+
+TEST_F(PreviewTest, WithoutAValueInFahrenheitItShowsSeventyTwo)
+{
+    makeView({0, 0, 1920, 1080}, true);
+    ASSERT_TRUE(settings().setBool(key::autoUnit, false));
+    ASSERT_TRUE(settings().setBool(key::useFahrenheit, true));
+
+    EXPECT_EQ(drawnText(drawPreview()), "72");
 }
 
 TEST_F(PreviewTest, ColourByTemperatureWithoutARawValueUsesSeventyTwoFahrenheit)

@@ -7,9 +7,10 @@
 
 namespace vesk {
 
-QtColorWell::QtColorWell(RowHandle::Action action, QWidget* parent)
+QtColorWell::QtColorWell(RowHandle::Action action, std::string chooserTitle, QWidget* parent)
     : QPushButton(parent)
     , m_action(std::move(action))
+    , m_chooserTitle(QString::fromStdString(chooserTitle))
 {
     setFixedSize(width, height);
     connect(this, &QPushButton::clicked, this, [this] { chooseColor(); });
@@ -24,7 +25,7 @@ void QtColorWell::setColor(const Color& color)
 void QtColorWell::chooseColor()
 {
     const QColor current = toQColor(m_color);
-    const QColor chosen = QColorDialog::getColor(current, this, accessibleName(), QColorDialog::ShowAlphaChannel);
+    const QColor chosen = QColorDialog::getColor(current, this, m_chooserTitle, QColorDialog::ShowAlphaChannel);
     if (!chosen.isValid())
         return;
     setColor({chosen.redF(), chosen.greenF(), chosen.blueF(), chosen.alphaF()});

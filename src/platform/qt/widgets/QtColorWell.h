@@ -4,6 +4,9 @@
 #include "platform/view/RowHandle.h"
 
 #include <QPushButton>
+#include <QString>
+
+#include <string>
 
 namespace vesk {
 
@@ -14,7 +17,7 @@ public:
     static constexpr int width = 52;
     static constexpr int height = 32;
 
-    QtColorWell(RowHandle::Action action, QWidget* parent);
+    QtColorWell(RowHandle::Action action, std::string chooserTitle, QWidget* parent);
 
     [[nodiscard]] bool isEnabled() const override { return QPushButton::isEnabled(); }
     void setEnabled(bool enabled) override { QPushButton::setEnabled(enabled); }
@@ -29,6 +32,7 @@ private:
 
     Color m_color;
     RowHandle::Action m_action;
+    QString m_chooserTitle;
 };
 
 }  // namespace vesk

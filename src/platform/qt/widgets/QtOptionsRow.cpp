@@ -73,9 +73,9 @@ CheckBoxHandle& QtOptionsRow::addCheckBox(const std::string& title, Action actio
     return add(new QtCheckBox(title, controlWidth, std::move(action), this));
 }
 
-ColorWellHandle& QtOptionsRow::addColorWell(Action action)
+ColorWellHandle& QtOptionsRow::addColorWell(Action action, std::string chooserTitle)
 {
-    return add(new QtColorWell(std::move(action), this));
+    return add(new QtColorWell(std::move(action), std::move(chooserTitle), this));
 }
 
 TextFieldHandle& QtOptionsRow::addTextField(const std::string& placeholder, Action onReturn)

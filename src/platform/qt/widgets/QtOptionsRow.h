@@ -24,7 +24,7 @@ public:
 
     PopUpHandle& addPopUp(const std::vector<std::string>& titles, Action action) override;
     CheckBoxHandle& addCheckBox(const std::string& title, Action action) override;
-    ColorWellHandle& addColorWell(Action action) override;
+    ColorWellHandle& addColorWell(Action action, std::string chooserTitle) override;
     TextFieldHandle& addTextField(const std::string& placeholder, Action onReturn) override;
     void addButton(const std::string& title, Action action) override;
     LabelHandle& addStatusLabel() override;
