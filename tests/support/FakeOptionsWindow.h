@@ -240,9 +240,10 @@ public:
         return *updateNotice;
     }
     void addFooter(const std::string& text) override { texts.push_back(text); }
-    void addDoneButton(const std::string& title, Action action) override
+    void addDoneButton(const std::string& title, Action action, Action escaped) override
     {
         done = std::make_unique<FakeButton>(title, std::move(action));
+        escape = std::move(escaped);
     }
     void finish(const std::string& windowTitle) override { title = windowTitle; }
 
@@ -298,6 +299,7 @@ public:
     std::vector<std::unique_ptr<FakeRow>> rows;
     std::unique_ptr<FakeButton> updateNotice;
     std::unique_ptr<FakeButton> done;
+    Action escape;  // what Escape runs
     std::vector<ShownAlert> alerts;
     bool visible = false;
     int activations = 0;

@@ -30,8 +30,9 @@ public:
     // A link-styled button, hidden until it is revealed.
     virtual ButtonHandle& addUpdateNotice(Action action) = 0;
     virtual void addFooter(const std::string& text) = 0;
-    // The button bar; its button is the window's default (Return) and Escape presses it too.
-    virtual void addDoneButton(const std::string& title, Action action) = 0;
+    // The button bar; its button is the window's default (Return) and runs `done`; Escape runs
+    // `escaped`.
+    virtual void addDoneButton(const std::string& title, Action done, Action escaped) = 0;
     // Sets the title and fits the height to the content.
     virtual void finish(const std::string& title) = 0;
 

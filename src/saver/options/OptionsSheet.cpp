@@ -117,7 +117,8 @@ void OptionsSheet::buildWindow()
     checkForUpdate();
     window.addFooter("Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap.");
     window.addSpacer(8);
-    window.addDoneButton("Done", [this] { closeConfigSheet(); });
+    window.addDoneButton(
+        "Done", [this] { closeConfigSheet(TypedCity::Applied); }, [this] { closeConfigSheet(TypedCity::Discarded); });
     window.finish(windowTitle);
 }
 
@@ -144,7 +145,7 @@ void OptionsSheet::addWeatherSection(OptionsWindow& window)
     window.addSection("WEATHER");
     RowHandle& cityRow = window.addRow("Your city:");
     m_controls->locationField = &cityRow.addTextField("City name", [this] { manualLocationEntered(); });
-    m_controls->locationField->setText(settings.textPref(key::manualLocationName));
+    showLocationText(settings.textPref(key::manualLocationName));
     cityRow.addButton("Set", [this] { manualLocationEntered(); });
     m_controls->locationStatus = &window.addRow("").addStatusLabel();
     updateLocationStatusLabel();
@@ -369,10 +370,12 @@ void OptionsSheet::openDownloadPage()
         m_services.windows.openURL(*page);
 }
 
-void OptionsSheet::closeConfigSheet()
+void OptionsSheet::closeConfigSheet(TypedCity typedCity)
 {
     if (!m_window)
         return;
+    if (typedCity == TypedCity::Applied)
+        applyTypedCity();
     m_closingByDone = true;
     m_owner.notifySettingsChanged();
     m_owner.configureDisplayForCurrentMode(true);
@@ -401,8 +404,27 @@ void OptionsSheet::releaseWindow()
     m_services.mainQueue.async([closing] {});
 }
 
+// On Linux "Done" is how the window is left: text typed into the city field but not entered
+// is taken as if it had been entered.
+void OptionsSheet::applyTypedCity()
+{
+    if (!m_controls || !m_controls->locationField)
+        return;
+    const std::string typed = m_controls->locationField->text();
+    if (trimmedLocationText(typed) != trimmedLocationText(m_locationTextShown))
+        applyManualLocation(typed);
+}
+
+void OptionsSheet::showLocationText(const std::string& text)
+{
+    m_locationTextShown = text;
+    if (m_controls && m_controls->locationField)
+        m_controls->locationField->setText(text);
+}
+
 void OptionsSheet::applyManualLocation(const std::string& text)
 {
+    m_locationTextShown = text;
     const std::string trimmed = trimmedLocationText(text);
     if (trimmed.empty()) {
         setManualCoordinates(std::nullopt, "");
@@ -442,7 +464,7 @@ void OptionsSheet::searchCity(const std::string& text)
         }
         setManualCoordinates(Coordinate {result->latitude, result->longitude}, result->displayName);
         if (m_controls && m_controls->locationField)
-            m_controls->locationField->setText(result->displayName);
+            showLocationText(result->displayName);
         updateLocationStatusLabel();
         m_owner.notifySettingsChanged();
     });
@@ -505,7 +527,7 @@ void OptionsSheet::offerLocationSetup(const ApproximatePlace& place)
         }
         const std::string text = placeText(place);
         setManualCoordinates(Coordinate {place.latitude, place.longitude}, text);
-        m_controls->locationField->setText(text);
+        showLocationText(text);
         updateLocationStatusLabel();
         m_owner.notifySettingsChanged();
     });

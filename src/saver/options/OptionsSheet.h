@@ -65,7 +65,11 @@ public:
     void ambientChanged();
     void burnInDriftChanged();
     void openDownloadPage();
-    void closeConfigSheet();
+    // Whether "Done" or Escape closes the window: Done applies a city typed but not entered.
+    enum class TypedCity { Applied, Discarded };
+    void closeConfigSheet(TypedCity typedCity);
+    void applyTypedCity();
+    void showLocationText(const std::string& text);
     void windowWillClose();
 
     // The city field: empty text gives the place back to the device, two numbers are
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<Controls> m_controls;
     unsigned m_windowGeneration = 0;
     bool m_closingByDone = false;
+    std::string m_locationTextShown;  // what the city field held when last filled or entered
     int m_searchesInFlight = 0;
     unsigned m_newestSearch = 0;  // the number of the last search sent
     UpdateCheck m_updateCheck {m_services.http, m_services.mainQueue};

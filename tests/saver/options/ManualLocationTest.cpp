@@ -176,6 +176,54 @@ TEST_F(ManualLocationTest, OnlyTheNewestSearchsAnswerIsApplied)
     EXPECT_FALSE(view->optionsSheet()->hasSearchInFlight());
 }
 
+// On Linux "Done" is how the window is left: what was typed but not entered is not lost, while
+// Escape leaves the place as it was.
+TEST_F(ManualLocationTest, DoneTakesACityTypedButNotEnteredAndEscapeDiscardsIt)
+{
+    const auto portland = [](const std::string& url) -> std::optional<HttpResult> {
+        if (url.starts_with(ServiceEndpoints::nominatim()))
+            return ManualHttpClient::answer(200, R"([{"lat":"45.52","lon":"-122.67","name":"Portland"}])");
+        return std::nullopt;
+    };
+    {
+        FakeOptionsWindow& window = openSheet();
+        window.cityField().setText("Portland");
+        window.escape();
+
+        answerPending(portland);
+        EXPECT_FALSE(view->settings().manualCoordinates());
+    }
+    {
+        FakeOptionsWindow& window = openSheet();
+        window.cityField().setText("59.91, 10.75");
+        window.done->click();
+
+        EXPECT_EQ(view->settings().manualCoordinates(), (Coordinate {59.91, 10.75}));
+    }
+    {
+        FakeOptionsWindow& window = openSheet();
+        window.cityField().setText("Portland");
+        window.done->click();
+
+        EXPECT_TRUE(view->optionsSheet()->hasSearchInFlight());
+        answerPending(portland);
+        EXPECT_EQ(view->settings().manualCoordinates(), (Coordinate {45.52, -122.67}));
+        EXPECT_EQ(store().stringForKey(key::manualLocationName), "Portland");
+    }
+}
+
+// A field that still shows the stored place, or the city already entered, starts no search.
+TEST_F(ManualLocationTest, DoneSearchesNothingForAFieldAsItWasShownOrEntered)
+{
+    FakeOptionsWindow& window = openSheet();
+    window.cityField().type("Portland");
+    const std::size_t requests = fakes.http.requests().size();
+
+    window.done->click();
+
+    EXPECT_EQ(fakes.http.requests().size(), requests);
+}
+
 TEST_F(ManualLocationTest, TheSetButtonAppliesTheFieldToo)
 {
     FakeOptionsWindow& window = openSheet();

@@ -156,7 +156,7 @@ void QtOptionsWindow::addFooter(const std::string& text)
     addLabel(text, 10, QFont::Normal, QPalette::PlaceholderText, lineWidth);
 }
 
-void QtOptionsWindow::addDoneButton(const std::string& title, Action action)
+void QtOptionsWindow::addDoneButton(const std::string& title, Action action, Action escaped)
 {
     auto* bar = new QWidget(this);
     bar->setFixedWidth(lineWidth);
@@ -167,6 +167,7 @@ void QtOptionsWindow::addDoneButton(const std::string& title, Action action)
     m_done->setDefault(true);
     m_done->setMinimumSize(88, 32);
     connect(m_done, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    m_escaped = std::move(escaped);
     layout->addWidget(m_done);
     m_column->addWidget(bar);
 }
@@ -249,8 +250,12 @@ void QtOptionsWindow::keyPressEvent(QKeyEvent* event)
     // The city field answers its own Return; the event still comes here after it.
     if (returnKey && qobject_cast<QLineEdit*>(focusWidget()))
         return;
-    if ((returnKey || event->key() == Qt::Key_Escape) && m_done) {
+    if (returnKey && m_done) {
         m_done->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_escaped) {
+        m_escaped();
         return;
     }
     QWidget::keyPressEvent(event);

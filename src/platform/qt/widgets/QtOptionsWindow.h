@@ -39,7 +39,7 @@ public:
     RowHandle& addRow(const std::string& label) override;
     ButtonHandle& addUpdateNotice(Action action) override;
     void addFooter(const std::string& text) override;
-    void addDoneButton(const std::string& title, Action action) override;
+    void addDoneButton(const std::string& title, Action done, Action escaped) override;
     void finish(const std::string& title) override;
 
     [[nodiscard]] bool isVisible() const override { return QWidget::isVisible(); }
@@ -66,6 +66,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QtImageView* m_preview = nullptr;
     QPushButton* m_done = nullptr;
+    Action m_escaped;
     Action m_willClose;
     bool m_finished = false;
 };
