@@ -9,6 +9,7 @@
 // inputs are only edited in memory, which is many times faster.
 #include "FuzzInput.h"
 #include "ScratchFolder.h"
+#include "SpecialFiles.h"
 #include "installer/Installer.h"
 #include "installer/InstallerError.h"
 #include "installer/PosixSystemTools.h"
@@ -30,8 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* plainSaver = "/home/ann/.local/share/vesk/vesk-saver";
 constexpr const char* quotedSaver = "/home/ann/Library/Screen Savers/vesk.saver/Contents/Linux/vesk-saver";
-
-enum class Target : std::uint8_t { fifo, linkToZero, linkToUrandom, folder, linkLoop, danglingLink, linkToFile, file };
 
 bool runsOnlyTheSaver(const vesk::XScreenSaverPreferences& preferences)
 {
@@ -60,23 +59,6 @@ void checkTheEdit(const std::string& text, const std::string& saver)
         __builtin_trap();
 }
 
-// The file's own kind, number and a link's target, as lstat sees it: what a rewrite changes.
-std::string identityOf(const std::string& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return "nothing";
-    std::error_code error;
-    const auto target = S_ISLNK(status.st_mode) ? fs::read_symlink(path, error).string() : std::string();
-    return std::to_string(status.st_mode) + " " + std::to_string(status.st_ino) + " " + target;
-}
-
-void write(const std::string& path, const std::string& text)
-{
-    if (vesk::Files::writeAtomically(path, vesk::Data(text.begin(), text.end())))
-        std::abort();
-}
-
 std::string contents(const std::string& path)
 {
     vesk::Data bytes;
@@ -85,63 +67,32 @@ std::string contents(const std::string& path)
     return {bytes.begin(), bytes.end()};
 }
 
-// Puts the target at `path`; the regular file it ends in, if any.
-std::optional<std::string> place(Target target, const std::string& path, const std::string& text)
-{
-    switch (target) {
-    case Target::fifo:
-        if (::mkfifo(path.c_str(), 0600) != 0)
-            std::abort();
-        return std::nullopt;
-    case Target::linkToZero: fs::create_symlink("/dev/zero", path); return std::nullopt;
-    case Target::linkToUrandom: fs::create_symlink("/dev/urandom", path); return std::nullopt;
-    case Target::folder: fs::create_directory(path); return std::nullopt;
-    case Target::linkLoop: fs::create_symlink(fs::path(path).filename(), path); return std::nullopt;
-    case Target::danglingLink: fs::create_symlink("absent", path); return std::nullopt;
-    case Target::linkToFile:
-        write(path + "-target", text);
-        fs::create_symlink(fs::path(path).filename().string() + "-target", path);
-        return path + "-target";
-    case Target::file: write(path, text); return path;
-    }
-    std::abort();
-}
-
-std::vector<std::string> backupsIn(const std::string& folder)
-{
-    std::vector<std::string> backups;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        backups.push_back(entry->path().string());
-    return backups;
-}
-
-void checkTheInstall(Target target, const std::string& text)
+void checkTheInstall(vesk::fuzz::Target target, const std::string& text)
 {
     static const vesk::fuzz::ScratchFolder home;
     static vesk::PosixSystemTools tools;
     const vesk::ManualClock clock;
     const auto paths = vesk::InstallerPaths::underHome(home.emptied());
-    const auto file = place(target, paths.xscreensaverPath, text);
+    const auto file = vesk::fuzz::place(target, paths.xscreensaverPath, vesk::Data(text.begin(), text.end()));
     vesk::Installer installer(paths, std::nullopt, tools, clock);
 
     if (!file) {
-        const std::string before = identityOf(paths.xscreensaverPath);
+        const std::string before = vesk::fuzz::identityOf(paths.xscreensaverPath);
         try {
             installer.selectInXScreenSaver();
             __builtin_trap();
         } catch (const vesk::InstallerError&) {}
-        if (identityOf(paths.xscreensaverPath) != before || fs::exists(paths.backupFolder))
+        if (vesk::fuzz::identityOf(paths.xscreensaverPath) != before || fs::exists(paths.backupFolder))
             __builtin_trap();
         return;
     }
     installer.selectInXScreenSaver();
     const std::string edited = contents(*file);
-    const auto backups = backupsIn(paths.backupFolder);
+    const auto backups = vesk::fuzz::entriesIn(paths.backupFolder);
     if (edited != installed(text, installer.xscreensaverProgram()) || backups.size() != 1 || contents(backups[0]) != text)
         __builtin_trap();
     installer.selectInXScreenSaver();
-    if (contents(*file) != edited || fs::is_symlink(paths.xscreensaverPath) != (target == Target::linkToFile))
+    if (contents(*file) != edited || fs::is_symlink(paths.xscreensaverPath) != (target == vesk::fuzz::Target::linkToFile))
         __builtin_trap();
 }
 
@@ -149,12 +100,12 @@ void checkTheInstall(Target target, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const bool installs = size > 0 && data[0] <= static_cast<std::uint8_t>(Target::file);
+    const bool installs = size > 0 && data[0] <= static_cast<std::uint8_t>(vesk::fuzz::Target::file);
     const std::size_t skipped = installs ? 1 : 0;
     const std::string text(vesk::fuzz::textOf(data + skipped, size - skipped));
     checkTheEdit(text, plainSaver);
     checkTheEdit(text, quotedSaver);
     if (installs)
-        checkTheInstall(static_cast<Target>(data[0]), text);
+        checkTheInstall(static_cast<vesk::fuzz::Target>(data[0]), text);
     return 0;
 }
