@@ -69,7 +69,15 @@ int runOptionsHost(const HostOptions& options, std::ostream& err)
     OptionsWindow* window = view.configureSheet();
     if (!window)
         return 1;
-    return snapshot ? writeSnapshot(*window, options, err) : showUntilClosed(view, *window);
+    if (snapshot)
+        return writeSnapshot(*window, options, err);
+    const int status = showUntilClosed(view, *window);
+    // A value that waited for another process's lock is stored now, or said not to be.
+    if (const SettingsWrite waiting = view.settings().storeWaitingWrites(); !waiting) {
+        err << "vesk-saver: a setting was not stored: " << waiting.reason() << '\n';
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace vesk

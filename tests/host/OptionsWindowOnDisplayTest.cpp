@@ -9,6 +9,7 @@
 #include "support/HttpsTestServer.h"
 #include "support/QtTestLoop.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SqliteWriteLock.h"
 
 #include <QDeadlineTimer>
 
@@ -247,6 +248,25 @@ TEST_F(OptionsWindowOnDisplayTest, DoneAnnouncesAWeatherOnlyChangeOnTheSessionBu
     ASSERT_EQ(pressed.status, 0) << pressed.errors;
     EXPECT_EQ(exitStatusOf(options), 0) << options.errors();
     EXPECT_TRUE(bus.settingsChangeArrives(20'000));
+}
+
+// A value that could not be stored by the time the window closed is said, and the process
+// fails: a person or a script must not take it as saved.
+TEST_F(OptionsWindowOnDisplayTest, ASettingStillNotStoredAtTheEndIsAnErrorWithItsReason)
+{
+    setBool(key::use24HourClock, false);
+    test::ChildProcess options({saver, "--options"});
+    {
+        const test::SqliteWriteLock otherProcess(sandbox.suitePath("app.vesk.vesk"));
+        const auto toggled = readWindowOf(options, {"toggle", "24-Hour Clock"});
+        ASSERT_EQ(toggled.status, 0) << toggled.errors << options.errors();
+        const auto pressed = readWindowOf(options, {"press", "Done"});
+        ASSERT_EQ(pressed.status, 0) << pressed.errors;
+
+        EXPECT_EQ(exitStatusOf(options), 1) << options.errors();
+    }
+    EXPECT_NE(options.errors().find("vesk-saver: a setting was not stored: database is locked"), std::string::npos)
+        << options.errors();
 }
 
 // "Done" while the city the user typed is still being searched for: the answer is stored

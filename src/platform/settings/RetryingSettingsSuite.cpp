@@ -59,6 +59,18 @@ SettingsWrite RetryingSettingsSuite::write(const std::string& key, const std::op
     return written;
 }
 
+SettingsWrite RetryingSettingsSuite::storeWaiting()
+{
+    std::lock_guard lock(m_mutex);
+    for (auto waiting = m_unstored.begin(); waiting != m_unstored.end();) {
+        const SettingsWrite retried = writeThrough(waiting->first, waiting->second);
+        if (!retried)
+            return retried;
+        waiting = m_unstored.erase(waiting);
+    }
+    return SettingsWrite::stored();
+}
+
 SettingsWrite RetryingSettingsSuite::writeThrough(const std::string& key, const std::optional<SettingsValue>& value)
 {
     return value ? m_stored->set(key, *value) : m_stored->remove(key);

@@ -25,6 +25,10 @@ public:
     void synchronize() override { m_stored->synchronize(); }
     [[nodiscard]] std::optional<std::string> readFailure() const override { return m_stored->readFailure(); }
 
+    // Stores what still waits, as before a program ends: the first failure, with its reason,
+    // when something could still not be stored.
+    [[nodiscard]] SettingsWrite storeWaiting();
+
 private:
     [[nodiscard]] SettingsWrite write(const std::string& key, const std::optional<SettingsValue>& value);
     [[nodiscard]] SettingsWrite writeThrough(const std::string& key, const std::optional<SettingsValue>& value);

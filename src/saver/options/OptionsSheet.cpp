@@ -227,18 +227,24 @@ void OptionsSheet::setFontColorRowEnabled(bool colorByTemperature)
     m_controls->fontColorRow->setAlpha(colorByTemperature ? dimmedAlpha : 1.0);
 }
 
-// A setting that could not be stored leaves the control as the user set it: the window keeps
-// running on what it could write, as the saver does.
+// A setting that could not be stored leaves the control as the user set it, and the status
+// line says so: the value waits and is stored with a later write, or when the window closes.
 void OptionsSheet::writeBool(const char* key, bool value)
 {
-    static_cast<void>(m_owner.settings().defaults().setBool(key, value));
+    sayIfNotStored(m_owner.settings().defaults().setBool(key, value));
     m_owner.settings().defaults().synchronize();
 }
 
 void OptionsSheet::writeText(const char* key, const std::string& value)
 {
-    static_cast<void>(m_owner.settings().defaults().setString(key, value));
+    sayIfNotStored(m_owner.settings().defaults().setString(key, value));
     m_owner.settings().defaults().synchronize();
+}
+
+void OptionsSheet::sayIfNotStored(const SettingsWrite& write)
+{
+    if (!write && m_controls && m_controls->locationStatus)
+        m_controls->locationStatus->setText("Couldn't save this setting: " + write.reason());
 }
 
 void OptionsSheet::displayModeChanged()

@@ -69,6 +69,7 @@ public:
     enum class TypedCity { Applied, Discarded };
     void closeConfigSheet(TypedCity typedCity);
     void applyTypedCity();
+    void sayIfNotStored(const SettingsWrite& write);
     void showLocationText(const std::string& text);
     void windowWillClose();
 

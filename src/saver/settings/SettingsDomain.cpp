@@ -54,6 +54,11 @@ SettingsSuite& SettingsDomain::defaults()
     return *m_defaults;
 }
 
+SettingsWrite SettingsDomain::storeWaitingWrites()
+{
+    return m_defaults ? m_defaults->storeWaiting() : SettingsWrite::stored();
+}
+
 bool SettingsDomain::boolPref(Key<SettingKind::Bool> key)
 {
     if (const auto value = defaults().object(key))

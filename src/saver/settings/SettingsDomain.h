@@ -3,6 +3,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/values/Color.h"
 #include "platform/values/MeasurementSystem.h"
+#include "platform/settings/RetryingSettingsSuite.h"
 #include "platform/settings/SettingsSuite.h"
 #include "platform/values/Coordinate.h"
 #include "saver/settings/DisplayMode.h"
@@ -34,6 +35,8 @@ public:
 
     // The suite, opened on first use and kept for the domain's life.
     [[nodiscard]] SettingsSuite& defaults();
+    // Stores the writes that waited for another process's lock; whether all are stored now.
+    [[nodiscard]] SettingsWrite storeWaitingWrites();
 
     // The readers of the key table: the stored value, or the table's default when the key is
     // absent. A key without a default in the table reads as false, empty text or black then;
@@ -75,7 +78,7 @@ private:
 
     const Clock& m_clock;
     MeasurementSystemSource m_measurementSystem;
-    std::unique_ptr<SettingsSuite> m_defaults;
+    std::unique_ptr<RetryingSettingsSuite> m_defaults;
 };
 
 }  // namespace vesk

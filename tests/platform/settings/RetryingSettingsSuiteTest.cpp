@@ -93,5 +93,28 @@ TEST(RetryingSettingsSuiteTest, WhileTheStoreRefusesEachWriteTriesOnceAndKeepsEv
     EXPECT_EQ(store.attempts, std::vector<std::string> {"ambientMode"});
 }
 
+// Before a program ends, what waited is stored, or said not to be.
+TEST(RetryingSettingsSuiteTest, WhatWaitsIsStoredOnRequestOrTheFailureSaid)
+{
+    auto refusing = std::make_unique<RefusingSuite>();
+    RefusingSuite& store = *refusing;
+    RetryingSettingsSuite suite(std::move(refusing));
+    ASSERT_FALSE(suite.setBool("use24HourClock", true));
+    ASSERT_FALSE(suite.setBool("ambientMode", true));
+
+    const SettingsWrite stillRefused = suite.storeWaiting();
+    store.refusing = false;
+    const SettingsWrite stored = suite.storeWaiting();
+
+    EXPECT_FALSE(stillRefused);
+    EXPECT_EQ(stillRefused.reason().rfind("refused ", 0), 0u);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(store.object("use24HourClock"), SettingsValue(true));
+    EXPECT_EQ(store.object("ambientMode"), SettingsValue(true));
+    store.attempts.clear();
+    EXPECT_TRUE(suite.storeWaiting());
+    EXPECT_TRUE(store.attempts.empty());
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,6 +1,8 @@
 #include "OptionsSheetHarness.h"
 
+#include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/settings/Theme.h"
+#include "support/SqliteWriteLock.h"
 
 #include <functional>
 
@@ -130,6 +132,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlAction,
         ActionRow {"burnInDrift", [](auto& w) { w.checkBox("Protect my screen from burn-in").click(); }, key::burnInDrift,
             SettingsValue(false), false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another process holds the settings' write lock: the window says so, and the value waits for
+// the end, when it is stored.
+TEST_F(OptionsSheetTest, AWriteThatWasNotStoredIsSaidAndStoredWhenTheWindowEnds)
+{
+    FakeOptionsWindow& window = openSheet();
+    {
+        const test::SqliteWriteLock otherProcess(sandbox.suitePath("app.vesk.vesk"));
+        window.checkBox("24-Hour Clock").click();
+
+        EXPECT_EQ(window.statusLine().text().rfind("Couldn't save this setting: database is locked", 0), 0u)
+            << window.statusLine().text();
+        EXPECT_FALSE(view->settings().storeWaitingWrites());
+    }
+
+    EXPECT_TRUE(view->settings().storeWaitingWrites());
+    EXPECT_EQ(SqliteSettingsSuite::open(sandbox.suitePath("app.vesk.vesk"))->object(key::use24HourClock), SettingsValue(true));
+}
 
 TEST_F(OptionsSheetTest, EachColourChooserIsTitledAfterTheColourItChooses)
 {
