@@ -146,6 +146,7 @@ void OptionsSheet::addWeatherSection(OptionsWindow& window)
     RowHandle& cityRow = window.addRow("Your city:");
     m_controls->locationField = &cityRow.addTextField("City name", [this] { manualLocationEntered(); });
     showLocationText(settings.textPref(key::manualLocationName));
+    m_cityEntered = false;
     cityRow.addButton("Set", [this] { manualLocationEntered(); });
     m_controls->locationStatus = &window.addRow("").addStatusLabel();
     updateLocationStatusLabel();
@@ -421,6 +422,11 @@ void OptionsSheet::applyTypedCity()
         applyManualLocation(typed);
 }
 
+bool OptionsSheet::cityFieldWasEdited() const
+{
+    return m_cityEntered || (m_controls && m_controls->locationField && m_controls->locationField->text() != m_locationTextShown);
+}
+
 void OptionsSheet::showLocationText(const std::string& text)
 {
     m_locationTextShown = text;
@@ -431,6 +437,7 @@ void OptionsSheet::showLocationText(const std::string& text)
 void OptionsSheet::applyManualLocation(const std::string& text)
 {
     m_locationTextShown = text;
+    m_cityEntered = true;
     const std::string trimmed = trimmedLocationText(text);
     if (trimmed.empty()) {
         setManualCoordinates(std::nullopt, "");
@@ -511,6 +518,10 @@ void OptionsSheet::maybeOfferLocationSetup()
     m_placeSearch.approximatePlace([this, generation](std::optional<ApproximatePlace> place) {
         m_services.mainQueue.asyncAfter(locationOfferDelay, [this, watch = m_lifetime.watch(), generation, place] {
             if (!watch.alive() || !isCurrentWindow(generation) || !m_window->isVisible())
+                return;
+            // An alert over a field being typed into would take the keystrokes (Return would
+            // pick the offered place); the offer waits for another opening.
+            if (cityFieldWasEdited())
                 return;
             if (place)
                 offerLocationSetup(*place);

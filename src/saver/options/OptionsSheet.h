@@ -71,6 +71,7 @@ public:
     void applyTypedCity();
     void sayIfNotStored(const SettingsWrite& write);
     void showLocationText(const std::string& text);
+    [[nodiscard]] bool cityFieldWasEdited() const;
     void windowWillClose();
 
     // The city field: empty text gives the place back to the device, two numbers are
@@ -112,6 +113,7 @@ private:
     unsigned m_windowGeneration = 0;
     bool m_closingByDone = false;
     std::string m_locationTextShown;  // what the city field held when last filled or entered
+    bool m_cityEntered = false;       // a city (or nothing) was entered in the window now open
     int m_searchesInFlight = 0;
     unsigned m_newestSearch = 0;  // the number of the last search sent
     UpdateCheck m_updateCheck {m_services.http, m_services.mainQueue};

@@ -105,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(Region, OfferTexts,
             "Use Oslo", "Oslo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An alert over a field being typed into would take the keystrokes: Return would pick the
+// offered place. The offer waits for another opening.
+TEST_F(LocationOfferTest, NoOfferOnceTheCityFieldWasEdited)
+{
+    for (const bool entered : {false, true}) {
+        FakeOptionsWindow& window = openShownSheetWithPlace(osloWithRegion);
+        if (entered)
+            window.cityField().type("59.91, 10.75");
+        else
+            window.cityField().setText("Portl");
+
+        advance(0.71);
+
+        EXPECT_TRUE(window.alerts.empty()) << entered;
+        EXPECT_FALSE(store().boolForKey(key::locationSetupAsked)) << entered;
+        ASSERT_TRUE(store().remove(key::manualLatitude));
+        ASSERT_TRUE(store().remove(key::manualLongitude));
+        window.escape();
+        mainQueue.runDue();
+    }
+
+    FakeOptionsWindow& untouched = openShownSheetWithPlace(osloWithRegion);
+    advance(0.71);
+    EXPECT_EQ(untouched.alerts.size(), 1u);
+}
+
 TEST_F(LocationOfferTest, TypeADifferentCityFocusesTheFieldAndStoresNoPlace)
 {
     FakeOptionsWindow& window = openShownSheetWithPlace(osloWithRegion);
