@@ -5,9 +5,9 @@
 // but a regular file must fail at once, leaving it as it was and backing nothing up. A regular
 // store either fails with the installer's error, left as it was, or reads back with the saver
 // in every slot the rewrite set, its old bytes in the only backup.
+#include "FileTargets.h"
 #include "FuzzInput.h"
 #include "ScratchFolder.h"
-#include "SpecialFiles.h"
 #include "installer/InstallerError.h"
 #include "installer/InstallerPaths.h"
 #include "installer/WallpaperStore.h"

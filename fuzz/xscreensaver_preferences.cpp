@@ -7,9 +7,9 @@
 // Anything but a regular file must fail at once, leaving it as it was and backing nothing up;
 // a regular file must end up holding the edited text, its old text in the only backup. Other
 // inputs are only edited in memory, which is many times faster.
+#include "FileTargets.h"
 #include "FuzzInput.h"
 #include "ScratchFolder.h"
-#include "SpecialFiles.h"
 #include "installer/Installer.h"
 #include "installer/InstallerError.h"
 #include "installer/PosixSystemTools.h"

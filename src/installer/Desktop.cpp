@@ -2,20 +2,11 @@
 
 namespace vesk {
 
-namespace {
-
-bool isSet(const std::optional<std::string>& value)
+Desktop desktopOf(const DisplayEnvironment& environment)
 {
-    return value && !value->empty();
-}
-
-}  // namespace
-
-Desktop desktopOf(const std::optional<std::string>& display, const std::optional<std::string>& waylandDisplay)
-{
-    if (isSet(waylandDisplay))
+    if (environment.waylandDisplay && !environment.waylandDisplay->empty())
         return Desktop::Wayland;
-    return isSet(display) ? Desktop::X11 : Desktop::None;
+    return environment.display && !environment.display->empty() ? Desktop::X11 : Desktop::None;
 }
 
 }  // namespace vesk

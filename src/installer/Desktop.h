@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "platform/runtime/DisplayEnvironment.h"
 
 namespace vesk {
 
@@ -16,6 +15,6 @@ enum class Desktop {
 // A Wayland compositor names its socket in WAYLAND_DISPLAY for every program it starts, even
 // one started from a console (where XDG_SESSION_TYPE says "tty"), and an X server its display
 // in DISPLAY; an XWayland client has both and is on Wayland. Unset and empty mean the same.
-[[nodiscard]] Desktop desktopOf(const std::optional<std::string>& display, const std::optional<std::string>& waylandDisplay);
+[[nodiscard]] Desktop desktopOf(const DisplayEnvironment& environment);
 
 }  // namespace vesk

@@ -60,7 +60,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const bool headless = vesk::InstallerFlow::isHeadless(arguments);
-    if (!headless && !vesk::DisplayEnvironment::ofThisProcess().offersADisplay()) {
+    const auto displays = vesk::DisplayEnvironment::ofThisProcess();
+    if (!headless && !displays.offersADisplay()) {
         std::cerr
             << "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n";
         return 1;
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     const auto bundle = vesk::Bundle::ofRunningExecutable();
     vesk::Installer installer(installerPaths(bundle), saverResource(bundle), tools, vesk::SystemClock::shared());
     vesk::XScreenSaverDaemon daemon(installer.paths(), tools, bus);
-    vesk::InstallerFlow flow(installer, vesk::desktopOf(environment("DISPLAY"), environment("WAYLAND_DISPLAY")), daemon);
+    vesk::InstallerFlow flow(installer, vesk::desktopOf(displays), daemon);
     if (headless)
         return flow.runHeadless(std::cout, std::cerr);
 

@@ -1,4 +1,4 @@
-#include "SpecialFiles.h"
+#include "IrregularFiles.h"
 #include "StoreFixtures.h"
 
 #include "installer/XScreenSaverPreferences.h"
@@ -184,18 +184,18 @@ std::size_t largestChildMemory()
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 }
 
-class InstallerSpecialFileExecutableTest : public InstallerExecutableTest,
-                                           public testing::WithParamInterface<test::SpecialFiles::SpecialFile> {
+class InstallerIrregularFileExecutableTest : public InstallerExecutableTest,
+                                             public testing::WithParamInterface<test::IrregularFiles::IrregularFile> {
 protected:
     void SetUp() override { giveTheBundleASaver(); }
 
     std::string xscreensaverPath = home.path() + "/.xscreensaver";
 };
 
-TEST_P(InstallerSpecialFileExecutableTest, AsThePreferencesFileIsOneErrorLineAndNothingIsWritten)
+TEST_P(InstallerIrregularFileExecutableTest, AsThePreferencesFileIsOneErrorLineAndNothingIsWritten)
 {
     GetParam().make(xscreensaverPath);
-    const std::string before = test::SpecialFiles::whatIsAt(xscreensaverPath);
+    const std::string before = test::IrregularFiles::whatIsAt(xscreensaverPath);
 
     const auto outcome = runGuarded({"--apply"});
 
@@ -203,14 +203,14 @@ TEST_P(InstallerSpecialFileExecutableTest, AsThePreferencesFileIsOneErrorLineAnd
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.errors, "error: " + GetParam().errorFor(xscreensaverPath) + "\n");
     EXPECT_LT(largestChildMemory(), PropertyList::maxBytes);
-    EXPECT_EQ(test::SpecialFiles::whatIsAt(xscreensaverPath), before);
+    EXPECT_EQ(test::IrregularFiles::whatIsAt(xscreensaverPath), before);
     EXPECT_FALSE(fs::exists(home.path() + "/Library/Application Support/vesk"));
 }
 
-TEST_P(InstallerSpecialFileExecutableTest, AsTheStoreIsOneErrorLineAndNothingIsWritten)
+TEST_P(InstallerIrregularFileExecutableTest, AsTheStoreIsOneErrorLineAndNothingIsWritten)
 {
     GetParam().make(storePath);
-    const std::string before = test::SpecialFiles::whatIsAt(storePath);
+    const std::string before = test::IrregularFiles::whatIsAt(storePath);
 
     const auto outcome = runGuarded({"--apply"});
 
@@ -218,13 +218,13 @@ TEST_P(InstallerSpecialFileExecutableTest, AsTheStoreIsOneErrorLineAndNothingIsW
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.errors, "error: " + GetParam().errorFor(storePath) + "\n");
     EXPECT_LT(largestChildMemory(), PropertyList::maxBytes);
-    EXPECT_EQ(test::SpecialFiles::whatIsAt(storePath), before);
-    EXPECT_EQ(test::SpecialFiles::whatIsAt(fs::path(storePath).parent_path().string()), "folder: Index.plist");
+    EXPECT_EQ(test::IrregularFiles::whatIsAt(storePath), before);
+    EXPECT_EQ(test::IrregularFiles::whatIsAt(fs::path(storePath).parent_path().string()), "folder: Index.plist");
     EXPECT_FALSE(fs::exists(home.path() + "/Library/Application Support/vesk"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFiles, InstallerSpecialFileExecutableTest, testing::ValuesIn(test::SpecialFiles::specialFiles()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(IrregularFiles, InstallerIrregularFileExecutableTest,
+    testing::ValuesIn(test::IrregularFiles::irregularFiles()), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerExecutableTest, InstallersRunningAtOnceAllSucceed)
 {

@@ -171,7 +171,7 @@ TEST(InstallerDesktop, WaylandIsTheDesktopWhereACompositorNamedItsSocket)
         {std::nullopt, std::nullopt, Desktop::None},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(desktopOf(row.display, row.waylandDisplay), row.desktop)
+        EXPECT_EQ(desktopOf({row.display, row.waylandDisplay, std::nullopt}), row.desktop)
             << row.display.value_or("unset") << " " << row.waylandDisplay.value_or("unset");
 }
 

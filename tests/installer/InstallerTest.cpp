@@ -1,5 +1,5 @@
 #include "FakeSystemTools.h"
-#include "SpecialFiles.h"
+#include "IrregularFiles.h"
 #include "StoreFixtures.h"
 
 #include "installer/Installer.h"
@@ -308,37 +308,38 @@ TEST_F(InstallerTest, AStoreBehindAFileWhereItsFolderShouldBeIsNoStore)
     EXPECT_EQ(backupCount("wallpaper-store-backup-"), 0u);
 }
 
-class InstallerSpecialFileTest : public InstallerTest, public ::testing::WithParamInterface<test::SpecialFiles::SpecialFile> {};
+class InstallerIrregularFileTest : public InstallerTest,
+                                   public ::testing::WithParamInterface<test::IrregularFiles::IrregularFile> {};
 
-TEST_P(InstallerSpecialFileTest, AsThePreferencesFileIsAnErrorThatNamesItAndNothingIsWritten)
+TEST_P(InstallerIrregularFileTest, AsThePreferencesFileIsAnErrorThatNamesItAndNothingIsWritten)
 {
     GetParam().make(paths.xscreensaverPath);
-    const std::string before = test::SpecialFiles::whatIsAt(paths.xscreensaverPath);
+    const std::string before = test::IrregularFiles::whatIsAt(paths.xscreensaverPath);
 
-    const std::string error = test::SpecialFiles::errorOf([this] { installer.applyEverything(); }, paths.xscreensaverPath);
+    const std::string error = test::IrregularFiles::errorOf([this] { installer.applyEverything(); }, paths.xscreensaverPath);
 
     EXPECT_EQ(error, GetParam().errorFor(paths.xscreensaverPath));
-    EXPECT_EQ(test::SpecialFiles::whatIsAt(paths.xscreensaverPath), before);
+    EXPECT_EQ(test::IrregularFiles::whatIsAt(paths.xscreensaverPath), before);
     EXPECT_EQ(backupCount("xscreensaver-backup-"), 0u);
 }
 
-TEST_P(InstallerSpecialFileTest, AsTheStoreIsAnErrorThatNamesItAndNothingIsWritten)
+TEST_P(InstallerIrregularFileTest, AsTheStoreIsAnErrorThatNamesItAndNothingIsWritten)
 {
     GetParam().make(paths.storePath);
-    const std::string before = test::SpecialFiles::whatIsAt(paths.storePath);
+    const std::string before = test::IrregularFiles::whatIsAt(paths.storePath);
 
-    const std::string error = test::SpecialFiles::errorOf([this] { installer.applyEverything(); }, paths.storePath);
+    const std::string error = test::IrregularFiles::errorOf([this] { installer.applyEverything(); }, paths.storePath);
 
     EXPECT_EQ(error, GetParam().errorFor(paths.storePath));
-    EXPECT_EQ(test::SpecialFiles::whatIsAt(paths.storePath), before);
-    EXPECT_EQ(test::SpecialFiles::whatIsAt(fs::path(paths.storePath).parent_path().string()), "folder: Index.plist");
+    EXPECT_EQ(test::IrregularFiles::whatIsAt(paths.storePath), before);
+    EXPECT_EQ(test::IrregularFiles::whatIsAt(fs::path(paths.storePath).parent_path().string()), "folder: Index.plist");
     EXPECT_EQ(backupCount("wallpaper-store-backup-"), 0u);
     EXPECT_EQ(
         std::count_if(tools.runs.begin(), tools.runs.end(), [](const auto& run) { return run.program == "/usr/bin/killall"; }),
         0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFiles, InstallerSpecialFileTest, ::testing::ValuesIn(test::SpecialFiles::specialFiles()),
+INSTANTIATE_TEST_SUITE_P(IrregularFiles, InstallerIrregularFileTest, ::testing::ValuesIn(test::IrregularFiles::irregularFiles()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerTest, APreferencesFileLargerThanAnyOfXScreenSaversIsAnErrorAndKeptUnread)

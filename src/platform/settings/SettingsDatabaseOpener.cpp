@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsDatabaseOpener.h"
 
+#include "platform/files/FileIdentity.h"
 #include "platform/settings/MemorySettingsSuite.h"
 #include "platform/settings/SqliteSettingsSuite.h"
 
@@ -25,20 +26,6 @@ namespace {
 // Another process may put a damaged file back between two attempts; after this many the suite
 // gives up on the file.
 constexpr int openAttempts = 3;
-
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity {status.st_dev, status.st_ino};
-}
 
 std::error_code lastError()
 {
@@ -140,7 +127,7 @@ SetAside setAsideIfStill(const std::string& path, const std::optional<FileIdenti
     const FolderLock lock(std::filesystem::path(path).parent_path().string(), timeout);
     if (lock.error())
         return lock.error();
-    if (!damaged || identityOf(path) != damaged)
+    if (!damaged || FileIdentity::of(path) != damaged)
         return MovedByAnother {};
     const std::string copy = unusedDamagedName(path);
     if (const std::error_code error = moveWithCompanions(path, copy))
@@ -159,7 +146,7 @@ std::unique_ptr<SettingsSuite> SettingsDatabaseOpener::open(const std::string& p
 {
     std::string reason;
     for (int attempt = 0; attempt < openAttempts; ++attempt) {
-        const auto identity = identityOf(path);
+        const auto identity = FileIdentity::of(path);
         auto opened = SqliteSettingsSuite::openWithReason(path, m_busyTimeout);
         if (auto* suite = std::get_if<std::unique_ptr<SqliteSettingsSuite>>(&opened))
             return std::move(*suite);

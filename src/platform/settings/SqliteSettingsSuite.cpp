@@ -265,14 +265,6 @@ std::optional<std::string> readOnlyFileName(const std::string& path)
     return uri + "?immutable=1";
 }
 
-std::optional<std::uint64_t> fileNumber(const std::string& path, bool device)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return device ? static_cast<std::uint64_t>(status.st_dev) : static_cast<std::uint64_t>(status.st_ino);
-}
-
 }  // namespace
 
 void SqliteSettingsSuite::CloseConnection::operator()(sqlite3* db) const
@@ -347,10 +339,7 @@ std::variant<std::unique_ptr<SqliteSettingsSuite>, SqliteSettingsSuite::OpenFail
     if (!prepareStatements(*database))
         return failureOf(database->db.get(), sqlite3_errcode(database->db.get()), path);
     database->walIndex = FileDescriptor(::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC));
-    const auto device = fileNumber(path, true);
-    const auto inode = fileNumber(path, false);
-    if (device && inode)
-        database->identity = FileIdentity {*device, *inode};
+    database->identity = FileIdentity::of(path);
     return std::unique_ptr<SqliteSettingsSuite>(new SqliteSettingsSuite(std::move(database), path, busyTimeout));
 }
 
@@ -388,9 +377,7 @@ bool SqliteSettingsSuite::prepareStatements(Database& database)
 
 std::optional<std::string> SqliteSettingsSuite::followFileLocked()
 {
-    const auto device = fileNumber(m_path, true);
-    const auto inode = fileNumber(m_path, false);
-    if (device && inode && m_database->identity == FileIdentity {*device, *inode})
+    if (const auto identity = FileIdentity::of(m_path); identity && identity == m_database->identity)
         return std::nullopt;
     auto reopened = openWithReason(m_path, m_busyTimeout);
     if (auto* failure = std::get_if<OpenFailure>(&reopened))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileIdentity.h"
 #include "platform/settings/SettingsSuite.h"
 
 #include <array>
@@ -71,12 +72,6 @@ private:
     };
     using Connection = std::unique_ptr<sqlite3, CloseConnection>;
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-    struct FileIdentity {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
 
     // One open file: the connection, its statements and what is known of the file.
     struct Database {

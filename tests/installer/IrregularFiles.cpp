@@ -1,4 +1,4 @@
-#include "SpecialFiles.h"
+#include "IrregularFiles.h"
 
 #include "installer/InstallerError.h"
 
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vesk::test::SpecialFiles {
+namespace vesk::test::IrregularFiles {
 
 namespace {
 
@@ -30,12 +30,12 @@ std::function<void(const std::string&)> inItsFolder(std::function<void(const std
 
 }  // namespace
 
-std::string SpecialFile::errorFor(const std::string& path) const
+std::string IrregularFile::errorFor(const std::string& path) const
 {
     return "Couldn't read " + path + ": " + reason + ".";
 }
 
-std::vector<SpecialFile> specialFiles()
+std::vector<IrregularFile> irregularFiles()
 {
     return {
         {"Fifo", inItsFolder([](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }), notRegular},
@@ -86,4 +86,4 @@ std::string errorOf(const std::function<void()>& install, const std::string& pat
     return installing.get();
 }
 
-}  // namespace vesk::test::SpecialFiles
+}  // namespace vesk::test::IrregularFiles

@@ -8,9 +8,9 @@ namespace vesk::test {
 
 // What may stand where the installer reads a file of the user's, none of which it may read,
 // wait for, back up or replace.
-namespace SpecialFiles {
+namespace IrregularFiles {
 
-struct SpecialFile {
+struct IrregularFile {
     const char* name;
     std::function<void(const std::string& path)> make;  // puts it at `path`, creating the folders
     std::string reason;                                 // how the installer's error ends
@@ -20,7 +20,7 @@ struct SpecialFile {
 };
 
 // A pipe, links to endless devices, a folder and a link loop.
-[[nodiscard]] std::vector<SpecialFile> specialFiles();
+[[nodiscard]] std::vector<IrregularFile> irregularFiles();
 
 // What is at `path`, without following it: its kind, a link's target, a folder's entries.
 [[nodiscard]] std::string whatIsAt(const std::string& path);
@@ -30,6 +30,6 @@ struct SpecialFile {
 // pipe at `path` ends its wait.
 [[nodiscard]] std::string errorOf(const std::function<void()>& install, const std::string& path);
 
-}  // namespace SpecialFiles
+}  // namespace IrregularFiles
 
 }  // namespace vesk::test
