@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -39,11 +40,25 @@ QString resolvedFamily(const QString& family, QFont::StyleHint hint, QFont::Weig
     return QFontInfo(query).family();
 }
 
+// Registered faces join those fontconfig substitutes from: a desktop's interface font that is not
+// installed (e.g. "Noto Sans", of which only the bold face is bundled) would then render every
+// control bold. The interface keeps the family it resolved to before the first registration.
+void keepInterfaceFamily()
+{
+    static const bool kept = [] {
+        QFont interface = QGuiApplication::font();
+        interface.setFamilies({QFontInfo(interface).family()});
+        QGuiApplication::setFont(interface);
+        return true;
+    }();
+    static_cast<void>(kept);
+}
+
 }  // namespace
 
 QtFontBackend::QtFontBackend()
     : m_monospaceFamily(resolvedFamily(QStringLiteral("monospace"), QFont::Monospace, QFont::Bold))
-    , m_systemFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family())
+    , m_systemFamily((keepInterfaceFamily(), QFontInfo(QGuiApplication::font()).family()))
     , m_collator(QLocale())
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QGuiApplication>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -22,6 +25,24 @@ std::string fontconfigFamily(const char* pattern)
     while (pipe && fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()))
         result += buffer.data();
     return result;
+}
+
+// First in this file: it needs a process whose interface font no backend has kept yet.
+TEST(QtFontBackendInterfaceFont, BundledFacesNeverStandInForAMissingInterfaceFont)
+{
+    test::guiApplication();
+    // A desktop's theme font that is not installed here; only its bold face is bundled.
+    QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans"), 10));
+    const QString resolvedBefore = QFontInfo(QGuiApplication::font()).family();
+    ASSERT_NE(resolvedBefore, QStringLiteral("Noto Sans")) << "Noto Sans is installed: the fault cannot show";
+
+    QtFontBackend backend;
+    ASSERT_TRUE(backend.registerFontFile(test::builtSaverResources() + "/Fonts/noto-sans.ttf"));
+
+    const QFontInfo interface(QGuiApplication::font());
+    EXPECT_EQ(interface.family().toStdString(), resolvedBefore.toStdString());
+    EXPECT_FALSE(interface.styleName().contains(QStringLiteral("Bold"))) << interface.styleName().toStdString();
+    EXPECT_EQ(backend.systemFont(13, FontWeight::Regular).family, resolvedBefore.toStdString());
 }
 
 class QtFontBackendTest : public testing::Test {
