@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,12 @@ TEST_P(ControlsAfter, AreNotCutOff)
     QApplication::sendPostedEvents();
     ASSERT_LE(window->height(), 820);
     // The children of the column follow one another without overlapping.
+    const auto* scrolled = window->findChild<QScrollArea*>();
+    ASSERT_NE(scrolled, nullptr);
+    const QLayout* column = scrolled->widget()->layout();
     int below = -1;
-    for (int i = 0; i < window->layout()->count(); ++i) {
-        const QWidget* child = window->layout()->itemAt(i)->widget();
+    for (int i = 0; i < column->count(); ++i) {
+        const QWidget* child = column->itemAt(i)->widget();
         if (!child || child->isHidden())
             continue;
         EXPECT_GT(child->y(), below) << child->metaObject()->className() << " " << child->accessibleName().toStdString()

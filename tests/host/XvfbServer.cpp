@@ -19,14 +19,14 @@ std::string fileText(const std::string& path)
 
 }  // namespace
 
-std::variant<std::unique_ptr<XvfbServer>, std::string> XvfbServer::start(int depth)
+std::variant<std::unique_ptr<XvfbServer>, std::string> XvfbServer::start(int depth, const std::string& size)
 {
     std::unique_ptr<XvfbServer> server(new XvfbServer);
     // Xvfb picks a free display itself and writes its number to file descriptor 3 once it
     // takes clients.
     const std::string number = server->m_folder.file("display");
-    server->m_xvfb = std::make_unique<ChildProcess>(std::vector<std::string> {
-        "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 640x400x" + std::to_string(depth) + " -nolisten tcp 3>'" + number + "'"});
+    server->m_xvfb = std::make_unique<ChildProcess>(std::vector<std::string> {"sh", "-c",
+        "exec Xvfb -displayfd 3 -screen 0 " + size + "x" + std::to_string(depth) + " -nolisten tcp 3>'" + number + "'"});
     const bool started = waitUntil([&] { return !fileText(number).empty() || !server->m_xvfb->isRunning(); }, 30);
     std::istringstream text(fileText(number));
     int display = -1;

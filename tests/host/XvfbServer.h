@@ -11,12 +11,14 @@
 
 namespace vesk::test {
 
-// An Xvfb of the test's own, one 640×400 screen of the given depth, reached only through its
-// local socket. DISPLAY names it while the object lives, for the test and the programs it starts.
+// An Xvfb of the test's own, one screen of the given depth and size (640x400 unless given),
+// reached only through its local socket. DISPLAY names it while the object lives, for the test
+// and the programs it starts.
 class XvfbServer {
 public:
     // The running server, or why it could not start.
-    [[nodiscard]] static std::variant<std::unique_ptr<XvfbServer>, std::string> start(int depth);
+    [[nodiscard]] static std::variant<std::unique_ptr<XvfbServer>, std::string> start(
+        int depth, const std::string& size = "640x400");
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 

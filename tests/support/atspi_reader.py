@@ -13,6 +13,9 @@
                                       Return there, as a user would
   atspi_reader.py press PID NAME      presses the button named NAME
   atspi_reader.py toggle PID NAME     toggles the check box named NAME
+  atspi_reader.py tab-to PID NAME     presses Tab until the control named NAME has the focus, as
+                                      a keyboard user would, and prints where it is on the
+                                      screen: x y width height
 
 The window is the one titled TITLE ("vesk° Preferences", the options window, unless given).
 Each waits for what it needs for at most 20 s and exits 1 with a message when it does not come.
@@ -145,6 +148,22 @@ def act_on(pid, role, name, action_name):
     action.doAction(names.index(action_name))
 
 
+def tab_to(pid, name, most_presses=60):
+    window = window_of(pid)
+    control = wait_for(f"a control “{name}”", lambda: next(
+        (a for a in walk(window) if a.name == name and a.getRoleName() != "label"), None))
+    for _ in range(most_presses):
+        if control.getState().contains(pyatspi.STATE_FOCUSED):
+            # Scrolling it into view follows the focus.
+            time.sleep(0.3)
+            extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            print(extents.x, extents.y, extents.width, extents.height)
+            return
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        time.sleep(0.05)
+    sys.exit(f"atspi_reader: Tab never reached “{name}”")
+
+
 def main(arguments):
     global window_title
     if len(arguments) >= 2 and arguments[0] == "--title":
@@ -163,6 +182,8 @@ def main(arguments):
         type_into(int(arguments[1]), arguments[2], arguments[3])
     elif command == "press" and len(arguments) == 3:
         act_on(int(arguments[1]), "push button", arguments[2], "Press")
+    elif command == "tab-to" and len(arguments) == 3:
+        tab_to(int(arguments[1]), arguments[2])
     elif command == "toggle" and len(arguments) == 3:
         act_on(int(arguments[1]), "check box", arguments[2], "Toggle")
     else:

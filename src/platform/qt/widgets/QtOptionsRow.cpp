@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -85,6 +87,7 @@ TextFieldHandle& QtOptionsRow::addTextField(const std::string& placeholder, Acti
     QFont font = field.font();
     font.setPixelSize(13);
     field.setFont(font);
+    m_textField = &field;
     return field;
 }
 
@@ -93,6 +96,9 @@ void QtOptionsRow::addButton(const std::string& title, Action action)
     auto* button = new QPushButton(QString::fromStdString(title), this);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    // The button keeps the width its title needs; the field takes what is left beside the label.
+    if (m_textField)
+        m_textField->setFixedWidth(std::min(cityFieldWidth, controlWidth - m_layout->spacing() - button->sizeHint().width()));
     add(button);
 }
 

@@ -36,6 +36,7 @@ private:
     QHBoxLayout* m_layout = nullptr;
     QLabel* m_label = nullptr;  // none in a row without label
     QGraphicsOpacityEffect* m_opacity = nullptr;
+    QWidget* m_textField = nullptr;  // the row's text field, which gives way to a button beside it
     double m_alpha = 1;
     bool m_hasControl = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -16,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +63,7 @@ QAccessibleInterface* accessibleOptionsWidget(const QString&, QObject* object)
     if (auto* preview = dynamic_cast<QtImageView*>(object))
         return new QAccessibleWidget(preview, QAccessible::Graphic);
     auto* line = qobject_cast<QFrame*>(object);
-    if (line && line->frameShape() == QFrame::HLine && dynamic_cast<QtOptionsWindow*>(line->parentWidget()))
+    if (line && line->frameShape() == QFrame::HLine && dynamic_cast<QtOptionsWindow*>(line->window()))
         return new QAccessibleWidget(line, QAccessible::Separator);
     return nullptr;
 }
@@ -69,7 +72,8 @@ QAccessibleInterface* accessibleOptionsWidget(const QString&, QObject* object)
 
 QtOptionsWindow::QtOptionsWindow(const QtFontBackend& fonts)
     : m_fonts(fonts)
-    , m_column(new QVBoxLayout(this))
+    , m_scroll(new QScrollArea(this))
+    , m_bottom(new QVBoxLayout)
 {
     static const bool accessibleRolesInstalled = (QAccessible::installFactory(accessibleOptionsWidget), true);
     static_cast<void>(accessibleRolesInstalled);
@@ -79,9 +83,31 @@ QtOptionsWindow::QtOptionsWindow(const QtFontBackend& fonts)
     QFont system = font();
     system.setPixelSize(13);
     setFont(system);
-    m_column->setContentsMargins(20, 20, 20, 20);
-    m_column->setSpacing(12);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_scroll);
+    outer->addLayout(m_bottom);
+    m_bottom->setContentsMargins(20, spacing, 20, 20);
+
+    auto* content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(20, 20, 20, 0);
+    m_column->setSpacing(spacing);
     m_column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the area follows the focus instead of taking it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setBackgroundRole(QPalette::Window);
+    content->setBackgroundRole(QPalette::Window);
+    // Tab may land on a control scrolled out of view: bring it in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_scroll->widget()->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now, 0, spacing);
+    });
 }
 
 QtOptionsWindow::~QtOptionsWindow() = default;
@@ -169,7 +195,7 @@ void QtOptionsWindow::addDoneButton(const std::string& title, Action action, Act
     connect(m_done, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     m_escaped = std::move(escaped);
     layout->addWidget(m_done);
-    m_column->addWidget(bar);
+    m_bottom->addWidget(bar);
 }
 
 void QtOptionsWindow::finish(const std::string& title)
@@ -182,12 +208,15 @@ void QtOptionsWindow::finish(const std::string& title)
 
 // Qt's controls stand taller than the column was drawn for: beyond the cap, the gaps between
 // the children shrink so that everything stays in the window, and widen again when there is
-// room. Only a change of gap or height touches the layout, so that refitting comes to rest.
+// room; what still does not fit scrolls. Only a change of gap or height touches the layout, so
+// that refitting comes to rest.
 void QtOptionsWindow::fitToContent()
 {
+    const int cap = heightCap();
+    const int bottom = m_bottom->totalSizeHint().height();
     const int gaps = std::max(1, spacedGaps());
     const int current = m_column->spacing();
-    const int excess = contentHeight() + 20 - maximumHeight;
+    const int excess = columnHeight() + bottom - cap;
     int wanted = current;
     if (excess > 0)
         wanted = std::max(minimumSpacing, current - (excess + gaps - 1) / gaps);
@@ -195,12 +224,40 @@ void QtOptionsWindow::fitToContent()
         wanted = std::min(spacing, current + -excess / gaps);
     if (wanted != current)
         m_column->setSpacing(wanted);
-    const QSize fitted(width, std::min(contentHeight() + 20, maximumHeight));
+    const QSize fitted(width, std::min(columnHeight() + bottom, cap));
     if (minimumSize() != fitted || maximumSize() != fitted)
         setFixedSize(fitted);
 }
 
-int QtOptionsWindow::contentHeight() const
+// At most 820, and no taller than the screen's room for the window and its frame (known once a
+// window manager has framed it).
+int QtOptionsWindow::heightCap() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return maximumHeight;
+    const int frame = std::max(0, frameGeometry().height() - geometry().height());
+    const int smallest = m_bottom->totalSizeHint().height() + 4 * spacing;
+    return std::max(smallest, std::min(maximumHeight, screen->availableGeometry().height() - frame));
+}
+
+// A window refitted after it was placed (its frame became known, it went to another screen)
+// is moved back inside its screen's free area.
+void QtOptionsWindow::keepOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen || !isVisible())
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (room.contains(frame))
+        return;
+    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
+    move(frame.topLeft());
+}
+
+int QtOptionsWindow::columnHeight() const
 {
     return m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->totalSizeHint().height();
 }
@@ -239,9 +296,24 @@ void QtOptionsWindow::showAlert(const Alert& alert, AlertCompletion completion)
 bool QtOptionsWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest && m_finished)
-        fitToContent();
+    if (!m_finished)
+        return handled;
+    switch (event->type()) {
+    case QEvent::LayoutRequest: fitToContent(); break;
+    case QEvent::Show:
+        connect(windowHandle(), &QWindow::screenChanged, this, &QtOptionsWindow::refitOnScreen, Qt::UniqueConnection);
+        refitOnScreen();
+        break;
+    case QEvent::Move: refitOnScreen(); break;
+    default: break;
+    }
     return handled;
+}
+
+void QtOptionsWindow::refitOnScreen()
+{
+    fitToContent();
+    keepOnScreen();
 }
 
 void QtOptionsWindow::keyPressEvent(QKeyEvent* event)

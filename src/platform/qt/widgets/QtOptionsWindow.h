@@ -9,6 +9,7 @@
 
 class QVBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace vesk {
 
@@ -16,10 +17,12 @@ class QtFontBackend;
 class QtImageView;
 class QtUpdateNotice;
 
-// The options window: a dark column 460 wide with 20 around and 12 between its children,
-// as high as its content (at most 820), fitted again when its content changes (the update
-// notice appears, the status line grows). Return presses "Done" except in a text field, which
-// takes its own Return; Escape presses "Done" too.
+// The options window: a dark column 460 wide with 20 around and 12 between its children, as high
+// as its content (at most 820, and at most what its screen has room for), fitted again when its
+// content changes (the update notice appears, the status line grows) or it moves to another
+// screen. Everything above "Done" scrolls where the screen is too small; "Done" stays in view.
+// Return presses "Done" except in a text field, which takes its own Return; Escape has its own
+// action.
 class QtOptionsWindow final : public QWidget, public OptionsWindow {
 public:
     static constexpr int width = 460;
@@ -58,12 +61,17 @@ protected:
 
 private:
     void fitToContent();
-    [[nodiscard]] int contentHeight() const;
+    void refitOnScreen();
+    void keepOnScreen();
+    [[nodiscard]] int heightCap() const;
+    [[nodiscard]] int columnHeight() const;
     [[nodiscard]] int spacedGaps() const;
     void addLabel(const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth = 0);
 
     const QtFontBackend& m_fonts;
+    QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_bottom = nullptr;
     QtImageView* m_preview = nullptr;
     QPushButton* m_done = nullptr;
     Action m_escaped;
