@@ -1,10 +1,12 @@
 #include "host/OptionsHost.h"
 
 #include "host/SaverProcess.h"
+#include "platform/qt/app/DBusSingleWindow.h"
 #include "platform/runtime/SystemClock.h"
 #include "platform/qt/render/OffscreenImage.h"
 #include "platform/qt/app/QtMainQueue.h"
 #include "platform/qt/widgets/QtOptionsWindowFactory.h"
+#include "saver/settings/SettingsDomain.h"
 #include "saver/view/VeskView.h"
 
 #include <QApplication>
@@ -19,6 +21,18 @@ namespace vesk {
 namespace {
 
 constexpr int closedCheckMilliseconds = 50;
+const std::string windowBusName = std::string(SettingsDomain::suiteName) + ".Options";
+
+// Asked by a second `--options`: the open window comes forward where it is.
+void bringForward(OptionsWindow* window)
+{
+    auto* widget = dynamic_cast<QWidget*>(window);
+    if (!widget)
+        return;
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
 
 int showUntilClosed(VeskView& view, OptionsWindow& window)
 {
@@ -58,6 +72,13 @@ int writeSnapshot(OptionsWindow& window, const HostOptions& options, std::ostrea
 int runOptionsHost(const HostOptions& options, std::ostream& err)
 {
     const bool snapshot = options.mode == HostOptions::Mode::OptionsSnapshot;
+    const VeskView* shown = nullptr;
+    DBusSingleWindow single(windowBusName, [&shown] {
+        if (shown)
+            bringForward(shown->optionsSheet()->configWindow());
+    });
+    if (!snapshot && single.claim() == DBusSingleWindow::Claim::AnotherShowsIt)
+        return 0;
     QtMainQueue mainQueue;
     SaverProcess process(SystemClock::shared(), mainQueue);
     QtOptionsWindowFactory windows(process.fontBackend(), !snapshot);
@@ -71,6 +92,7 @@ int runOptionsHost(const HostOptions& options, std::ostream& err)
         return 1;
     if (snapshot)
         return writeSnapshot(*window, options, err);
+    shown = &view;
     const int status = showUntilClosed(view, *window);
     // A value that waited for another process's lock is stored now, or said not to be.
     if (const SettingsWrite waiting = view.settings().storeWaitingWrites(); !waiting) {

@@ -144,10 +144,20 @@ void ScreenWindow::resizeEvent(QResizeEvent*)
 
 void ScreenWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (m_kind == Kind::FullScreen)
+    if (m_kind == Kind::FullScreen) {
         endOnUserActivity();
-    else
-        QWindow::keyPressEvent(event);
+        return;
+    }
+    const bool menuKey
+        = event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers().testFlag(Qt::ShiftModifier));
+    if (menuKey && m_contextMenuHandler) {
+        // From the keyboard the menu opens at the window's middle.
+        const QPoint middle(width() / 2, height() / 2);
+        const QPointF local = QPointF(middle) * devicePixelRatio();
+        m_contextMenuHandler({local.x(), sizeInDevicePixels().height - local.y()}, mapToGlobal(middle));
+        return;
+    }
+    QWindow::keyPressEvent(event);
 }
 
 void ScreenWindow::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@
 #include "support/QtTestLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SqliteWriteLock.h"
+#include "support/WaitUntil.h"
 
 #include <QDeadlineTimer>
 
@@ -35,6 +36,7 @@ struct Accessible {
     std::string name;
     std::string label;  // the name of the label it is labelled by
     std::string states;
+    std::string description;
 
     [[nodiscard]] bool has(const std::string& state) const
     {
@@ -59,6 +61,7 @@ std::vector<Accessible> parseAccessibles(const std::string& listing)
         std::getline(fields, accessible.name, '\t');
         std::getline(fields, accessible.label, '\t');
         std::getline(fields, accessible.states, '\t');
+        std::getline(fields, accessible.description, '\t');
         accessibles.push_back(accessible);
     }
     return accessibles;
@@ -231,6 +234,81 @@ TEST_F(OptionsWindowOnDisplayTest, ChoosingTheClockAndPressingEscapeChangesASave
         const auto escape = test::ChildProcess::run({"xdotool", "key", "Escape"});
         ASSERT_EQ(escape.status, 0) << escape.errors;
     });
+}
+
+TEST_F(OptionsWindowOnDisplayTest, AScreenReaderHearsTheHeadingsTheColoursAndTheCityFieldsStatus)
+{
+    setText(key::bgColor, "#FF102030");
+    test::ChildProcess options({saver, "--options"});
+    const auto listing = readWindowOf(options, {"describe"});
+    ASSERT_EQ(listing.status, 0) << listing.errors << options.errors();
+    const auto accessibles = parseAccessibles(listing.output);
+    for (const char* heading : {"vesk°", "DISPLAY", "WEATHER", "APPEARANCE"})
+        EXPECT_TRUE(find(accessibles, "heading", heading)) << heading << "\n" << listing.output;
+    EXPECT_TRUE(find(accessibles, "push button", "Background: #102030")) << listing.output;
+    EXPECT_TRUE(find(accessibles, "push button", "Font Color: #FFFFFF (white)")) << listing.output;
+    const auto field = labelledBy(accessibles, "text", "Your city:");
+    ASSERT_TRUE(field) << listing.output;
+    const auto status = readWindowOf(options, {"label", "Using this computer"});
+    ASSERT_EQ(status.status, 0) << status.errors;
+    EXPECT_EQ(field->description + '\n', status.output);
+
+    test::ChildProcess listener({python, reader, "listen", std::to_string(options.pid()), "5"});
+    ASSERT_TRUE(test::waitUntil([&] { return listener.output().find("listening") != std::string::npos; }, 20))
+        << listener.errors();
+    const auto typed = readWindowOf(options, {"type", "Your city:", "59.91, 10.75"});
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    EXPECT_EQ(listener.wait(), 0) << listener.errors();
+    const std::string said = "Weather for 59.91, 10.75";
+    EXPECT_NE(listener.output().find("description\ttext\t" + said + '\n'), std::string::npos) << listener.output();
+    EXPECT_NE(listener.output().find("name\tlabel\t" + said + '\n'), std::string::npos) << listener.output();
+    ASSERT_EQ(readWindowOf(options, {"press", "Done"}).status, 0);
+    EXPECT_EQ(exitStatusOf(options), 0) << options.errors();
+}
+
+// Qt leaves pop-up menus out of the accessible tree (a screen reader follows them by their
+// focus events), so the menu is seen as the process's second window on the display.
+TEST_F(OptionsWindowOnDisplayTest, TheMenuKeyAndShiftF10OpenThePreviewsMenuWhosePreferencesOpenTheWindow)
+{
+    test::ChildProcess preview({saver, "--preview"});
+    const auto window = probe->waitForWindowOf(preview.pid());
+    ASSERT_TRUE(window) << preview.errors();
+    const std::string id = std::to_string(window->id);
+    const auto windowsShown
+        = [&](std::size_t count) { return test::waitUntil([&] { return probe->windowsOf(preview.pid()).size() == count; }, 10); };
+    for (const char* key : {"Menu", "shift+F10"}) {
+        ASSERT_EQ(test::ChildProcess::run({"xdotool", "windowfocus", "--sync", id, "key", key}).status, 0);
+        EXPECT_TRUE(windowsShown(2)) << key << " opened no menu";
+        if (key == std::string("Menu")) {
+            ASSERT_EQ(test::ChildProcess::run({"xdotool", "key", "Escape"}).status, 0);
+            EXPECT_TRUE(windowsShown(1)) << "Escape did not close the menu";
+        }
+    }
+    // Up from no item is the last one, "Preferences…".
+    ASSERT_EQ(test::ChildProcess::run({"xdotool", "key", "--delay", "100", "Up", "Return"}).status, 0);
+    const auto options = readWindowOf(preview, {"describe"});
+    EXPECT_EQ(options.status, 0) << options.errors;
+    preview.terminate();
+}
+
+TEST_F(OptionsWindowOnDisplayTest, ASecondOptionsWindowIsNotOpenedTheOpenOneComesForwardInstead)
+{
+    test::ChildProcess first({saver, "--options"});
+    const auto shown = readWindowOf(first, {"describe"});
+    ASSERT_EQ(shown.status, 0) << shown.errors << first.errors();
+    const auto window = probe->waitForWindowOf(first.pid());
+    ASSERT_TRUE(window);
+    const unsigned long cover = probe->createWindow(probe->screenSize(), background);
+    ASSERT_TRUE(test::waitUntil([&] { return probe->isStackedAbove(cover, window->id); }, 10));
+
+    test::ChildProcess second({saver, "--options"});
+
+    EXPECT_EQ(exitStatusOf(second), 0) << second.errors();
+    EXPECT_TRUE(test::waitUntil([&] { return probe->isStackedAbove(window->id, cover); }, 10))
+        << "the open window did not come forward";
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_EQ(probe->windowsOf(first.pid()).size(), 1u);
+    probe->destroyWindow(cover);
 }
 
 // A weather-only setting tells no other saver by itself; "Done" does, before the process ends.

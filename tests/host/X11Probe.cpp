@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 
 #include <bit>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -72,6 +73,23 @@ std::vector<X11Probe::TopLevel> X11Probe::windowsOf(pid_t pid) const
     if (children)
         XFree(children);
     return found;
+}
+
+bool X11Probe::isStackedAbove(unsigned long window, unsigned long other) const
+{
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return false;
+    // The root's children come bottom to top.
+    const std::vector<::Window> stacking(children, children + count);
+    if (children)
+        XFree(children);
+    const auto windowAt = std::find(stacking.begin(), stacking.end(), window);
+    const auto otherAt = std::find(stacking.begin(), stacking.end(), other);
+    return windowAt != stacking.end() && otherAt != stacking.end() && windowAt > otherAt;
 }
 
 std::optional<X11Probe::TopLevel> X11Probe::waitForWindowOf(pid_t pid, double seconds) const

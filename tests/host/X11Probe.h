@@ -32,6 +32,9 @@ public:
     // Polls until the process has a mapped window, for at most `seconds`.
     [[nodiscard]] std::optional<TopLevel> waitForWindowOf(pid_t pid, double seconds = 15) const;
 
+    // Whether `window` is stacked above `other`; both are children of the root window.
+    [[nodiscard]] bool isStackedAbove(unsigned long window, unsigned long other) const;
+
     [[nodiscard]] QSize screenSize() const;
     // The depth of the root window's visual.
     [[nodiscard]] int rootDepth() const;

@@ -190,13 +190,18 @@ public:
         return add<FakeTextField>(textFields, placeholder, std::move(onReturn));
     }
     void addButton(const std::string& title, Action action) override { add<FakeButton>(buttons, title, std::move(action)); }
-    LabelHandle& addStatusLabel() override { return add<FakeLabel>(labels); }
+    LabelHandle& addStatusLabel(TextFieldHandle& field) override
+    {
+        describedFields.push_back(&field);
+        return add<FakeLabel>(labels);
+    }
 
     const std::string label;
     std::vector<std::unique_ptr<FakePopUp>> popUps;
     std::vector<std::unique_ptr<FakeCheckBox>> checkBoxes;
     std::vector<std::unique_ptr<FakeColorWell>> colorWells;
-    std::vector<std::string> colorChooserTitles;  // of each colour well, in order
+    std::vector<std::string> colorChooserTitles;          // of each colour well, in order
+    std::vector<const TextFieldHandle*> describedFields;  // of each status label, in order
     std::vector<std::unique_ptr<FakeTextField>> textFields;
     std::vector<std::unique_ptr<FakeButton>> buttons;
     std::vector<std::unique_ptr<FakeLabel>> labels;

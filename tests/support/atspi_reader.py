@@ -4,7 +4,7 @@
   atspi_reader.py [--title TITLE] COMMAND ...
   atspi_reader.py bus                 starts the accessibility bus and its registry
   atspi_reader.py describe PID        one line for PID's window and each of its parts:
-                                      role<TAB>name<TAB>label<TAB>states
+                                      role<TAB>name<TAB>label<TAB>states<TAB>description
   atspi_reader.py label PID TEXT      the whole text of a label that holds TEXT
   atspi_reader.py choose PID LABEL ITEM
                                       opens the pop-up labelled LABEL and picks ITEM with the
@@ -13,6 +13,10 @@
                                       Return there, as a user would
   atspi_reader.py press PID NAME      presses the button named NAME
   atspi_reader.py toggle PID NAME     toggles the check box named NAME
+  atspi_reader.py listen PID SECONDS  prints the changes of accessible names and descriptions in
+                                      PID's windows for SECONDS, one line each:
+                                      name|description<TAB>role<TAB>new text
+                                      ("listening" first, once it listens)
   atspi_reader.py tab-to PID NAME     presses Tab until the control named NAME has the focus, as
                                       a keyboard user would, and prints where it is on the
                                       screen: x y width height
@@ -29,7 +33,7 @@ import pyatspi
 
 window_title = "vesk° Preferences"
 DEADLINE_SECONDS = 20
-LISTED_ROLES = {"frame", "image", "combo box", "check box", "push button", "text", "label"}
+LISTED_ROLES = {"frame", "image", "combo box", "check box", "push button", "text", "label", "heading"}
 STATES = {
     pyatspi.STATE_ENABLED: "enabled",
     pyatspi.STATE_CHECKED: "checked",
@@ -94,7 +98,7 @@ def describe(pid):
     for accessible in walk(window):
         role = accessible.getRoleName()
         if role in LISTED_ROLES:
-            print(f"{role}\t{accessible.name}\t{label_of(accessible)}\t{states_of(accessible)}")
+            print(f"{role}\t{accessible.name}\t{label_of(accessible)}\t{states_of(accessible)}\t{accessible.description}")
 
 
 def label_containing(pid, text):
@@ -148,6 +152,29 @@ def act_on(pid, role, name, action_name):
     action.doAction(names.index(action_name))
 
 
+def listen(pid, seconds):
+    from gi.repository import GLib
+
+    window_of(pid)
+    kinds = {"object:property-change:accessible-name": "name",
+             "object:property-change:accessible-description": "description"}
+
+    def heard(event):
+        try:
+            if event.source.get_process_id() != pid:
+                return
+            text = event.source.name if kinds[event.type] == "name" else event.source.description
+            print(f"{kinds[event.type]}\t{event.source.getRoleName()}\t{text}", flush=True)
+        except Exception:  # the source went away before it was read
+            pass
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard, kind)
+    print("listening", flush=True)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    pyatspi.Registry.start()
+
+
 def tab_to(pid, name, most_presses=60):
     window = window_of(pid)
     control = wait_for(f"a control “{name}”", lambda: next(
@@ -182,6 +209,8 @@ def main(arguments):
         type_into(int(arguments[1]), arguments[2], arguments[3])
     elif command == "press" and len(arguments) == 3:
         act_on(int(arguments[1]), "push button", arguments[2], "Press")
+    elif command == "listen" and len(arguments) == 3:
+        listen(int(arguments[1]), float(arguments[2]))
     elif command == "tab-to" and len(arguments) == 3:
         tab_to(int(arguments[1]), arguments[2])
     elif command == "toggle" and len(arguments) == 3:

@@ -31,7 +31,8 @@ public:
     // `onReturn` runs when Return is pressed in the field.
     virtual TextFieldHandle& addTextField(const std::string& placeholder, Action onReturn) = 0;
     virtual void addButton(const std::string& title, Action action) = 0;
-    virtual LabelHandle& addStatusLabel() = 0;
+    // A line of status about `field`, which a screen reader reads as the field's description.
+    virtual LabelHandle& addStatusLabel(TextFieldHandle& field) = 0;
 };
 
 }  // namespace vesk

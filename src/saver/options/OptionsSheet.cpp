@@ -148,7 +148,7 @@ void OptionsSheet::addWeatherSection(OptionsWindow& window)
     showLocationText(settings.textPref(key::manualLocationName));
     m_cityEntered = false;
     cityRow.addButton("Set", [this] { manualLocationEntered(); });
-    m_controls->locationStatus = &window.addRow("").addStatusLabel();
+    m_controls->locationStatus = &window.addRow("").addStatusLabel(*m_controls->locationField);
     updateLocationStatusLabel();
 
     m_controls->ipFallback

@@ -159,6 +159,17 @@ TEST_F(OptionsSheetTest, EachColourChooserIsTitledAfterTheColourItChooses)
     EXPECT_EQ(window.row("Font Color:").colorChooserTitles, std::vector<std::string> {"Font Color"});
 }
 
+TEST_F(OptionsSheetTest, TheStatusLineDescribesTheCityField)
+{
+    const FakeOptionsWindow& window = openSheet();
+    const TextFieldHandle* cityField = window.row("Your city:").textFields.front().get();
+
+    std::vector<const TextFieldHandle*> described;
+    for (const auto& row : window.rows)
+        described.insert(described.end(), row->describedFields.begin(), row->describedFields.end());
+    EXPECT_EQ(described, std::vector<const TextFieldHandle*> {cityField});
+}
+
 TEST_F(OptionsSheetTest, ChoosingDualMonitorEnablesTheSwapRowAndLeavingItDimsIt)
 {
     FakeOptionsWindow& window = openSheet();

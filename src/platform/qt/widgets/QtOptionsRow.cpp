@@ -77,7 +77,10 @@ CheckBoxHandle& QtOptionsRow::addCheckBox(const std::string& title, Action actio
 
 ColorWellHandle& QtOptionsRow::addColorWell(Action action, std::string chooserTitle)
 {
-    return add(new QtColorWell(std::move(action), std::move(chooserTitle), this));
+    auto& well = add(new QtColorWell(std::move(action), std::move(chooserTitle), this));
+    if (m_label)
+        well.setLabel(m_label->text());
+    return well;
 }
 
 TextFieldHandle& QtOptionsRow::addTextField(const std::string& placeholder, Action onReturn)
@@ -102,9 +105,9 @@ void QtOptionsRow::addButton(const std::string& title, Action action)
     add(button);
 }
 
-LabelHandle& QtOptionsRow::addStatusLabel()
+LabelHandle& QtOptionsRow::addStatusLabel(TextFieldHandle& field)
 {
-    return add(new QtStatusLabel(this));
+    return add(new QtStatusLabel(dynamic_cast<QWidget*>(&field), this));
 }
 
 }  // namespace vesk

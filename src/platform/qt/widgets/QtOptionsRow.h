@@ -27,7 +27,7 @@ public:
     ColorWellHandle& addColorWell(Action action, std::string chooserTitle) override;
     TextFieldHandle& addTextField(const std::string& placeholder, Action onReturn) override;
     void addButton(const std::string& title, Action action) override;
-    LabelHandle& addStatusLabel() override;
+    LabelHandle& addStatusLabel(TextFieldHandle& field) override;
 
 private:
     template<typename Control>

@@ -1,6 +1,7 @@
 #include "platform/qt/widgets/QtOptionsWindow.h"
 
 #include "platform/qt/widgets/QtAlertDialog.h"
+#include "platform/qt/widgets/QtHeading.h"
 #include "platform/qt/widgets/QtImageView.h"
 #include "platform/qt/widgets/QtOptionsRow.h"
 #include "platform/qt/widgets/QtUpdateNotice.h"
@@ -62,6 +63,8 @@ QAccessibleInterface* accessibleOptionsWidget(const QString&, QObject* object)
         return new QAccessibleWidget(window, QAccessible::Window);
     if (auto* preview = dynamic_cast<QtImageView*>(object))
         return new QAccessibleWidget(preview, QAccessible::Graphic);
+    if (auto* heading = dynamic_cast<QtHeading*>(object))
+        return new QAccessibleWidget(heading, QAccessible::Heading);
     auto* line = qobject_cast<QFrame*>(object);
     if (line && line->frameShape() == QFrame::HLine && dynamic_cast<QtOptionsWindow*>(line->window()))
         return new QAccessibleWidget(line, QAccessible::Separator);
@@ -115,7 +118,11 @@ QtOptionsWindow::~QtOptionsWindow() = default;
 void QtOptionsWindow::addLabel(
     const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth)
 {
-    auto* label = new QLabel(QString::fromStdString(text), this);
+    addLabel(new QLabel(QString::fromStdString(text), this), pixelSize, weight, role, maximumWidth);
+}
+
+void QtOptionsWindow::addLabel(QLabel* label, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth)
+{
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -131,7 +138,7 @@ void QtOptionsWindow::addLabel(
 
 void QtOptionsWindow::addTitle(const std::string& text)
 {
-    addLabel(text, 28, QFont::Bold, QPalette::BrightText);
+    addLabel(new QtHeading(QString::fromStdString(text), this), 28, QFont::Bold, QPalette::BrightText);
 }
 
 void QtOptionsWindow::addSubtitle(const std::string& text)
@@ -155,7 +162,7 @@ void QtOptionsWindow::addSpacer(double height)
 void QtOptionsWindow::addSection(const std::string& title)
 {
     addSpacer(2);
-    addLabel(title, 10, QFont::DemiBold, QPalette::PlaceholderText);
+    addLabel(new QtHeading(QString::fromStdString(title), this), 10, QFont::DemiBold, QPalette::PlaceholderText);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setForegroundRole(QPalette::Mid);
@@ -287,6 +294,8 @@ void QtOptionsWindow::showAlert(const Alert& alert, AlertCompletion completion)
 {
     auto* dialog = new QtAlertDialog(alert, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A dialog is a window of its own: it does not take the palette of the window it belongs to.
+    dialog->setPalette(palette());
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::finished, this,
         [dialog, completion = std::move(completion)] { completion(dialog->response().button); });

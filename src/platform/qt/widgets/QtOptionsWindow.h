@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 class QPushButton;
 class QScrollArea;
@@ -67,6 +68,7 @@ private:
     [[nodiscard]] int columnHeight() const;
     [[nodiscard]] int spacedGaps() const;
     void addLabel(const std::string& text, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth = 0);
+    void addLabel(QLabel* label, int pixelSize, QFont::Weight weight, QPalette::ColorRole role, int maximumWidth = 0);
 
     const QtFontBackend& m_fonts;
     QScrollArea* m_scroll = nullptr;

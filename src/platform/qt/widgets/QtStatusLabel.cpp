@@ -2,8 +2,9 @@
 
 namespace vesk {
 
-QtStatusLabel::QtStatusLabel(QWidget* parent)
+QtStatusLabel::QtStatusLabel(QWidget* described, QWidget* parent)
     : QLabel(parent)
+    , m_described(described)
 {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
@@ -22,6 +23,9 @@ void QtStatusLabel::setText(const std::string& text)
     const QString shown = QString::fromStdString(text);
     QLabel::setText(shown);
     setAccessibleName(shown);
+    if (!m_described)
+        return;
+    m_described->setAccessibleDescription(shown);
 }
 
 }  // namespace vesk
