@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QObject>
+#include <QDBusVirtualObject>
 #include <QString>
 
 namespace vesk {
@@ -16,17 +16,26 @@ constexpr int activateTimeoutMilliseconds = 3000;
 
 }  // namespace
 
-class DBusSingleWindow::Receiver final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "app.vesk.vesk.Window")
-
+// Answers a later process's Activate call; a virtual object, so that no meta-object is needed.
+class DBusSingleWindow::Receiver final : public QDBusVirtualObject {
 public:
     explicit Receiver(std::function<void()> bringForward)
         : m_bringForward(std::move(bringForward))
     {}
 
-public slots:
-    Q_SCRIPTABLE void Activate() { m_bringForward(); }
+    QString introspect(const QString&) const override
+    {
+        return QStringLiteral("<interface name=\"app.vesk.vesk.Window\"><method name=\"Activate\"/></interface>");
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != interfaceName || message.member() != QStringLiteral("Activate"))
+            return false;
+        m_bringForward();
+        connection.send(message.createReply());
+        return true;
+    }
 
 private:
     std::function<void()> m_bringForward;
@@ -55,7 +64,7 @@ DBusSingleWindow::Claim DBusSingleWindow::claim()
     const auto registered = bus.interface()->registerService(
         name, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (registered.isValid() && registered.value() == QDBusConnectionInterface::ServiceRegistered) {
-        m_registered = bus.registerObject(objectPath, m_receiver.get(), QDBusConnection::ExportScriptableSlots);
+        m_registered = bus.registerVirtualObject(objectPath, m_receiver.get());
         return Claim::Ours;
     }
     const auto call = QDBusMessage::createMethodCall(name, objectPath, interfaceName, QStringLiteral("Activate"));
@@ -65,5 +74,3 @@ DBusSingleWindow::Claim DBusSingleWindow::claim()
 }
 
 }  // namespace vesk
-
-#include "DBusSingleWindow.moc"
