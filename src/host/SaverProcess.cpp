@@ -18,11 +18,13 @@ std::optional<std::string> bundleResources()
 
 SaverProcess::SaverProcess(const Clock& clock, MainQueue& mainQueue)
     : m_fonts(m_fontBackend, bundleResources())
+    , m_temperatureFetches(m_http, mainQueue, clock)
     , m_services {
           .clock = clock,
           .mainQueue = mainQueue,
           .fonts = m_fonts,
           .http = m_http,
+          .temperatureFetches = m_temperatureFetches,
           .makeLocationService = [] { return std::make_unique<QtLocationService>(SettingsDomain::suiteName); },
           .notifications = m_notifications,
           .distributedNotifications = m_distributedNotifications,

@@ -13,7 +13,7 @@ namespace vesk {
 
 // What one vesk-saver process shares among its principal views: the clock and main queue it
 // runs on, its fonts (with those of the saver bundle it runs from), the HTTP client, the
-// notification centres, and the services handed to every saver view. Needs a QGuiApplication.
+// notification centres, the temperature fetches, and the services handed to every saver view. Needs a QGuiApplication.
 class SaverProcess {
 public:
     SaverProcess(const Clock& clock, MainQueue& mainQueue);
@@ -30,6 +30,7 @@ private:
     NotificationCenter m_notifications;
     DBusNotificationCenter m_distributedNotifications;
     CurlHttpClient& m_http = CurlHttpClient::shared();
+    SharedTemperatureFetcher m_temperatureFetches;
     SaverServices m_services;
 };
 

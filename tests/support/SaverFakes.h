@@ -12,18 +12,21 @@
 namespace vesk::test {
 
 // The host's side of a saver view in tests: a manual HTTP client, a fake location service for
-// every view, and notification centres that reach nothing beyond the test.
+// every view, and notification centres that reach nothing beyond the test. Each call of
+// `services` stands for one process: the views given the same services share their fetches.
 struct SaverFakes {
     [[nodiscard]] SaverServices services(
         const Clock& clock, MainQueue& mainQueue, ProcessFonts& fonts,
         SettingsDomain::MeasurementSystemSource measurementSystem = [] { return MeasurementSystem::Metric; })
     {
+        temperatureFetches.push_back(std::make_unique<SharedTemperatureFetcher>(http, mainQueue, clock));
         return SaverServices {
             .clock = clock,
             .mainQueue = mainQueue,
             .fonts = fonts,
             .measurementSystem = std::move(measurementSystem),
             .http = http,
+            .temperatureFetches = *temperatureFetches.back(),
             .makeLocationService =
                 [this] {
                     auto service = std::make_unique<FakeLocationService>();
@@ -36,6 +39,7 @@ struct SaverFakes {
     }
 
     ManualHttpClient http;
+    std::vector<std::unique_ptr<SharedTemperatureFetcher>> temperatureFetches;
     NotificationCenter notifications;
     FakeDistributedNotificationCenter distributedNotifications;
     // Every location service made, oldest first; each is owned by its view's location manager.

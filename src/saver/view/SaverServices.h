@@ -9,6 +9,7 @@
 #include "saver/look/ProcessFonts.h"
 #include "platform/view/OptionsWindowFactory.h"
 #include "saver/settings/SettingsDomain.h"
+#include "saver/weather/SharedTemperatureFetcher.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ struct SaverServices {
     SettingsDomain::MeasurementSystemSource measurementSystem = currentMeasurementSystem;
     // The process's shared HTTP client; every saver view's requests go through it.
     HttpClient& http;
+    // The process's temperature fetches: views that want the same reading share one request.
+    SharedTemperatureFetcher& temperatureFetches;
     // A new client of the platform's location service, one for each saver view.
     std::function<std::unique_ptr<LocationService>()> makeLocationService;
     // The process-local centre, and the one shared by every process of the session.

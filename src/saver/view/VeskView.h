@@ -23,7 +23,7 @@
 #include "saver/view/WeatherRefreshSchedule.h"
 #include "saver/options/OptionsSheet.h"
 #include "saver/settings/SettingsDomain.h"
-#include "saver/weather/TemperatureFetcher.h"
+#include "saver/weather/TemperatureRequest.h"
 #include "saver/settings/WeatherState.h"
 
 #include <cstdint>
@@ -115,7 +115,6 @@ private:
     Label* m_clockPeriodLabel = nullptr;    // owned by contentHost
     std::string m_lastManualLocationKey;
     SettingsDomain m_defaults;
-    std::vector<TemperatureRequest> m_fetchesInFlight;  // sent, their completion not yet run
 
     // ---- The timed parts: every frame advances them, and the earliest of their next changes
     // is the view's ----
@@ -232,13 +231,10 @@ private:
     // Each answer is read in the unit and kind its own request asked for.
     void applyOutcome(const Outcome& outcome, const TemperatureRequest& asked);
     void showTemperatureValue(double raw, const TemperatureRequest& asked);
-    [[nodiscard]] bool isInFlight(const TemperatureRequest& wanted) const;
-    void landFetch(const TemperatureRequest& asked);
     [[nodiscard]] std::string noWeatherHintText();
 
-    // ---- Device location and the network client; they borrow the services and the settings ----
+    // ---- Device location; it borrows the services ----
     LocationManager m_locationManager {m_services.makeLocationService(), m_services.http, m_services.mainQueue};
-    TemperatureFetcher m_temperatureFetcher {m_services.http, m_services.mainQueue, m_defaults.defaults(), m_services.clock};
 
     // ---- The options window; it ends before everything it borrows ----
     std::unique_ptr<VeskViewSheetOwner> m_sheetOwner;

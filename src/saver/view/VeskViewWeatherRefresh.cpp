@@ -46,27 +46,10 @@ void VeskView::fetchWeather()
         .kind = m_defaults.boolPref(key::showFeelsLike) ? TemperatureKind::FeelsLike : TemperatureKind::Air,
         .allowUnchanged = allowUnchanged,
     };
-    // The answer on its way is this refresh: the same request is never out twice.
-    if (isInFlight(wanted))
-        return;
-    m_fetchesInFlight.push_back(wanted);
-    m_temperatureFetcher.fetchTemperature(wanted, [this, alive = lifetime(), wanted](Outcome outcome) {
-        if (alive.expired())
-            return;
-        landFetch(wanted);
-        applyOutcome(outcome, wanted);
-    });
-}
-
-bool VeskView::isInFlight(const TemperatureRequest& wanted) const
-{
-    return std::find(m_fetchesInFlight.begin(), m_fetchesInFlight.end(), wanted) != m_fetchesInFlight.end();
-}
-
-void VeskView::landFetch(const TemperatureRequest& asked)
-{
-    if (const auto found = std::find(m_fetchesInFlight.begin(), m_fetchesInFlight.end(), asked); found != m_fetchesInFlight.end())
-        m_fetchesInFlight.erase(found);
+    // The answer on its way is this refresh: the same request is never out twice, and the
+    // other views of the process wait for it too.
+    m_services.temperatureFetches.fetchTemperature(
+        wanted, lifetime(), [this, wanted](Outcome outcome) { applyOutcome(outcome, wanted); });
 }
 
 void VeskView::applyOutcome(const Outcome& outcome, const TemperatureRequest& asked)

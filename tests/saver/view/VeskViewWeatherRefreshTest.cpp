@@ -240,6 +240,39 @@ TEST_F(WeatherRefreshTest, AnAnswerOfTheKindNoLongerChosenIsOnlyCached)
     EXPECT_EQ(view->weather().currentTemperature, 12);
 }
 
+// The screens of one process send one request and all show its answer; a view of another
+// process asks for itself.
+TEST_F(WeatherRefreshTest, TheViewsOfOneProcessShareOneRequest)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    VeskView secondScreen(test::screenFrame, false, services);
+    ASSERT_EQ(requestCount(), 1u);
+
+    SaverServices otherProcess = fakes.services(clock, mainQueue, fonts);
+    const VeskView elsewhere(test::screenFrame, false, otherProcess);
+    EXPECT_EQ(requestCount(), 2u);
+
+    answerTemperature(-3.4);
+    EXPECT_EQ(view->weather().currentTemperature, -3);
+    EXPECT_EQ(secondScreen.weather().currentTemperature, -3);
+    EXPECT_EQ(secondScreen.weather().weatherReceivedTime, clock.now());
+    EXPECT_EQ(fakes.http.pendingCount(), 1u);
+}
+
+// A screen that closed while the answer was on its way leaves the others their answer.
+TEST_F(WeatherRefreshTest, AViewThatEndedLeavesTheSharedAnswerToTheOthers)
+{
+    setManualPlace(test::oslo);
+    makeView();
+    auto closed = std::make_unique<VeskView>(test::screenFrame, false, services);
+    closed.reset();
+
+    answerTemperature(8);
+    EXPECT_EQ(view->weather().currentTemperature, 8);
+    EXPECT_EQ(requestCount(), 1u);
+}
+
 // Freshness counts from when the request went out, so the refresh due 600 s later asks again
 // although the answer took its time.
 TEST_F(WeatherRefreshTest, ARefreshAsksAgainSixHundredSecondsAfterTheFirstRequest)
