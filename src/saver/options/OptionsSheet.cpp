@@ -292,25 +292,29 @@ void OptionsSheet::ipFallbackChanged()
     m_owner.notifySettingsChanged();
 }
 
-// The three weather-only settings refetch for this view alone; "Done" tells the others.
+// The three weather-only settings refetch for this view alone; "Done" tells the others. The
+// preview shows the value in the new unit at once (the fetch converts what it holds).
 void OptionsSheet::autoUnitChanged()
 {
     const bool on = m_controls->autoUnit->isOn();
     writeBool(key::autoUnit, on);
     m_controls->unit->setEnabled(!on);
     m_owner.fetchWeather();
+    refreshPreview();
 }
 
 void OptionsSheet::unitChanged()
 {
     writeBool(key::useFahrenheit, m_controls->unit->selectedIndex() == 0);
     m_owner.fetchWeather();
+    refreshPreview();
 }
 
 void OptionsSheet::feelsLikeChanged()
 {
     writeBool(key::showFeelsLike, m_controls->feelsLike->isOn());
     m_owner.fetchWeather();
+    refreshPreview();
 }
 
 void OptionsSheet::themeChanged()

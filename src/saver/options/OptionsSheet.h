@@ -80,6 +80,8 @@ public:
     // Stores the manual place; a move of more than 25 km (or to or from none) drops the cache.
     void setManualCoordinates(const std::optional<Coordinate>& coordinate, const std::string& name);
     void updateLocationStatusLabel();
+    // Draws the preview again: after a change of the look, and when the owner's value changed.
+    void refreshPreview();
 
     // The approximate place's name: the city, then ", " and the region when there is one.
     [[nodiscard]] static std::string placeText(const ApproximatePlace& place);
@@ -97,7 +99,6 @@ private:
     void offerLocationSetup(const ApproximatePlace& place);
     void checkForUpdate();
     void searchCity(const std::string& text);
-    void refreshPreview();
     void setSwapRowEnabled();
     void setFontColorRowEnabled(bool colorByTemperature);
     void writeBool(const char* key, bool value);

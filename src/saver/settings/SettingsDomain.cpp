@@ -208,6 +208,30 @@ void SettingsDomain::loadCachedWeatherIfAvailable(WeatherState& weather)
         return;
     weather.currentTemperatureRaw = value;
     weather.currentTemperature = wholeDegrees(value);
+    weather.basis = TemperatureBasis {.fahrenheit = wantFahrenheit, .feelsLike = boolPref(key::showFeelsLike)};
+}
+
+TemperatureBasis SettingsDomain::chosenBasis()
+{
+    return {.fahrenheit = effectiveUseFahrenheit(), .feelsLike = boolPref(key::showFeelsLike)};
+}
+
+bool SettingsDomain::followChosenBasis(WeatherState& weather)
+{
+    const TemperatureBasis chosen = chosenBasis();
+    if (!weather.currentTemperatureRaw || !weather.basis || *weather.basis == chosen)
+        return false;
+    if (weather.basis->feelsLike != chosen.feelsLike) {
+        weather = {};
+        loadCachedWeatherIfAvailable(weather);
+        return true;
+    }
+    const double raw = *weather.currentTemperatureRaw;
+    const double converted = chosen.fahrenheit ? celsiusToFahrenheit(raw) : fahrenheitToCelsius(raw);
+    weather.currentTemperatureRaw = converted;
+    weather.currentTemperature = wholeDegrees(converted);
+    weather.basis = chosen;
+    return true;
 }
 
 bool SettingsDomain::dualMonitorShowsClock(const ScreenEnvironment& screens)

@@ -66,6 +66,12 @@ public:
     // temperature, and converts it to the effective unit; leaves `weather` as it was in every
     // other case.
     void loadCachedWeatherIfAvailable(WeatherState& weather);
+    // The unit and kind the settings choose now.
+    [[nodiscard]] TemperatureBasis chosenBasis();
+    // Brings the view's value to the chosen unit and kind: one of the other unit is converted;
+    // one of the other kind gives way to a cached value of the chosen kind, or to none (and the
+    // time it arrived with it). Whether `weather` changed.
+    bool followChosenBasis(WeatherState& weather);
 
     // In "dualmonitor": whether the view's screen shows the clock (by default every screen but
     // the primary one does).

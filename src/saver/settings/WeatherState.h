@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saver/settings/TemperatureBasis.h"
+
 #include <optional>
 
 namespace vesk {
@@ -9,6 +11,9 @@ struct WeatherState {
     std::optional<int> currentTemperature;        // whole degrees, in the effective unit
     std::optional<double> currentTemperatureRaw;  // unrounded, in the effective unit
     std::optional<double> weatherReceivedTime;    // seconds since 1970
+    // The unit and kind of a value that was read or cached; none for a placeholder, which
+    // stands for whatever is chosen.
+    std::optional<TemperatureBasis> basis;
 };
 
 }  // namespace vesk

@@ -231,6 +231,13 @@ private:
     // Each answer is read in the unit and kind its own request asked for.
     void applyOutcome(const Outcome& outcome, const TemperatureRequest& asked);
     void showTemperatureValue(double raw, const TemperatureRequest& asked);
+    // A value of another unit is shown converted at once; one of another kind gives way to the
+    // cached one of the chosen kind, or to none until the fetch brings it. Whether it changed.
+    bool followChosenBasis();
+    // The options window's preview shows the view's value.
+    void refreshSheetPreview();
+    // A placeholder stands for any kind.
+    [[nodiscard]] bool showsValueOfKind(TemperatureKind kind) const;
     [[nodiscard]] std::string noWeatherHintText();
 
     // ---- Device location; it borrows the services ----

@@ -292,6 +292,8 @@ void VeskView::settingsDidChange()
     m_locationManager.setUseIpFallback(m_defaults.boolPref(key::useIpLocationFallback));
     m_noWeatherFallback.cancel();
     removeNoWeatherHint();
+    // A new unit shows at once, converted; a value of the kind no longer chosen is given up.
+    const bool valueChanged = followChosenBasis();
 
     // A new place always refetches; any other change only while no temperature is known.
     const std::string placeKey = manualLocationKey();
@@ -311,6 +313,8 @@ void VeskView::settingsDidChange()
         m_contentFade.restartBreathing();
     }
     setNeedsDisplay();
+    if (valueChanged)
+        refreshSheetPreview();
 }
 
 void VeskView::addContextMenu()

@@ -19,6 +19,7 @@ constexpr double hintWidthShare = 0.9;  // of the view's width, at most
 
 void VeskView::fetchWeather()
 {
+    followChosenBasis();
     const auto cached = m_defaults.cachedCoordinates();
     std::optional<Coordinate> place = m_defaults.manualCoordinates();
     if (!place && m_locationManager.latitude() && m_locationManager.longitude())
@@ -34,16 +35,18 @@ void VeskView::fetchWeather()
         place = cached;
     }
 
-    // "Unchanged" keeps what is on screen, so it only counts for a value of this very place.
+    // "Unchanged" keeps what is on screen, so it only counts for a value of this very place,
+    // unit and kind.
     bool allowUnchanged = false;
     if (m_weather.currentTemperature)
         allowUnchanged = !cached || isSamePlace(*cached, *place);
 
     m_weatherRefresh.noteAttempt(m_services.clock.now());
+    const TemperatureBasis chosen = m_defaults.chosenBasis();
     const TemperatureRequest wanted {
         .place = *place,
-        .unit = m_defaults.effectiveUseFahrenheit() ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius,
-        .kind = m_defaults.boolPref(key::showFeelsLike) ? TemperatureKind::FeelsLike : TemperatureKind::Air,
+        .unit = chosen.fahrenheit ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius,
+        .kind = chosen.feelsLike ? TemperatureKind::FeelsLike : TemperatureKind::Air,
         .allowUnchanged = allowUnchanged,
     };
     // The answer on its way is this refresh: the same request is never out twice, and the
@@ -52,13 +55,39 @@ void VeskView::fetchWeather()
         wanted, lifetime(), [this, wanted](Outcome outcome) { applyOutcome(outcome, wanted); });
 }
 
+bool VeskView::followChosenBasis()
+{
+    if (!m_defaults.followChosenBasis(m_weather))
+        return false;
+    relayoutKeepingOpacity(m_currentContentOpacity);
+    updateColors();
+    return true;
+}
+
+void VeskView::refreshSheetPreview()
+{
+    if (m_optionsSheet)
+        m_optionsSheet->refreshPreview();
+}
+
 void VeskView::applyOutcome(const Outcome& outcome, const TemperatureRequest& asked)
 {
     switch (outcome.kind()) {
     case Outcome::Kind::Failed: return;
-    case Outcome::Kind::Unchanged: noteLiveWeatherArrived(); return;
+    case Outcome::Kind::Unchanged:
+        // It confirms a value of the kind asked for; one given up meanwhile is not brought back.
+        if (showsValueOfKind(asked.kind))
+            noteLiveWeatherArrived();
+        return;
     case Outcome::Kind::Value: showTemperatureValue(*outcome.temperature(), asked); return;
     }
+}
+
+bool VeskView::showsValueOfKind(TemperatureKind kind) const
+{
+    if (!m_weather.currentTemperature)
+        return false;
+    return !m_weather.basis || m_weather.basis->feelsLike == (kind == TemperatureKind::FeelsLike);
 }
 
 void VeskView::showTemperatureValue(double raw, const TemperatureRequest& asked)
@@ -82,6 +111,7 @@ void VeskView::showTemperatureValue(double raw, const TemperatureRequest& asked)
 
     m_weather.currentTemperatureRaw = raw;
     m_weather.currentTemperature = wholeDegrees(raw);
+    m_weather.basis = TemperatureBasis {.fahrenheit = wantsFahrenheit, .feelsLike = wantsFeelsLike};
     if (m_isClockMode) {
         updateColors();
         displayClock();
@@ -93,6 +123,7 @@ void VeskView::showTemperatureValue(double raw, const TemperatureRequest& asked)
     if (m_defaults.displayMode() == DisplayMode::Alternating)
         m_alternation.holdFromFirstValue(m_services.clock.now());
     noteLiveWeatherArrived();
+    refreshSheetPreview();
 }
 
 void VeskView::noteLiveWeatherArrived()

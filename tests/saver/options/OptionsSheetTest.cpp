@@ -255,6 +255,42 @@ TEST_F(OptionsSheetTest, MatrixWritesTheThemeAndBothColoursAndMovesBothWells)
     EXPECT_EQ(window.preview.imagesSet, previewsBefore + 1);
 }
 
+// The digits the preview drew, left to right; a minus is a bar, not a digit.
+std::string previewDigits(const FakeOptionsWindow& window)
+{
+    std::string digits;
+    for (const auto& text : window.preview.picture.texts)
+        digits += text.text;
+    return digits;
+}
+
+// The unit chosen in the window shows at once in its preview, from the value it holds; a
+// running saver of the same process follows when "Done" announces it. Neither asks again.
+TEST_F(OptionsSheetTest, AUnitChosenInTheWindowShowsAtOnceAndInEveryViewAfterDone)
+{
+    setManualPlace(osloCentre);
+    ASSERT_TRUE(store().setBool(key::autoUnit, false));
+    ASSERT_TRUE(store().setBool(key::useFahrenheit, false));
+    FakeOptionsWindow& window = openSheet();
+    VeskView running(Rect {0, 0, 1920, 1080}, false, services);
+    ASSERT_EQ(weatherRequests(), 1u);
+    answerPending([](const std::string&) {
+        return ManualHttpClient::answer(200,
+            R"({"properties":{"timeseries":[{"data":{"instant":{"details":{)"
+            R"("air_temperature":-7.2}}}}]}})");
+    });
+    ASSERT_EQ(previewDigits(window), "7");
+
+    window.popUp("Unit:").choose("°F (Fahrenheit)");
+    mainQueue.runDue();
+    EXPECT_EQ(previewDigits(window), "19");
+    EXPECT_EQ(running.weather().currentTemperature, -7);
+
+    window.done->click();
+    EXPECT_EQ(running.weather().currentTemperature, 19);
+    EXPECT_EQ(weatherRequests(), 1u);
+}
+
 TEST_F(OptionsSheetTest, TheStoredColoursAndChecksFillTheControls)
 {
     ASSERT_TRUE(store().setString(key::bgColor, "#FF112233"));

@@ -391,7 +391,8 @@ TEST_F(SettingsDomainTest, CacheOfTheOtherKindOrWithAHeldValueIsIgnored)
     domain.loadCachedWeatherIfAvailable(weather);
     EXPECT_EQ(weather.currentTemperature, 5);
 
-    WeatherState held {.currentTemperature = 30, .currentTemperatureRaw = 30.2, .weatherReceivedTime = std::nullopt};
+    WeatherState held {
+        .currentTemperature = 30, .currentTemperatureRaw = 30.2, .weatherReceivedTime = std::nullopt, .basis = std::nullopt};
     domain.loadCachedWeatherIfAvailable(held);
     EXPECT_EQ(held.currentTemperatureRaw, 30.2);
 }
@@ -423,6 +424,63 @@ TEST_F(SettingsDomainTest, ACachedValueThatIsNoAirTemperatureIsNoCache)
     }
 }
 
+// A value follows a change of unit or kind at once: converted, or given up for a cached one
+// of the chosen kind, never left as a number of the other unit or kind.
+TEST_F(SettingsDomainTest, AValueFollowsTheChosenUnitAndKind)
+{
+    const TemperatureBasis celsiusAir {.fahrenheit = false, .feelsLike = false};
+    const TemperatureBasis fahrenheitAir {.fahrenheit = true, .feelsLike = false};
+    const TemperatureBasis celsiusFeelsLike {.fahrenheit = false, .feelsLike = true};
+    const struct {
+        const char* name;
+        WeatherState held;
+        bool chooseFahrenheit;
+        bool chooseFeelsLike;
+        bool cacheFeelsLike;  // the kind of the record in the store: 4.0 °C
+        bool changed;
+        std::optional<int> shown;
+        std::optional<TemperatureBasis> basis;
+        bool keepsArrival;
+    } rows[] = {
+        {"19 F to C", {19, 19.0, now, fahrenheitAir}, false, false, false, true, -7, celsiusAir, true},
+        {"-7.2 C to F", {-7, -7.2, now, celsiusAir}, true, false, false, true, 19, fahrenheitAir, true},
+        {"same unit and kind", {-7, -7.2, now, celsiusAir}, false, false, false, false, -7, celsiusAir, true},
+        {"feels-like chosen, cached", {-7, -7.2, now, celsiusAir}, false, true, true, true, 4, celsiusFeelsLike, false},
+        {"feels-like chosen, air cached", {-7, -7.2, now, celsiusAir}, false, true, false, true, std::nullopt, std::nullopt,
+            false},
+        {"feels-like in F, cached", {-7, -7.2, now, celsiusAir}, true, true, true, true, 39, TemperatureBasis {true, true},
+            false},
+        {"a placeholder", {72, 72.0, std::nullopt, std::nullopt}, false, true, false, false, 72, std::nullopt, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clock.set(now - 60);
+        domain.saveWeatherCache(4.0, false, row.cacheFeelsLike);
+        clock.set(now);
+        ASSERT_TRUE(domain.defaults().setBool(key::autoUnit, false));
+        ASSERT_TRUE(domain.defaults().setBool(key::useFahrenheit, row.chooseFahrenheit));
+        ASSERT_TRUE(domain.defaults().setBool(key::showFeelsLike, row.chooseFeelsLike));
+        WeatherState weather = row.held;
+
+        EXPECT_EQ(domain.followChosenBasis(weather), row.changed);
+        EXPECT_EQ(weather.currentTemperature, row.shown);
+        EXPECT_EQ(weather.currentTemperatureRaw.has_value(), row.shown.has_value());
+        EXPECT_EQ(weather.basis, row.basis);
+        EXPECT_EQ(weather.weatherReceivedTime == row.held.weatherReceivedTime, row.keepsArrival);
+    }
+}
+
+TEST_F(SettingsDomainTest, AnAdoptedCacheSaysItsUnitAndKind)
+{
+    writeCache(19.0, true, 60);
+    ASSERT_TRUE(domain.defaults().setBool(key::autoUnit, false));
+    ASSERT_TRUE(domain.defaults().setBool(key::useFahrenheit, false));
+    WeatherState weather;
+    domain.loadCachedWeatherIfAvailable(weather);
+    EXPECT_EQ(weather.currentTemperature, -7);
+    EXPECT_EQ(weather.basis, (TemperatureBasis {.fahrenheit = false, .feelsLike = false}));
+}
+
 TEST_F(SettingsDomainTest, IgnoredCacheIsNotRemoved)
 {
     writeCache(5, false, 20000);
@@ -435,7 +493,8 @@ TEST_F(SettingsDomainTest, ClearWeatherCacheRemovesTheRecordAndTheViewsValue)
 {
     writeCache(5, false, 0, oslo);
     ASSERT_TRUE(domain.defaults().setBool(key::ambientMode, true));
-    WeatherState weather {.currentTemperature = 5, .currentTemperatureRaw = 5.1, .weatherReceivedTime = now};
+    WeatherState weather {
+        .currentTemperature = 5, .currentTemperatureRaw = 5.1, .weatherReceivedTime = now, .basis = std::nullopt};
     domain.clearWeatherCache(weather);
     for (const char* cacheKey : weatherCacheKeys)
         EXPECT_FALSE(domain.defaults().hasObject(cacheKey)) << cacheKey;

@@ -33,7 +33,8 @@ protected:
         return switches;
     }
 
-    WeatherState weather {.currentTemperature = 22, .currentTemperatureRaw = 21.6, .weatherReceivedTime = std::nullopt};
+    WeatherState weather {
+        .currentTemperature = 22, .currentTemperatureRaw = 21.6, .weatherReceivedTime = std::nullopt, .basis = std::nullopt};
     Alternation alternation {weather};
     Alternation::Step last;
 };
@@ -215,7 +216,8 @@ public:
     [[nodiscard]] std::tuple<bool, double> shown() const { return {m_alternation.side() == Side::Clock, m_opacity}; }
 
 private:
-    WeatherState m_weather {.currentTemperature = 22, .currentTemperatureRaw = 21.6, .weatherReceivedTime = std::nullopt};
+    WeatherState m_weather {
+        .currentTemperature = 22, .currentTemperatureRaw = 21.6, .weatherReceivedTime = std::nullopt, .basis = std::nullopt};
     Alternation m_alternation {m_weather};
     double m_opacity = 1;
 };
