@@ -251,8 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowSnapshotTest,
     testing::Values(SmallWindow {"previewSized", "320x200", 1}, SmallWindow {"smaller", "200x150", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaverSnapshotTest, ThePreviewShowsSeventyTwoAtOnce)
+TEST_F(SaverSnapshotTest, ThePreviewShowsSeventyTwoAtOnceInFahrenheit)
 {
+    setBool(key::autoUnit, false);
+    setBool(key::useFahrenheit, true);
     const QImage picture = snapshot("320x200", "2", true);
     ASSERT_FALSE(picture.isNull());
     const Ink ink(picture, qRgb(0, 0, 0), 96);

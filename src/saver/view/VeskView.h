@@ -84,6 +84,8 @@ private:
     // the font colour setting.
     [[nodiscard]] Color glyphColor();
     [[nodiscard]] double rawFahrenheit(double raw);
+    // A mild day where no temperature is known yet: 72 in Fahrenheit, 22 in Celsius.
+    [[nodiscard]] std::int64_t placeholderTemperature();
     void placeSignBar(const Rect& signCell, const Rect& minusBar, double fontSize, const Color& bg, const Color& glyph);
     // One visible cell of the temperature or the clock, appended to digitViews.
     void addDigitCell(const Rect& frame, double fontSize, const std::string& character, const std::string& resolvedName,

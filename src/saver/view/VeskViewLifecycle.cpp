@@ -182,8 +182,10 @@ void VeskView::startAnimation()
         displayClock();
     } else {
         if (!m_weather.currentTemperature) {
-            m_weather.currentTemperature = 72;
-            m_weather.currentTemperatureRaw = 72.0;
+            // In the unit chosen, so that a change of unit converts it like a reading.
+            m_weather.currentTemperature = placeholderTemperature();
+            m_weather.currentTemperatureRaw = static_cast<double>(*m_weather.currentTemperature);
+            m_weather.basis = m_defaults.chosenBasis();
         }
         displayTemperature(*m_weather.currentTemperature);
     }

@@ -17,6 +17,11 @@ constexpr double placeholderFahrenheit = 72.0;
 
 }  // namespace
 
+std::int64_t VeskView::placeholderTemperature()
+{
+    return m_defaults.effectiveUseFahrenheit() ? placeholderFahrenheitValue : placeholderCelsiusValue;
+}
+
 PreviewMetrics VeskView::previewLayoutMetrics(
     double fontSize, const std::string& resolvedName, bool negative, std::size_t digitCount) const
 {
@@ -34,8 +39,7 @@ void VeskView::drawPreview(Painter& painter)
         const auto& raw = m_weather.currentTemperatureRaw;
         glyph = temperatureColor(raw ? rawFahrenheit(*raw) : placeholderFahrenheit);
     }
-    const std::int64_t placeholder = m_defaults.effectiveUseFahrenheit() ? placeholderFahrenheitValue : placeholderCelsiusValue;
-    const SignedDigits text = SignedDigits::of(m_weather.currentTemperature.value_or(placeholder));
+    const SignedDigits text = SignedDigits::of(m_weather.currentTemperature.value_or(placeholderTemperature()));
     const std::string resolvedName = resolvedFontName();
 
     const PreviewLayout layout = PreviewLayout::fit(fontMeasure(resolvedName), text);

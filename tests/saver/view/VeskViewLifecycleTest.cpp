@@ -37,13 +37,15 @@ TEST_F(LifecycleTest, AFreshCacheIsShownInTheFirstLayout)
     EXPECT_EQ(requestCount(), 1u);
 }
 
-TEST_F(LifecycleTest, ThePreviewShowsSeventyTwoAtOnceAndOffersTheUnits)
+TEST_F(LifecycleTest, ThePreviewShowsAMildDayAtOnceAndOffersTheUnits)
 {
+    ASSERT_TRUE(store().setBool(key::autoUnit, false));
+    ASSERT_TRUE(store().setBool(key::useFahrenheit, false));
     makeView(true);
     view->startAnimation();
 
-    EXPECT_EQ(shownCharacters(), "72");
-    EXPECT_EQ(view->weather().currentTemperatureRaw, 72.0);
+    EXPECT_EQ(shownCharacters(), "22");
+    EXPECT_EQ(view->weather().currentTemperatureRaw, 22.0);
     EXPECT_EQ(view->currentContentOpacity(), 1);
     EXPECT_FALSE(view->contentHost().isHidden());
     EXPECT_EQ(view->contentHost().alpha(), 1);

@@ -53,6 +53,34 @@ INSTANTIATE_TEST_SUITE_P(Rows, AnnouncedUnitChange,
         UnitRow {"fahrenheitOn", -7.2, false, {{key::useFahrenheit, true}}, "-7", "19"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PlaceholderRow {
+    const char* name;
+    bool fahrenheit;
+    std::string shown;
+    std::string afterSwitch;
+};
+
+class PreviewWithoutAValue : public UnitChoiceTest, public testing::WithParamInterface<PlaceholderRow> {};
+
+// The preview never shows an empty screen: a mild day in the unit chosen, converted on a switch.
+TEST_P(PreviewWithoutAValue, ShowsAMildDayInTheUnitChosen)
+{
+    const PlaceholderRow& row = GetParam();
+    ASSERT_TRUE(store().setBool(key::autoUnit, false));
+    ASSERT_TRUE(store().setBool(key::useFahrenheit, row.fahrenheit));
+    makeView(true);
+    view->startAnimation();
+    EXPECT_EQ(shownCharacters(), row.shown);
+
+    ASSERT_TRUE(store().setBool(key::useFahrenheit, !row.fahrenheit));
+    fakes.distributedNotifications.deliver(SettingsDomain::settingsChangedNotification);
+    EXPECT_EQ(shownCharacters(), row.afterSwitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PreviewWithoutAValue,
+    testing::Values(PlaceholderRow {"celsius", false, "22", "72"}, PlaceholderRow {"fahrenheit", true, "72", "22"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // "Unchanged" keeps the reading, not the number of the unit it was shown in.
 TEST_F(UnitChoiceTest, AnUnchangedAnswerAfterASwitchOfUnitKeepsTheConvertedValue)
 {
