@@ -41,6 +41,12 @@ public:
         return m_screens[*m_screenIndex];
     }
     [[nodiscard]] std::vector<ScreenInfo> screens() const override { return m_screens; }
+    // The screens were rearranged: the window is now on `screenIndex` of them.
+    void rearrangeScreens(std::vector<ScreenInfo> screens, std::optional<std::size_t> screenIndex)
+    {
+        m_screens = std::move(screens);
+        m_screenIndex = screenIndex;
+    }
 
     std::vector<Rect> setFrameCalls;
 

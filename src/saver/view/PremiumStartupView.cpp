@@ -59,6 +59,11 @@ void PremiumStartupView::setFrameSize(const Size& size)
     setNeedsDisplay();
 }
 
+void PremiumStartupView::screensDidChange()
+{
+    m_veskView->screensDidChange();
+}
+
 void PremiumStartupView::viewDidMoveToSuperview()
 {
     if (superview() && !isPreview())

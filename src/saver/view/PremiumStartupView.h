@@ -29,6 +29,8 @@ public:
     void animateOneFrame() override;
     [[nodiscard]] double nextChangeTime() override;
     void setFrameSize(const Size& size) override;
+    // The host's screens changed (added, removed, moved, another primary).
+    void screensDidChange();
 
 protected:
     void viewDidMoveToSuperview() override;

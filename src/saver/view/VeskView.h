@@ -140,6 +140,9 @@ public:
     // Announces a settings change to every saver view, in this process and in every other one.
     void notifySettingsChanged();
     void settingsDidChange();
+    // The window's screens were added, removed, moved or got another primary: "dualmonitor"
+    // gives this view its side afresh.
+    void screensDidChange();
     // The preview's context menu: the unit for this view only, refetched at once.
     void switchToFahrenheit();
     void switchToCelsius();

@@ -319,6 +319,14 @@ void VeskView::settingsDidChange()
         refreshSheetPreview();
 }
 
+void VeskView::screensDidChange()
+{
+    if (isPreview() || m_defaults.displayMode() != DisplayMode::DualMonitor || shouldShowClockForCurrentMode() == m_isClockMode)
+        return;
+    relayoutKeepingOpacity(m_currentContentOpacity);
+    setNeedsDisplay();
+}
+
 void VeskView::addContextMenu()
 {
     setContextMenu({

@@ -196,6 +196,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, DualMonitor,
         DualMonitorCase {"secondOfTwoSwapped", 2, 1, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window stays on the screen it covers; which one is the primary changes.
+TEST_F(LifecycleTest, ADualMonitorViewTakesTheSideOfItsScreenWhenTheScreensChange)
+{
+    ASSERT_TRUE(store().setString(key::displayMode, "dualmonitor"));
+    setManualPlace(test::oslo);
+    cacheTemperature(21.6, test::oslo);
+    const ScreenInfo left {"left", test::screenFrame};
+    const ScreenInfo right {"right", {2560, 0, 2560, 1440}};
+    makeView();
+    showInWindow(test::screenFrame, {right, left}, 1);
+    view->startAnimation();
+    frameAt(0);
+    ASSERT_TRUE(view->isClockMode());
+
+    window->rearrangeScreens({left, right}, 0);
+    view->screensDidChange();
+    EXPECT_FALSE(view->isClockMode());
+    EXPECT_EQ(shownCharacters(), "22");
+
+    window->rearrangeScreens({left}, 0);
+    view->screensDidChange();
+    EXPECT_FALSE(view->isClockMode());
+
+    window->rearrangeScreens({right, left}, 1);
+    view->screensDidChange();
+    EXPECT_TRUE(view->isClockMode());
+}
+
 struct ModeCase {
     const char* name;
     const char* displayMode;
