@@ -4,7 +4,6 @@
 #include "host/ScreenGeometry.h"
 #include "host/X11Presenter.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,9 +17,6 @@
 namespace vesk {
 
 namespace {
-
-// A pointer that moved less than this (in pixels) since it was first seen has only twitched.
-constexpr int realMouseMoveDistance = 10;
 
 bool isOnX11()
 {
@@ -42,9 +38,9 @@ std::variant<std::unique_ptr<Presenter>, std::string> openPresenter(QWindow& win
 }  // namespace
 
 std::variant<std::unique_ptr<ScreenWindow>, std::string> ScreenWindow::open(
-    Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity)
+    Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity, PointerMoves pointerMoves)
 {
-    std::unique_ptr<ScreenWindow> window(new ScreenWindow(kind, screen, windowSize, std::move(onUserActivity)));
+    std::unique_ptr<ScreenWindow> window(new ScreenWindow(kind, screen, windowSize, std::move(onUserActivity), pointerMoves));
     window->setSurfaceType(QSurface::RasterSurface);
     window->create();
     auto presenter = openPresenter(*window);
@@ -54,9 +50,11 @@ std::variant<std::unique_ptr<ScreenWindow>, std::string> ScreenWindow::open(
     return window;
 }
 
-ScreenWindow::ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity)
+ScreenWindow::ScreenWindow(
+    Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity, PointerMoves pointerMoves)
     : m_kind(kind)
     , m_onUserActivity(std::move(onUserActivity))
+    , m_pointerMoves(pointerMoves)
 {
     setTitle(QStringLiteral("vesk"));
     if (screen)
@@ -65,11 +63,17 @@ ScreenWindow::ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, s
         setGeometry(screen ? screen->geometry() : QRect(0, 0, int(windowSize.width), int(windowSize.height)));
         setCursor(Qt::BlankCursor);
         setFlag(Qt::FramelessWindowHint);
-        if (isOnX11())
-            m_firstPointerPosition = QCursor::pos();
     } else {
         resize(int(windowSize.width), int(windowSize.height));
     }
+}
+
+void ScreenWindow::cover(QScreen* screen)
+{
+    if (QWindow::screen() != screen)
+        setScreen(screen);
+    if (geometry() != screen->geometry())
+        setGeometry(screen->geometry());
 }
 
 Rect ScreenWindow::frame() const
@@ -174,12 +178,12 @@ void ScreenWindow::mousePressEvent(QMouseEvent* event)
 
 void ScreenWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_kind != Kind::FullScreen)
+    if (m_kind != Kind::FullScreen || m_pointerMoves != PointerMoves::Count)
         return;
-    const QPoint position = event->globalPosition().toPoint();
-    if (!m_firstPointerPosition)
-        m_firstPointerPosition = position;
-    if ((position - *m_firstPointerPosition).manhattanLength() >= realMouseMoveDistance)
+    const QPointF position = event->globalPosition();
+    m_pointerTravel.add(0, 0, PointerTravel::Report::Position, position.x());
+    m_pointerTravel.add(0, 1, PointerTravel::Report::Position, position.y());
+    if (m_pointerTravel.hasMovedFar())
         endOnUserActivity();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/PointerTravel.h"
 #include "host/Presenter.h"
 #include "host/Surface.h"
 
@@ -17,18 +18,25 @@ class QScreen;
 namespace vesk {
 
 // A top-level window of this process that shows a principal view: full screen on one screen
-// (its frame is that screen's; a key, a click or a real mouse move ends the saver), or a plain
+// (its frame is that screen's; a key, a click or, unless the host watches the pointer itself,
+// a real mouse move ends the saver), or a plain
 // window that counts as a screen of its own size, so the view inside lays out as on a display
 // that big. The view is laid out in the window's device pixels. On Qt's xcb platform an
 // X11Presenter puts the frames into the window, on every other platform (Wayland) its backing store.
 class ScreenWindow final : public QWindow, public Surface {
 public:
     enum class Kind { FullScreen, Window };
+    // Whether the pointer's moves over a full-screen window count as input.
+    enum class PointerMoves { Count, AreWatchedElsewhere };
 
     // `onUserActivity` runs on the first input that ends a full-screen saver. The text of what
     // failed otherwise.
-    [[nodiscard]] static std::variant<std::unique_ptr<ScreenWindow>, std::string> open(
-        Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity = {});
+    [[nodiscard]] static std::variant<std::unique_ptr<ScreenWindow>, std::string> open(Kind kind, QScreen* screen,
+        const Size& windowSize, std::function<void()> onUserActivity = {}, PointerMoves pointerMoves = PointerMoves::Count);
+
+    // A full-screen window takes `screen`'s place and size: without a window manager nobody
+    // else moves it when the screen moves or changes its mode.
+    void cover(QScreen* screen);
 
     [[nodiscard]] Rect frame() const override;
     void setFrame(const Rect& frame) override;
@@ -48,7 +56,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    ScreenWindow(Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity);
+    ScreenWindow(
+        Kind kind, QScreen* screen, const Size& windowSize, std::function<void()> onUserActivity, PointerMoves pointerMoves);
     void endOnUserActivity();
     [[nodiscard]] ScreenInfo ownScreen() const;
     [[nodiscard]] Size sizeInDevicePixels() const;
@@ -60,10 +69,10 @@ private:
     bool m_needsFullPaint = true;
     std::function<void()> m_onUserActivity;
     std::function<void(const Point&, const QPoint&)> m_contextMenuHandler;
-    // Where the pointer was first seen: when the saver started on X11; elsewhere (Wayland tells
-    // a window of the pointer only in its own events) at the window's first motion event. A
-    // move counts once the pointer is clearly away from there.
-    std::optional<QPoint> m_firstPointerPosition;
+    PointerMoves m_pointerMoves;
+    // From the window's first motion event on: Wayland tells a window of the pointer only in its
+    // own events.
+    PointerTravel m_pointerTravel;
 };
 
 }  // namespace vesk

@@ -58,6 +58,7 @@ TEST_F(OnScreenHostTest, WindowsHaveTheSizeTheirModeAsksFor)
     }
 }
 
+// xdotool's relative moves come from its input device, as a mouse's do.
 TEST_F(OnScreenHostTest, FullScreenCoversTheScreenAndEndsOnARealMouseMoveOnly)
 {
     xdotool("mousemove 100 100");
@@ -66,10 +67,27 @@ TEST_F(OnScreenHostTest, FullScreenCoversTheScreenAndEndsOnARealMouseMoveOnly)
     ASSERT_TRUE(window) << host.errors();
     EXPECT_EQ(window->geometry, QRect(QPoint(0, 0), probe->screenSize()));
 
-    xdotool("mousemove 103 101");
-    xdotool("mousemove 100 100");
+    xdotool("mousemove_relative 3 1");
+    xdotool("mousemove_relative -- -3 -1");
     EXPECT_TRUE(host.isRunning()) << "a twitch of the mouse is no user";
-    xdotool("mousemove 400 300");
+    xdotool("mousemove_relative 300 200");
+    EXPECT_TRUE(waitUntil([&host] { return !host.isRunning(); }));
+    EXPECT_EQ(host.terminate(), 0) << host.errors();
+}
+
+TEST_F(OnScreenHostTest, APointerTheServerPutsElsewhereIsNoUser)
+{
+    xdotool("mousemove 100 100");
+    test::ChildProcess host({saver});
+    ASSERT_TRUE(probe->waitForWindowOf(host.pid())) << host.errors();
+    probe->warpPointer({500, 350});
+    probe->warpPointer({20, 20});
+    // Two twitches after the warps: the travel counts from the device's start, not the pointer's.
+    xdotool("mousemove_relative 4 0");
+    xdotool("mousemove_relative 0 4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(host.isRunning()) << host.errors();
+    xdotool("mousemove_relative 12 0");
     EXPECT_TRUE(waitUntil([&host] { return !host.isRunning(); }));
     EXPECT_EQ(host.terminate(), 0) << host.errors();
 }

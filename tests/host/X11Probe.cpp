@@ -135,6 +135,12 @@ void X11Probe::destroyWindow(unsigned long window) const
     XSync(m_display, False);
 }
 
+void X11Probe::warpPointer(const QPoint& position) const
+{
+    XWarpPointer(m_display, None, DefaultRootWindow(m_display), 0, 0, 0, 0, position.x(), position.y());
+    XSync(m_display, False);
+}
+
 QImage X11Probe::grab(std::optional<unsigned long> window) const
 {
     const ::Window target = window.value_or(DefaultRootWindow(m_display));

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] unsigned long createWindow(const QSize& size, QRgb background) const;
     void resizeWindow(unsigned long window, const QSize& size) const;
     void destroyWindow(unsigned long window) const;
+    // Puts the pointer there as the server does when outputs change: no device moved it.
+    void warpPointer(const QPoint& position) const;
     // What the window shows now (the root window when none), read through its visual's masks,
     // each channel scaled to 8 bits. The visual must be TrueColor.
     [[nodiscard]] QImage grab(std::optional<unsigned long> window = std::nullopt) const;
