@@ -37,7 +37,7 @@ void PrincipalViewDriver::start(bool timed)
     m_view->startAnimation();
     if (!timed)
         return;
-    m_lastFrame = m_clock.now();
+    m_lastFrame = m_clock.monotonic();
     planNextFrame();
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &PrincipalViewDriver::planNextFrame);
@@ -57,7 +57,7 @@ bool PrincipalViewDriver::renderChanges()
 void PrincipalViewDriver::runScheduledFrame()
 {
     m_plannedFrame.reset();
-    m_lastFrame = m_clock.now();
+    m_lastFrame = m_clock.monotonic();
     runFrame();
     planNextFrame();
 }
@@ -65,13 +65,13 @@ void PrincipalViewDriver::runScheduledFrame()
 // A change waiting to be shown (an event marked a view) takes the next tick.
 void PrincipalViewDriver::planNextFrame()
 {
-    const double now = m_clock.now();
+    const double now = m_clock.monotonic();
     const double change = m_view->treeNeedsComposite() ? now : m_view->nextChangeTime();
     const double next = FrameSchedule::nextFrame(m_lastFrame, m_view->animationTimeInterval(), change);
     if (m_plannedFrame && *m_plannedFrame <= next)
         return;
     m_plannedFrame = next;
-    // Bounded, so that a wall clock set back does not stop the frames.
+    // Bounded, so that a setting written without a notification is seen within a second.
     const double delay = std::clamp(next - now, 0.0, FrameSchedule::longestSleep);
     m_frameTimer.start(int(std::ceil(delay * 1000)));
 }

@@ -46,7 +46,7 @@ private:
     std::unique_ptr<QtViewRenderer> m_renderer;
     std::unique_ptr<PremiumStartupView> m_view;
     QTimer m_frameTimer;
-    double m_lastFrame = 0;                // seconds since 1970, on the view's clock
+    double m_lastFrame = 0;                // seconds on the view's monotonic clock
     std::optional<double> m_plannedFrame;  // while the timer runs
 };
 

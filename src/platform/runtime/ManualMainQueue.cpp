@@ -15,7 +15,7 @@ void ManualMainQueue::asyncAfter(double delaySeconds, Block block)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_entries.push_back({m_clock.now() + std::max(0.0, delaySeconds), m_nextOrder++, std::move(block)});
+        m_entries.push_back({m_clock.monotonic() + std::max(0.0, delaySeconds), m_nextOrder++, std::move(block)});
     }
     m_queued.notify_all();
 }
@@ -23,7 +23,7 @@ void ManualMainQueue::asyncAfter(double delaySeconds, Block block)
 bool ManualMainQueue::takeDue(Block& block)
 {
     std::lock_guard lock(m_mutex);
-    const double now = m_clock.now();
+    const double now = m_clock.monotonic();
     auto due = m_entries.end();
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->dueTime > now)
@@ -58,7 +58,7 @@ std::size_t ManualMainQueue::waitAndRunDue(double timeoutSeconds)
             = [](double value) { return std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(std::max(0.0, value))); };
         const auto deadline = std::chrono::steady_clock::now() + seconds(timeoutSeconds);
         const auto anyDue = [this] {
-            const double now = m_clock.now();
+            const double now = m_clock.monotonic();
             return std::any_of(m_entries.begin(), m_entries.end(), [now](const Entry& e) { return e.dueTime <= now; });
         };
         while (!anyDue()) {
@@ -66,7 +66,7 @@ std::size_t ManualMainQueue::waitAndRunDue(double timeoutSeconds)
             if (const auto next = std::min_element(
                     m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.dueTime < b.dueTime; });
                 next != m_entries.end()) {
-                wakeUp = std::min(wakeUp, std::chrono::steady_clock::now() + seconds(next->dueTime - m_clock.now()));
+                wakeUp = std::min(wakeUp, std::chrono::steady_clock::now() + seconds(next->dueTime - m_clock.monotonic()));
             }
             if (m_queued.wait_until(lock, wakeUp) == std::cv_status::timeout && std::chrono::steady_clock::now() >= deadline)
                 break;

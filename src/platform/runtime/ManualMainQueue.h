@@ -11,7 +11,7 @@
 namespace vesk {
 
 // A main queue that runs its blocks only when its owner drains it. Delayed blocks become due
-// when the clock reaches their time, so on a ManualClock they run as the clock is advanced.
+// when the monotonic clock reaches their time, so on a ManualClock they run as it is advanced.
 class ManualMainQueue final : public MainQueue {
 public:
     explicit ManualMainQueue(const Clock& clock)

@@ -7,6 +7,7 @@ namespace vesk {
 class SystemClock final : public Clock {
 public:
     [[nodiscard]] double now() const override;
+    [[nodiscard]] double monotonic() const override;
     static SystemClock& shared();
 };
 

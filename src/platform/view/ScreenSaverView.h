@@ -19,9 +19,10 @@ public:
     virtual void startAnimation() { m_isAnimating = true; }
     virtual void stopAnimation() { m_isAnimating = false; }
     virtual void animateOneFrame() {}
-    // The earliest time (seconds since 1970, on the view's clock) at which a frame can change
-    // what the view shows or does, as its state stands after the last frame; the host may skip
-    // the frames before it. A time that is not later than now asks for the next frame.
+    // The earliest time (seconds on the monotonic clock of the view's Clock) at which a frame
+    // can change what the view shows or does, as its state stands after the last frame; the
+    // host may skip the frames before it. A time that is not later than now asks for the next
+    // frame.
     [[nodiscard]] virtual double nextChangeTime() { return 0; }
     [[nodiscard]] virtual bool hasConfigureSheet() const { return false; }
 

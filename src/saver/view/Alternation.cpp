@@ -19,7 +19,7 @@ Alternation::Step Alternation::advance(FrameTime now)
     if (waitsForWeather())
         return {.opacity = 0};
     if (!m_holdStart) {
-        m_holdStart = now;
+        m_holdStart = now.monotonic;
         m_side = Side::Temperature;
         m_lastAmbientSwitchCycle = -1;
     }
@@ -27,29 +27,29 @@ Alternation::Step Alternation::advance(FrameTime now)
         return breathe(now);
     if (m_crossFadeStart)
         return crossFade(now);
-    if (now - *m_holdStart >= holdDuration) {
-        m_crossFadeStart = now;
+    if (now.monotonic - *m_holdStart >= holdDuration) {
+        m_crossFadeStart = now.monotonic;
         m_crossFadeSwitched = false;
     }
     return {};
 }
 
-FrameTime Alternation::nextChange(FrameTime now) const
+MonotonicTime Alternation::nextChange(FrameTime now) const
 {
     if (!m_alternating)
         return never;
     if (m_ambient)
-        return now;
+        return now.monotonic;
     if (waitsForWeather())
         return never;
     if (!m_holdStart || m_crossFadeStart)
-        return now;
+        return now.monotonic;
     return *m_holdStart + holdDuration;
 }
 
 Alternation::Step Alternation::crossFade(FrameTime now)
 {
-    const double elapsed = now - *m_crossFadeStart;
+    const double elapsed = now.monotonic - *m_crossFadeStart;
     if (elapsed < fadeOutDuration)
         return {.opacity = 1 - smoothstep(elapsed / fadeOutDuration)};
     if (elapsed < fadeOutDuration + fadeInDuration) {
@@ -58,27 +58,27 @@ Alternation::Step Alternation::crossFade(FrameTime now)
         m_crossFadeSwitched = true;
         switchSide();
         // The fade-in starts from this very frame, however late it came.
-        m_crossFadeStart = now - fadeOutDuration;
+        m_crossFadeStart = now.monotonic - fadeOutDuration;
         return {.sideChanged = true, .opacity = 0};
     }
     endCrossFade();
-    m_holdStart = now;
+    m_holdStart = now.monotonic;
     return {.crossFadeEnded = true, .opacity = 1};
 }
 
 // The side changes once per breath, at its dark point.
 Alternation::Step Alternation::breathe(FrameTime now)
 {
-    const double elapsed = std::max(0.0, now - *m_holdStart);
+    const double elapsed = std::max(0.0, now.monotonic - *m_holdStart);
     const auto cycle = static_cast<std::int64_t>(std::floor(elapsed / breathCycle));
     const double phase = std::fmod(elapsed, breathCycle) / breathCycle;
     if (phase >= 0.5 && m_lastAmbientSwitchCycle != cycle) {
         m_lastAmbientSwitchCycle = cycle;
         switchSide();
-        m_lastAmbientSwitchTime = now;
+        m_lastAmbientSwitchTime = now.monotonic;
         return {.sideChanged = true, .opacity = 0};
     }
-    if (m_lastAmbientSwitchTime && now - *m_lastAmbientSwitchTime < switchBlackHold)
+    if (m_lastAmbientSwitchTime && now.monotonic - *m_lastAmbientSwitchTime < switchBlackHold)
         return {.opacity = 0};
     return {.opacity = breathOpacity(phase * breathCycle)};
 }
@@ -91,14 +91,14 @@ void Alternation::switchSide()
 void Alternation::restart(FrameTime now)
 {
     m_side = Side::Temperature;
-    m_holdStart = m_weather.currentTemperature ? std::optional(now) : std::nullopt;
+    m_holdStart = m_weather.currentTemperature ? std::optional(now.monotonic) : std::nullopt;
 }
 
 void Alternation::holdFromFirstValue(FrameTime now)
 {
     if (m_side != Side::Temperature || m_holdStart)
         return;
-    m_holdStart = now;
+    m_holdStart = now.monotonic;
     forgetAmbientSwitches();
 }
 

@@ -37,7 +37,7 @@ public:
     void setMode(bool alternating, bool ambient);
 
     [[nodiscard]] Step advance(FrameTime now);
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const;
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const;
 
     [[nodiscard]] Side side() const { return m_side; }
     void switchSide();
@@ -65,11 +65,11 @@ private:
     bool m_ambient = false;
     Side m_side = Side::Temperature;
     // Start of the side's hold; in the ambient alternation the reference point of the breaths.
-    std::optional<FrameTime> m_holdStart;
-    std::optional<FrameTime> m_crossFadeStart;  // moved once, at its switch point
+    std::optional<MonotonicTime> m_holdStart;
+    std::optional<MonotonicTime> m_crossFadeStart;  // moved once, at its switch point
     bool m_crossFadeSwitched = false;
     std::int64_t m_lastAmbientSwitchCycle = -1;  // breath cycle of the last ambient switch; -1: none
-    std::optional<FrameTime> m_lastAmbientSwitchTime;
+    std::optional<MonotonicTime> m_lastAmbientSwitchTime;
 };
 
 static_assert(TimedPart<Alternation>);

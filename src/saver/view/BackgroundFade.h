@@ -20,11 +20,11 @@ public:
 
     // The fade starts once; later calls keep the first start.
     void start(FrameTime now);
-    [[nodiscard]] std::optional<FrameTime> startTime() const { return m_start; }
+    [[nodiscard]] std::optional<MonotonicTime> startTime() const { return m_start; }
 
     // Whether the frame at `now` draws the background again.
     [[nodiscard]] bool advance(FrameTime now) const { return isChanging(now); }
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return isChanging(now) ? now : never; }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return isChanging(now) ? now.monotonic : never; }
 
     // What the background shows at `now` on the way to `background`.
     [[nodiscard]] Color color(FrameTime now, const Color& background) const;
@@ -33,7 +33,7 @@ private:
     [[nodiscard]] bool isChanging(FrameTime now) const;
 
     bool m_isPreview;
-    std::optional<FrameTime> m_start;
+    std::optional<MonotonicTime> m_start;
 };
 
 static_assert(TimedPart<BackgroundFade>);

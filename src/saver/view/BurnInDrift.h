@@ -21,18 +21,18 @@ public:
         : m_isPreview(isPreview)
     {}
 
-    // Where the drift puts content of `size` at `now`, in whole points.
-    [[nodiscard]] static Point offset(FrameTime now, const Size& size);
+    // Where the drift puts content of `size` at the wall time `wall`, in whole points.
+    [[nodiscard]] static Point offset(double wall, const Size& size);
 
     // Whether the content steps to its offset at `now` (only a step that lands elsewhere moves it).
     [[nodiscard]] bool advance(FrameTime now);
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const;
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const;
     // The next frame steps.
     void forgetLastStep() { m_lastStep.reset(); }
 
 private:
     bool m_isPreview;
-    std::optional<FrameTime> m_lastStep;
+    std::optional<MonotonicTime> m_lastStep;
 };
 
 static_assert(TimedPart<BurnInDrift>);

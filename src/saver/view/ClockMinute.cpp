@@ -7,13 +7,13 @@ namespace vesk {
 
 namespace {
 
-// The minute (0…59) of `now` in the local time zone.
+// Minutes since 1970 on the local clock: it differs whenever the hours and minutes read do.
 std::int64_t localMinute(FrameTime now)
 {
-    const auto seconds = static_cast<std::time_t>(std::floor(now));
+    const auto seconds = static_cast<std::time_t>(std::floor(now.wall));
     std::tm local {};
     localtime_r(&seconds, &local);
-    return local.tm_min;
+    return static_cast<std::int64_t>(std::floor((static_cast<double>(seconds) + static_cast<double>(local.tm_gmtoff)) / 60));
 }
 
 }  // namespace
@@ -27,11 +27,13 @@ bool ClockMinute::advance(FrameTime now)
     return true;
 }
 
-// The start of the minute after `now`: local minutes change with the UTC ones in every zone
-// whose offset is whole minutes, and a jump is seen within the host's longest sleep anyway.
-FrameTime ClockMinute::nextChange(FrameTime now) const
+// The start of the wall clock's next minute: local minutes change with the UTC ones in every
+// zone whose offset is whole minutes, and a jump is seen within the host's longest sleep anyway.
+MonotonicTime ClockMinute::nextChange(FrameTime now) const
 {
-    return m_clockIsLaidOut ? (std::floor(now / 60) + 1) * 60 : never;
+    if (!m_clockIsLaidOut)
+        return never;
+    return now.monotonic + ((std::floor(now.wall / 60) + 1) * 60 - now.wall);
 }
 
 void ClockMinute::noteDrawn(FrameTime now)

@@ -3,11 +3,13 @@
 #include "saver/view/TimedPart.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vesk {
 
-// The minute the clock was last drawn for, so that it is redrawn only when the local minute
-// changes; it keeps time while the clock is laid out.
+// The local minute the clock was last drawn for, so that it is redrawn only when the time it
+// reads changes: a new minute, but also a wall clock set to another hour or a new time zone.
+// It keeps time while the clock is laid out.
 class ClockMinute {
 public:
     explicit ClockMinute(const bool& clockIsLaidOut)
@@ -16,16 +18,16 @@ public:
 
     // Whether the local minute at `now` is another than the one drawn; it counts as drawn then.
     [[nodiscard]] bool advance(FrameTime now);
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const;
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const;
 
     // The clock was drawn at `now`.
     void noteDrawn(FrameTime now);
     // The next advance redraws.
-    void forget() { m_drawnMinute = -1; }
+    void forget() { m_drawnMinute.reset(); }
 
 private:
     const bool& m_clockIsLaidOut;
-    std::int64_t m_drawnMinute = -1;
+    std::optional<std::int64_t> m_drawnMinute;
 };
 
 static_assert(TimedPart<ClockMinute>);

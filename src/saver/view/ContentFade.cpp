@@ -9,7 +9,7 @@ std::optional<double> ContentFade::advance(FrameTime now)
 {
     if (!m_start)
         return std::nullopt;
-    const double elapsed = now - *m_start;
+    const double elapsed = now.monotonic - *m_start;
     if (elapsed < delay)
         return 0;
     if (elapsed < delay + length)
@@ -19,20 +19,20 @@ std::optional<double> ContentFade::advance(FrameTime now)
         return 1;
     }
     if (!m_breathStart)
-        m_breathStart = now;
-    return breathOpacity(now - *m_breathStart);
+        m_breathStart = now.monotonic;
+    return breathOpacity(now.monotonic - *m_breathStart);
 }
 
-FrameTime ContentFade::nextChange(FrameTime now) const
+MonotonicTime ContentFade::nextChange(FrameTime now) const
 {
     if (m_breathing)
-        return now;
+        return now.monotonic;
     if (!m_start)
         return never;
-    const FrameTime fadeStart = *m_start + delay;
-    if (now < fadeStart)
+    const MonotonicTime fadeStart = *m_start + delay;
+    if (now.monotonic < fadeStart)
         return fadeStart;
-    return now < fadeStart + length ? now : never;
+    return now.monotonic < fadeStart + length ? now.monotonic : never;
 }
 
 }  // namespace vesk

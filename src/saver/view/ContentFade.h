@@ -12,12 +12,12 @@ public:
     static constexpr double delay = 0.5;   // seconds after the start
     static constexpr double length = 1.5;  // seconds
 
-    void start(FrameTime now) { m_start = now; }
+    void start(FrameTime now) { m_start = now.monotonic; }
     // The content waits, for the first value, until the next start.
     void reset() { m_start.reset(); }
     // The content counts as faded in since `now`.
-    void showInFull(FrameTime now) { m_start = now - (delay + length); }
-    [[nodiscard]] std::optional<FrameTime> startTime() const { return m_start; }
+    void showInFull(FrameTime now) { m_start = now.monotonic - (delay + length); }
+    [[nodiscard]] std::optional<MonotonicTime> startTime() const { return m_start; }
 
     // The ambient mode: once faded in, the content breathes, and the view redraws every frame.
     void setBreathing(bool on) { m_breathing = on; }
@@ -27,11 +27,11 @@ public:
 
     // The content's opacity at `now`; none while it waits for its start.
     [[nodiscard]] std::optional<double> advance(FrameTime now);
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const;
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const;
 
 private:
-    std::optional<FrameTime> m_start;
-    std::optional<FrameTime> m_breathStart;
+    std::optional<MonotonicTime> m_start;
+    std::optional<MonotonicTime> m_breathStart;
     bool m_breathing = false;
 };
 

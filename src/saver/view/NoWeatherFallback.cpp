@@ -12,16 +12,16 @@ NoWeatherFallback::Step NoWeatherFallback::advance(FrameTime now)
     return Step::Ended;
 }
 
-FrameTime NoWeatherFallback::nextChange(FrameTime now) const
+MonotonicTime NoWeatherFallback::nextChange(FrameTime now) const
 {
     const auto start = m_background.startTime();
-    return start && now - *start <= wait ? *start + wait : never;
+    return start && now.monotonic - *start <= wait ? *start + wait : never;
 }
 
 bool NoWeatherFallback::waitIsOver(FrameTime now) const
 {
     const auto start = m_background.startTime();
-    return start && now - *start > wait;
+    return start && now.monotonic - *start > wait;
 }
 
 }  // namespace vesk

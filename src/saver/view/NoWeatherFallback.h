@@ -25,7 +25,7 @@ public:
     {}
 
     [[nodiscard]] Step advance(FrameTime now);
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const;
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const;
 
     void begin() { m_isShown = true; }
     // Off until a frame finds it due again.

@@ -48,7 +48,7 @@ void PremiumStartupView::animateOneFrame()
 double PremiumStartupView::nextChangeTime()
 {
     if (!m_didScheduleFadeIn || m_contentFadeIn)
-        return m_services.clock.now();
+        return m_services.clock.monotonic();
     return m_veskView->nextChangeTime();
 }
 
@@ -101,14 +101,15 @@ void PremiumStartupView::scheduleContentFadeIn()
 void PremiumStartupView::beginContentFadeIn()
 {
     m_veskView->setFrame(bounds());
-    m_contentFadeIn = AlphaAnimation {m_veskView->alpha(), 1, m_services.clock.now(), fadeInDuration, TimingCurve::easeOut()};
+    m_contentFadeIn
+        = AlphaAnimation {m_veskView->alpha(), 1, m_services.clock.monotonic(), fadeInDuration, TimingCurve::easeOut()};
 }
 
 void PremiumStartupView::advanceContentFadeIn()
 {
     if (!m_contentFadeIn)
         return;
-    const double now = m_services.clock.now();
+    const double now = m_services.clock.monotonic();
     m_veskView->setAlpha(m_contentFadeIn->alphaAt(now));
     if (m_contentFadeIn->isFinishedAt(now))
         m_contentFadeIn.reset();

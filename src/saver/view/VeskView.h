@@ -96,6 +96,7 @@ private:
     // out afresh when the font size would change.
     void placeTemperatureViews(const SignedDigits& text);
     void placeClockViews(const ClockText& text);
+    [[nodiscard]] FrameTime frameTime() const { return FrameTime::of(m_services.clock); }
     [[nodiscard]] FontBackend& fontBackend() const { return m_services.fonts.backend; }
     // The layouts' measure of the resolved family.
     [[nodiscard]] FontMeasure fontMeasure(const std::string& resolvedName) const;
@@ -189,8 +190,9 @@ public:
     [[nodiscard]] double currentContentOpacity() const { return m_currentContentOpacity; }
     [[nodiscard]] Label* noWeatherHintLabel() const { return m_noWeatherHintLabel; }
     [[nodiscard]] const std::string& lastManualLocationKey() const { return m_lastManualLocationKey; }
-    // When the content's fade-in started; none while it waits for the first value.
-    [[nodiscard]] std::optional<double> animationStartTime() const { return m_contentFade.startTime(); }
+    // When the content's fade-in started, on the monotonic clock; none while it waits for the
+    // first value.
+    [[nodiscard]] std::optional<MonotonicTime> animationStartTime() const { return m_contentFade.startTime(); }
 
 protected:
     void viewDidMoveToSuperview() override;

@@ -8,7 +8,7 @@ Point VeskView::driftOffset(FrameTime now)
 {
     if (isPreview() || !m_defaults.boolPref(key::burnInDrift))
         return {0, 0};
-    return BurnInDrift::offset(now, bounds().size);
+    return BurnInDrift::offset(now.wall, bounds().size);
 }
 
 // The same size keeps the offset, which only the slow steps move; a new size takes the offset
@@ -16,7 +16,7 @@ Point VeskView::driftOffset(FrameTime now)
 void VeskView::fitContentHostToBounds(const Size& oldSize)
 {
     const Size size = bounds().size;
-    const Point origin = size == oldSize ? m_contentHost->frame().origin : driftOffset(m_services.clock.now());
+    const Point origin = size == oldSize ? m_contentHost->frame().origin : driftOffset(frameTime());
     m_contentHost->setFrame({origin, size});
 }
 

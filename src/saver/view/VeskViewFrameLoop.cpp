@@ -39,7 +39,7 @@ void VeskView::tickClockMinute(FrameTime now)
 
 void VeskView::animateOneFrame()
 {
-    const FrameTime now = m_services.clock.now();
+    const FrameTime now = frameTime();
     // The fade starts with the first frame in which the view is due to draw, whether or not the
     // renderer draws it then: a host that shows the view at alpha 0 skips its drawing.
     if (!isPreview() && !m_background.startTime() && isLaidOutAtFinalSize())
@@ -66,7 +66,7 @@ void VeskView::animateOneFrame()
 // events, after which the host asks again.
 double VeskView::nextChangeTime()
 {
-    const FrameTime now = m_services.clock.now();
+    const FrameTime now = frameTime();
     return std::min({m_background.nextChange(now), m_contentFade.nextChange(now), m_noWeatherFallback.nextChange(now),
         m_alternation.nextChange(now), m_clockMinute.nextChange(now), m_weatherRefresh.nextChange(now), m_drift.nextChange(now)});
 }
@@ -157,7 +157,7 @@ void VeskView::applyContentFade(FrameTime now)
 
 void VeskView::draw(Painter& painter)
 {
-    const FrameTime now = m_services.clock.now();
+    const FrameTime now = frameTime();
     const bool atFinalSize = isPreview() || (m_background.startTime() && isLaidOutAtFinalSize());
     painter.fillRect(bounds(), atFinalSize ? m_background.color(now, m_defaults.colorPref(key::bgColor)) : Color::black());
 }

@@ -120,7 +120,7 @@ void VeskView::configureDisplayForCurrentMode(bool resetAlternating)
         m_alternation.endCrossFade();
         m_alternation.forgetAmbientSwitches();
         if (m_defaults.displayMode() == DisplayMode::Alternating)
-            m_alternation.restart(m_services.clock.now());
+            m_alternation.restart(frameTime());
         else
             m_alternation.stopHolding();
     }
@@ -153,7 +153,7 @@ void VeskView::layOutClock()
 void VeskView::startAnimation()
 {
     ScreenSaverView::startAnimation();
-    const FrameTime now = m_services.clock.now();
+    const FrameTime now = frameTime();
     if (m_defaults.displayMode() == DisplayMode::Alternating) {
         m_alternation.restart(now);
         m_alternation.endCrossFade();
@@ -311,7 +311,7 @@ void VeskView::settingsDidChange()
         if (!shouldShowClockForCurrentMode() && !m_weather.currentTemperature)
             m_contentFade.reset();
         else
-            m_contentFade.start(m_services.clock.now());
+            m_contentFade.start(frameTime());
         m_contentFade.restartBreathing();
     }
     setNeedsDisplay();

@@ -34,7 +34,7 @@ void VeskView::ambientModeDidChange(bool on)
         applyContentOpacity(1.0);
         return;
     }
-    const FrameTime now = m_services.clock.now();
+    const FrameTime now = frameTime();
     m_contentFade.showInFull(now);
     if (m_defaults.displayMode() == DisplayMode::Alternating) {
         m_alternation.restart(now);

@@ -5,7 +5,7 @@ namespace vesk {
 void VeskView::switchAlternatingContentAtZero()
 {
     m_alternation.switchSide();
-    showAlternatingSide(m_services.clock.now());
+    showAlternatingSide(frameTime());
 }
 
 void VeskView::showAlternatingSide(FrameTime now)

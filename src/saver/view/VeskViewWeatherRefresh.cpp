@@ -29,7 +29,7 @@ void VeskView::fetchWeather()
         m_locationManager.startLocating();
         if (!cached) {
             // Locating is retried at the refresh interval, not on every frame until the device reports.
-            m_weatherRefresh.noteRetry(m_services.clock.now());
+            m_weatherRefresh.noteRetry(frameTime());
             return;
         }
         place = cached;
@@ -41,7 +41,7 @@ void VeskView::fetchWeather()
     if (m_weather.currentTemperature)
         allowUnchanged = !cached || isSamePlace(*cached, *place);
 
-    m_weatherRefresh.noteAttempt(m_services.clock.now());
+    m_weatherRefresh.noteAttempt(frameTime());
     const TemperatureBasis chosen = m_defaults.chosenBasis();
     const TemperatureRequest wanted {
         .place = *place,
@@ -121,7 +121,7 @@ void VeskView::showTemperatureValue(double raw, const TemperatureRequest& asked)
     }
     // The temperature's hold in "alternating" starts with its first value.
     if (m_defaults.displayMode() == DisplayMode::Alternating)
-        m_alternation.holdFromFirstValue(m_services.clock.now());
+        m_alternation.holdFromFirstValue(frameTime());
     noteLiveWeatherArrived();
     refreshSheetPreview();
 }
@@ -130,8 +130,8 @@ void VeskView::noteLiveWeatherArrived()
 {
     if (m_weather.weatherReceivedTime)
         return;
-    const FrameTime now = m_services.clock.now();
-    m_weather.weatherReceivedTime = now;
+    const FrameTime now = frameTime();
+    m_weather.weatherReceivedTime = now.wall;
     if (!shouldShowClockForCurrentMode() && !m_contentFade.startTime())
         m_contentFade.start(now);
 }
@@ -167,7 +167,7 @@ void VeskView::locationManagerDidUpdate()
 // The next attempt then waits one refresh interval; the error is not shown.
 void VeskView::locationManagerDidFail(const LocationError&)
 {
-    m_weatherRefresh.noteAttempt(m_services.clock.now());
+    m_weatherRefresh.noteAttempt(frameTime());
 }
 
 }  // namespace vesk

@@ -5,15 +5,15 @@ namespace vesk {
 void WeatherRefreshSchedule::noteRetry(FrameTime now)
 {
     if (m_lastAttempt)
-        m_lastAttempt = now;
+        m_lastAttempt = now.monotonic;
 }
 
 bool WeatherRefreshSchedule::advance(FrameTime now) const
 {
-    return m_lastAttempt && now - *m_lastAttempt >= currentInterval();
+    return m_lastAttempt && now.monotonic - *m_lastAttempt >= currentInterval();
 }
 
-FrameTime WeatherRefreshSchedule::nextChange(FrameTime) const
+MonotonicTime WeatherRefreshSchedule::nextChange(FrameTime) const
 {
     return m_lastAttempt ? *m_lastAttempt + currentInterval() : never;
 }

@@ -20,19 +20,19 @@ public:
     {}
 
     // The next refresh counts from `now`.
-    void noteAttempt(FrameTime now) { m_lastAttempt = now; }
+    void noteAttempt(FrameTime now) { m_lastAttempt = now.monotonic; }
     // A retry of the frame loop counts as an attempt; before any attempt there is none to retry.
     void noteRetry(FrameTime now);
 
     // Whether a refresh is due at `now`; the fetch it brings notes its attempt.
     [[nodiscard]] bool advance(FrameTime now) const;
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const;
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const;
 
 private:
     [[nodiscard]] double currentInterval() const;
 
     const WeatherState& m_weather;
-    std::optional<FrameTime> m_lastAttempt;
+    std::optional<MonotonicTime> m_lastAttempt;
 };
 
 static_assert(TimedPart<WeatherRefreshSchedule>);

@@ -380,7 +380,7 @@ TEST_F(OptionsSheetTest, AmbientOnRestartsTheFadeTwoSecondsAgoAndOffShowsTheCont
     FakeOptionsWindow& window = openSheet();
     window.checkBox("Ambient Breathing Mode").click();
     ASSERT_TRUE(view->animationStartTime());
-    EXPECT_DOUBLE_EQ(*view->animationStartTime(), clock.now() - 2);
+    EXPECT_DOUBLE_EQ(*view->animationStartTime(), clock.monotonic() - 2);
 
     view->contentHost().setAlpha(0.3);
     window.checkBox("Ambient Breathing Mode").click();

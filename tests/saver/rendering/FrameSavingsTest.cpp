@@ -37,6 +37,7 @@ struct ShownView {
         window.show(*view);
     }
 
+    // A frame at that time on the monotonic clock, on which the host plans.
     void runFrame(double now)
     {
         lastFrame = now;
@@ -79,7 +80,7 @@ protected:
         for (ShownView* shown : {everyTick.get(), scheduled.get()}) {
             shown->view->startAnimation();
             shown->render();
-            shown->lastFrame = start;
+            shown->lastFrame = clock.monotonic();
         }
         plannedFrame = plan();
     }
@@ -88,7 +89,7 @@ protected:
     [[nodiscard]] double plan() const
     {
         PremiumStartupView& view = *scheduled->view;
-        const double change = view.treeNeedsComposite() ? clock.now() : view.nextChangeTime();
+        const double change = view.treeNeedsComposite() ? clock.monotonic() : view.nextChangeTime();
         return FrameSchedule::nextFrame(scheduled->lastFrame, tick, change);
     }
 
@@ -101,9 +102,9 @@ protected:
             clock.set(now);
             if (mainQueue.runDue() > 0)
                 plannedFrame = std::min(plannedFrame, plan());
-            everyTick->runFrame(now);
-            if (now >= plannedFrame - 1e-6) {
-                scheduled->runFrame(now);
+            everyTick->runFrame(clock.monotonic());
+            if (clock.monotonic() >= plannedFrame - 1e-6) {
+                scheduled->runFrame(clock.monotonic());
                 plannedFrame = plan();
             }
             if (frame % 30 == 0) {
@@ -175,7 +176,7 @@ TEST_F(FrameSavings, ABreathPaintsOnlyTheInkAndNothingWhileItsLevelStays)
         const QImage before = scheduled->picture;
         clock.set(clock.now() + tick);
         everyTick->view->animateOneFrame();
-        scheduled->runFrame(clock.now());
+        scheduled->runFrame(clock.monotonic());
         const QRegion painted = scheduled->renderer.paintedRegion();
         if (int(std::lround(saver.currentContentOpacity() * 255)) == levelBefore) {
             ++unchangedLevels;

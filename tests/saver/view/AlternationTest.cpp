@@ -1,6 +1,7 @@
 #include "EveryTickOracle.h"
 
 #include "saver/look/Smoothstep.h"
+#include "FramesLater.h"
 #include "saver/view/Alternation.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 namespace vesk {
 namespace {
 
-constexpr FrameTime start = 1'700'000'000;
+// Wall and monotonic times far apart, so that a duration taken from the wrong clock shows.
+constexpr FrameTime start {1'700'000'000, 1'000'000};
 using Side = Alternation::Side;
 
 // "Alternating" with a temperature known, away from the ambient mode unless asked.
@@ -44,11 +46,11 @@ TEST_F(AlternationTest, StartsOnTheTemperatureSideAndItsFirstFrameStartsTheHold)
     EXPECT_EQ(alternation.side(), Side::Temperature);
     EXPECT_FALSE(alternation.isCrossFading());
     EXPECT_FALSE(alternation.setsOpacity());
-    EXPECT_EQ(alternation.nextChange(start), start);
+    EXPECT_EQ(alternation.nextChange(start), start.monotonic);
 
     const Alternation::Step step = alternation.advance(start);
     EXPECT_FALSE(step.sideChanged || step.crossFadeEnded || step.opacity);
-    EXPECT_EQ(alternation.nextChange(start + 1), start + 60);
+    EXPECT_EQ(alternation.nextChange(start + 1), start.monotonic + 60);
 }
 
 TEST_F(AlternationTest, SwitchingGoesToTheOtherSideAndBack)
@@ -65,7 +67,7 @@ TEST_F(AlternationTest, HoldsAMinuteThenSwitchesOnceInTheDarkAndHoldsTheOtherSid
     EXPECT_TRUE(alternation.isCrossFading());
     EXPECT_TRUE(alternation.setsOpacity());
     EXPECT_FALSE(last.opacity) << "the frame that starts the cross-fade leaves the opacity alone";
-    EXPECT_EQ(alternation.nextChange(start + 60), start + 60);
+    EXPECT_EQ(alternation.nextChange(start + 60), start.monotonic + 60);
 
     runUntil(60 + 1.0 / 30, 63);
     EXPECT_NEAR(last.opacity.value(), 0.5, 1e-9);
@@ -74,7 +76,7 @@ TEST_F(AlternationTest, HoldsAMinuteThenSwitchesOnceInTheDarkAndHoldsTheOtherSid
     EXPECT_EQ(last.opacity, 1);
     EXPECT_FALSE(alternation.isCrossFading());
     EXPECT_EQ(alternation.side(), Side::Clock);
-    EXPECT_EQ(alternation.nextChange(start + 72), start + 72 + 60);
+    EXPECT_EQ(alternation.nextChange(start + 72), start.monotonic + 72 + 60);
 }
 
 TEST_F(AlternationTest, ALateFrameSwitchesAndStartsTheFadeInFromThatMoment)
@@ -97,10 +99,10 @@ TEST_F(AlternationTest, TheTemperatureSideWaitsDarkForTheFirstValueWhichStartsIt
 
     weather.currentTemperature = 4;
     alternation.holdFromFirstValue(start + 5);
-    EXPECT_EQ(alternation.nextChange(start + 5), start + 65);
+    EXPECT_EQ(alternation.nextChange(start + 5), start.monotonic + 65);
     // A hold that runs is not restarted by a later value.
     alternation.holdFromFirstValue(start + 9);
-    EXPECT_EQ(alternation.nextChange(start + 9), start + 65);
+    EXPECT_EQ(alternation.nextChange(start + 9), start.monotonic + 65);
 }
 
 TEST_F(AlternationTest, ARestartHoldsTheTemperatureFromNowOrWaitsForAValue)
@@ -108,7 +110,7 @@ TEST_F(AlternationTest, ARestartHoldsTheTemperatureFromNowOrWaitsForAValue)
     alternation.switchSide();
     alternation.restart(start + 3);
     EXPECT_EQ(alternation.side(), Side::Temperature);
-    EXPECT_EQ(alternation.nextChange(start + 3), start + 63);
+    EXPECT_EQ(alternation.nextChange(start + 3), start.monotonic + 63);
 
     weather = {};
     alternation.restart(start + 4);
@@ -120,10 +122,10 @@ TEST_F(AlternationTest, WithoutAHoldTheNextFrameStartsOneOnTheTemperatureSide)
     runUntil(0, 0);
     alternation.switchSide();
     alternation.stopHolding();
-    EXPECT_EQ(alternation.nextChange(start + 30), start + 30);
+    EXPECT_EQ(alternation.nextChange(start + 30), start.monotonic + 30);
     runUntil(30, 30);
     EXPECT_EQ(alternation.side(), Side::Temperature);
-    EXPECT_EQ(alternation.nextChange(start + 31), start + 90);
+    EXPECT_EQ(alternation.nextChange(start + 31), start.monotonic + 90);
 }
 
 TEST_F(AlternationTest, AnEndedCrossFadeLeavesTheHoldToTheCaller)
@@ -154,7 +156,7 @@ TEST_P(AlternationModes, AnswerForTheModeOfTheLastFrame)
     weather = {};
     alternation.setMode(row.alternating, row.ambient);
     EXPECT_EQ(alternation.setsOpacity(), row.setsOpacity);
-    EXPECT_EQ(alternation.nextChange(start), row.everyFrame ? start : never);
+    EXPECT_EQ(alternation.nextChange(start), row.everyFrame ? start.monotonic : never);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AlternationModes,
@@ -212,7 +214,7 @@ public:
             m_opacity = *step.opacity;
     }
 
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_alternation.nextChange(now); }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_alternation.nextChange(now); }
     [[nodiscard]] std::tuple<bool, double> shown() const { return {m_alternation.side() == Side::Clock, m_opacity}; }
 
 private:

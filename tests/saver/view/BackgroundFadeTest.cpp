@@ -1,5 +1,6 @@
 #include "EveryTickOracle.h"
 
+#include "FramesLater.h"
 #include "saver/view/BackgroundFade.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 namespace vesk {
 namespace {
 
-constexpr FrameTime start = 1'700'000'000;
+// Wall and monotonic times far apart, so that a duration taken from the wrong clock shows.
+constexpr FrameTime start {1'700'000'000, 1'000'000};
 const Color configured = *Color::fromHex("#FF204080");
 
 struct TimingCase {
@@ -31,7 +33,7 @@ TEST_P(BackgroundFadeTiming, RedrawsAndAsksForFramesOnlyWhileItCanChange)
     const FrameTime now = start + row.secondsAfterStart;
 
     EXPECT_EQ(fade.advance(now), row.changing);
-    EXPECT_EQ(fade.nextChange(now), row.changing ? now : never);
+    EXPECT_EQ(fade.nextChange(now), row.changing ? now.monotonic : never);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFadeTiming,
@@ -76,7 +78,7 @@ TEST(BackgroundFade, KeepsItsFirstStart)
     BackgroundFade fade(false);
     fade.start(start);
     fade.start(start + 5);
-    EXPECT_EQ(fade.startTime(), start);
+    EXPECT_EQ(fade.startTime(), start.monotonic);
     EXPECT_EQ(fade.nextChange(start + 5), never);
 }
 
@@ -94,7 +96,7 @@ public:
             m_drawn = m_fade.color(now, configured);
     }
 
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_fade.nextChange(now); }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_fade.nextChange(now); }
     [[nodiscard]] std::tuple<double, double, double> shown() const { return {m_drawn.red, m_drawn.green, m_drawn.blue}; }
 
 private:

@@ -11,14 +11,16 @@ namespace vesk {
 namespace {
 
 // A moment whose seconds since 1970 are a multiple of the 1200 s horizontal period.
-constexpr FrameTime periodStart = 1'416'667.0 * 1200;
+constexpr double periodStart = 1'416'667.0 * 1200;
+// A frame at that wall time, its monotonic time far from it.
+constexpr FrameTime firstFrame {periodStart, 1000};
 constexpr Size screen {2560, 1440};
 
 TEST(BurnInDrift, StaysWithinOnePointFivePercentOfTheSizeInWholePointsAndReachesIt)
 {
     double widest = 0;
     double highest = 0;
-    for (FrameTime t = periodStart; t < periodStart + 2 * BurnInDrift::verticalPeriod; t += 5) {
+    for (double t = periodStart; t < periodStart + 2 * BurnInDrift::verticalPeriod; t += 5) {
         const Point offset = BurnInDrift::offset(t, screen);
         EXPECT_EQ(offset.x, std::round(offset.x));
         EXPECT_EQ(offset.y, std::round(offset.y));
@@ -51,43 +53,43 @@ INSTANTIATE_TEST_SUITE_P(Moments, HorizontalPath,
 TEST(BurnInDrift, StepsOnTheFirstFrameThenAtMostOnceInFiveSeconds)
 {
     BurnInDrift drift(false);
-    EXPECT_EQ(drift.nextChange(periodStart), periodStart);
-    EXPECT_TRUE(drift.advance(periodStart));
-    EXPECT_EQ(drift.nextChange(periodStart + 1), periodStart + 5);
-    EXPECT_FALSE(drift.advance(periodStart + 4.9));
-    EXPECT_TRUE(drift.advance(periodStart + 5));
-    EXPECT_EQ(drift.nextChange(periodStart + 5), periodStart + 10);
+    EXPECT_EQ(drift.nextChange(firstFrame), firstFrame.monotonic);
+    EXPECT_TRUE(drift.advance(firstFrame));
+    EXPECT_EQ(drift.nextChange(firstFrame + 1), firstFrame.monotonic + 5);
+    EXPECT_FALSE(drift.advance(firstFrame + 4.9));
+    EXPECT_TRUE(drift.advance(firstFrame + 5));
+    EXPECT_EQ(drift.nextChange(firstFrame + 5), firstFrame.monotonic + 10);
 }
 
 TEST(BurnInDrift, AForgottenStepIsTakenOnTheNextFrame)
 {
     BurnInDrift drift(false);
-    ASSERT_TRUE(drift.advance(periodStart));
+    ASSERT_TRUE(drift.advance(firstFrame));
     drift.forgetLastStep();
-    EXPECT_EQ(drift.nextChange(periodStart + 1), periodStart + 1);
-    EXPECT_TRUE(drift.advance(periodStart + 1));
+    EXPECT_EQ(drift.nextChange(firstFrame + 1), firstFrame.monotonic + 1);
+    EXPECT_TRUE(drift.advance(firstFrame + 1));
 }
 
 TEST(BurnInDrift, ThePreviewNeverSteps)
 {
     BurnInDrift drift(true);
-    EXPECT_FALSE(drift.advance(periodStart));
-    EXPECT_EQ(drift.nextChange(periodStart), never);
+    EXPECT_FALSE(drift.advance(firstFrame));
+    EXPECT_EQ(drift.nextChange(firstFrame), never);
 }
 
 // The host's screen: content so wide that every step lands elsewhere, stepping off the whole
 // seconds of the host's longest sleep.
 class DriftScreen {
 public:
-    DriftScreen() { frame(periodStart - 2.25); }
+    DriftScreen() { frame(firstFrame - 2.25); }
 
     void frame(FrameTime now)
     {
         if (m_drift.advance(now))
-            m_origin = BurnInDrift::offset(now, {256'000, 1440});
+            m_origin = BurnInDrift::offset(now.wall, {256'000, 1440});
     }
 
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_drift.nextChange(now); }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_drift.nextChange(now); }
     [[nodiscard]] std::pair<double, double> shown() const { return {m_origin.x, m_origin.y}; }
 
 private:
@@ -97,7 +99,7 @@ private:
 
 TEST(BurnInDrift, SkippedFramesChangeNoOffset)
 {
-    EXPECT_LE(test::framesRunAgainstEveryTick<DriftScreen>(periodStart, 30), 31);
+    EXPECT_LE(test::framesRunAgainstEveryTick<DriftScreen>(firstFrame, 30), 31);
 }
 
 }  // namespace

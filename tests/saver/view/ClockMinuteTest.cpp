@@ -10,9 +10,9 @@
 namespace vesk {
 namespace {
 
-// 14 November 2023, 22:13:40 UTC.
-constexpr FrameTime moment = 1'700'000'020;
-constexpr FrameTime nextMinute = 1'700'000'040;
+// 14 November 2023, 22:13:40 UTC, its monotonic time far from it.
+constexpr FrameTime moment {1'700'000'020, 1000};
+constexpr FrameTime nextMinute {1'700'000'040, 1020};
 
 struct ZoneCase {
     const char* name;
@@ -40,8 +40,8 @@ TEST_P(ClockMinuteTest, RedrawsOnlyWhenTheLocalMinuteChanges)
 
 TEST_P(ClockMinuteTest, AsksForTheStartOfTheNextMinuteWhileTheClockIsLaidOut)
 {
-    EXPECT_EQ(minute.nextChange(moment), nextMinute);
-    EXPECT_EQ(minute.nextChange(nextMinute), nextMinute + 60);
+    EXPECT_EQ(minute.nextChange(moment), nextMinute.monotonic);
+    EXPECT_EQ(minute.nextChange(nextMinute), nextMinute.monotonic + 60);
     laidOut = false;
     EXPECT_EQ(minute.nextChange(moment), never);
 }
@@ -54,6 +54,29 @@ TEST_P(ClockMinuteTest, ANotedDrawingCountsAndAForgottenOneRedraws)
     EXPECT_TRUE(minute.advance(moment + 2));
 }
 
+TEST_P(ClockMinuteTest, AWallClockSetToAnotherHourOrDayRedrawsAtOnce)
+{
+    for (const double step : {-3600.0, 3600.0, -86400.0}) {
+        minute.noteDrawn(moment);
+        EXPECT_TRUE(minute.advance(wallSetBy(moment, step))) << step << " s";
+    }
+}
+
+TEST_P(ClockMinuteTest, TheNextMinuteIsTheWallClocksAsAMonotonicTime)
+{
+    // Set back 30 s to 22:13:10, the next minute is 50 s of monotonic time away.
+    EXPECT_EQ(minute.nextChange(wallSetBy(moment, -30)), moment.monotonic + 50);
+}
+
+TEST_P(ClockMinuteTest, AnotherTimeZoneRedrawsAtOnce)
+{
+    minute.noteDrawn(moment);
+    test::ScopedEnvironment otherZone {"TZ", "EST5"};
+    tzset();
+    EXPECT_TRUE(minute.advance(moment + 1));
+    EXPECT_FALSE(minute.advance(moment + 2));
+}
+
 // The host's screen: the minute the clock shows, on frames that start off the whole seconds of
 // the host's longest sleep.
 class MinuteScreen {
@@ -61,16 +84,16 @@ public:
     void frame(FrameTime now)
     {
         if (m_minute.advance(now))
-            m_drawnAt = now;
+            m_drawnAt = now.monotonic;
     }
 
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_minute.nextChange(now); }
-    [[nodiscard]] FrameTime shown() const { return m_drawnAt; }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_minute.nextChange(now); }
+    [[nodiscard]] MonotonicTime shown() const { return m_drawnAt; }
 
 private:
     bool m_laidOut = true;
     ClockMinute m_minute {m_laidOut};
-    FrameTime m_drawnAt = 0;
+    MonotonicTime m_drawnAt = 0;
 };
 
 TEST_P(ClockMinuteTest, SkippedFramesRedrawAtTheSameMoments)

@@ -1,5 +1,6 @@
 #include "EveryTickOracle.h"
 
+#include "FramesLater.h"
 #include "saver/view/ContentFade.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,14 @@
 namespace vesk {
 namespace {
 
-constexpr FrameTime start = 1'700'000'000;
+// Wall and monotonic times far apart, so that a duration taken from the wrong clock shows.
+constexpr FrameTime start {1'700'000'000, 1'000'000};
 
 struct FadeCase {
     const char* name;
     double secondsAfterStart;
     double opacity;
-    FrameTime next;  // after `start`; `never` as it is
+    double next;  // after `start`; `never` as it is
 };
 
 class ContentFadeIn : public testing::TestWithParam<FadeCase> {};
@@ -28,7 +30,7 @@ TEST_P(ContentFadeIn, WaitsHalfASecondThenFadesInWithSmoothstepOverOneAndAHalf)
     const FrameTime now = start + row.secondsAfterStart;
 
     EXPECT_NEAR(fade.advance(now).value(), row.opacity, 1e-9);
-    EXPECT_EQ(fade.nextChange(now), row.next == never ? never : start + row.next);
+    EXPECT_EQ(fade.nextChange(now), row.next == never ? never : start.monotonic + row.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ContentFadeIn,
@@ -59,7 +61,7 @@ TEST(ContentFade, BreathingStartsFullOnTheFirstFrameAfterTheFadeInAndEveryFrameC
 {
     ContentFade fade;
     fade.setBreathing(true);
-    EXPECT_EQ(fade.nextChange(start), start) << "the breathing is drawn on every frame, even before a start";
+    EXPECT_EQ(fade.nextChange(start), start.monotonic) << "the breathing is drawn on every frame, even before a start";
     fade.showInFull(start);
     EXPECT_EQ(fade.advance(start + 7), 1);
     EXPECT_NEAR(fade.advance(start + 10).value(), 0.5, 1e-9);
@@ -87,7 +89,7 @@ public:
     }
 
     void frame(FrameTime now) { m_opacity = m_fade.advance(now).value(); }
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_fade.nextChange(now); }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_fade.nextChange(now); }
     [[nodiscard]] double shown() const { return m_opacity; }
 
 private:

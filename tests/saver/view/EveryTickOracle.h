@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/view/FrameSchedule.h"
+#include "FramesLater.h"
 #include "saver/view/TimedPart.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,16 @@ int framesRunAgainstEveryTick(FrameTime start, double seconds, const Args&... ar
 {
     Screen everyTick(args...);
     Screen scheduled(args...);
-    FrameTime planned = start;
+    MonotonicTime planned = start.monotonic;
     int frames = 0;
     const auto ticks = std::lround(seconds / frameTick);
     for (long tick = 0; tick <= ticks; ++tick) {
         const FrameTime now = start + double(tick) * frameTick;
         everyTick.frame(now);
-        if (now >= planned - 1e-6) {
+        if (now.monotonic >= planned - 1e-6) {
             scheduled.frame(now);
             ++frames;
-            planned = FrameSchedule::nextFrame(now, frameTick, scheduled.nextChange(now));
+            planned = FrameSchedule::nextFrame(now.monotonic, frameTick, scheduled.nextChange(now));
         }
         if (scheduled.shown() != everyTick.shown()) {
             ADD_FAILURE() << "the screens differ " << double(tick) * frameTick

@@ -1,5 +1,6 @@
 #include "EveryTickOracle.h"
 
+#include "FramesLater.h"
 #include "saver/view/NoWeatherFallback.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 namespace vesk {
 namespace {
 
-constexpr FrameTime start = 1'700'000'000;
+// Wall and monotonic times far apart, so that a duration taken from the wrong clock shows.
+constexpr FrameTime start {1'700'000'000, 1'000'000};
 
 // The fallback of a full-screen view whose background started fading at `start`.
 class NoWeatherFallbackTest : public testing::Test {
@@ -28,7 +30,7 @@ struct WaitCase {
     bool valueKnown;
     NoWeatherFallback::Step step;
     bool waitIsOver;
-    FrameTime next;  // after `start`; `never` as it is
+    double next;  // after `start`; `never` as it is
 };
 
 class NoWeatherWait : public testing::TestWithParam<WaitCase> {};
@@ -47,7 +49,7 @@ TEST_P(NoWeatherWait, IsDueOnceTenSecondsOfTheBackgroundFadePassedWithoutAValue)
 
     EXPECT_EQ(fallback.advance(now), row.step);
     EXPECT_EQ(fallback.waitIsOver(now), row.waitIsOver);
-    EXPECT_EQ(fallback.nextChange(now), row.next == never ? never : start + row.next);
+    EXPECT_EQ(fallback.nextChange(now), row.next == never ? never : start.monotonic + row.next);
     EXPECT_FALSE(fallback.isShown());
 }
 
@@ -96,7 +98,7 @@ public:
         m_inFull = m_fallback.waitIsOver(now);
     }
 
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_fallback.nextChange(now); }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_fallback.nextChange(now); }
     [[nodiscard]] std::tuple<bool, bool> shown() const { return {m_fallback.isShown(), m_inFull}; }
 
 private:

@@ -63,13 +63,14 @@ protected:
         window->show(*view);
     }
 
-    [[nodiscard]] double secondsSinceStart() const { return clock.now() - startTime; }
+    // The time passed since the start, whatever the wall clock was set to meanwhile.
+    [[nodiscard]] double secondsSinceStart() const { return clock.monotonic() - ManualClock::monotonicStart; }
 
     // One host frame at that moment: due blocks run, then the frame, then the drawing of what
     // the frame marked.
     void frameAt(double secondsAfterStart)
     {
-        clock.set(startTime + secondsAfterStart);
+        clock.advance(secondsAfterStart - secondsSinceStart());
         mainQueue.runDue();
         view->animateOneFrame();
         ++frameCount;

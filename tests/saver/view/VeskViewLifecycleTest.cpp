@@ -262,7 +262,7 @@ TEST_F(LifecycleTest, InASuperviewTheViewTakesItsBounds)
     VeskView* saver = parent.addSubview(std::move(view));
     EXPECT_EQ(saver->frame(), (Rect {0, 0, 1920, 1080}));
     // The new size takes the drift offset for it at once.
-    EXPECT_EQ(saver->contentHost().frame(), (Rect {saver->driftOffset(clock.now()), saver->bounds().size}));
+    EXPECT_EQ(saver->contentHost().frame(), (Rect {saver->driftOffset(FrameTime::of(clock)), saver->bounds().size}));
 }
 
 TEST_F(LifecycleTest, AWindowSmallerThanItsScreenIsGrownToIt)
@@ -275,7 +275,7 @@ TEST_F(LifecycleTest, AWindowSmallerThanItsScreenIsGrownToIt)
 
     EXPECT_EQ(host.frame(), test::screenFrame);
     EXPECT_EQ(saver->frame().size, test::screenFrame.size);
-    EXPECT_EQ(saver->contentHost().frame(), (Rect {saver->driftOffset(clock.now()), saver->bounds().size}));
+    EXPECT_EQ(saver->contentHost().frame(), (Rect {saver->driftOffset(FrameTime::of(clock)), saver->bounds().size}));
 }
 
 struct ResizeCase {
@@ -304,7 +304,7 @@ TEST_P(ResizeKeepsOpacity, ReLaysOutAtTheSameContentOpacity)
 
     parent.setFrameSize({1920, 1080});
     EXPECT_EQ(saver->frame().size, (Size {1920, 1080}));
-    EXPECT_EQ(saver->contentHost().frame(), (Rect {saver->driftOffset(clock.now()), saver->bounds().size}));
+    EXPECT_EQ(saver->contentHost().frame(), (Rect {saver->driftOffset(FrameTime::of(clock)), saver->bounds().size}));
     EXPECT_NEAR(saver->currentContentOpacity(), GetParam().opacity, 1e-9);
     EXPECT_EQ(saver->contentHost().isHidden(), GetParam().hidden);
     EXPECT_LE(saver->digitViews().back()->frame().maxX(), 1920);

@@ -93,7 +93,8 @@ TEST_P(ViewSchedule, SkippedFramesChangeNothingShown)
     ShownView everyTick(std::make_unique<VeskView>(test::screenFrame, false, services));
     ShownView scheduled(std::make_unique<VeskView>(test::screenFrame, false, services));
 
-    double planned = startTime + firstTick;
+    // The host plans on the monotonic clock, as the view's next changes are.
+    double planned = clock.monotonic() + firstTick;
     int scheduledFrames = 0;
     const auto ticks = std::lround(row.seconds / tick);
     for (long frame = 0; frame <= ticks; ++frame) {
@@ -101,10 +102,10 @@ TEST_P(ViewSchedule, SkippedFramesChangeNothingShown)
         clock.set(now);
         ASSERT_EQ(mainQueue.runDue(), 0u) << "nothing answers here: every change is the frames'";
         everyTick.frame();
-        if (now >= planned - 1e-6) {
+        if (clock.monotonic() >= planned - 1e-6) {
             scheduled.frame();
             ++scheduledFrames;
-            planned = FrameSchedule::nextFrame(now, tick, scheduled.view().nextChangeTime());
+            planned = FrameSchedule::nextFrame(clock.monotonic(), tick, scheduled.view().nextChangeTime());
         }
         ASSERT_EQ(scheduled.shown(), everyTick.shown()) << "at " << now - startTime << " s";
     }

@@ -1,5 +1,6 @@
 #include "EveryTickOracle.h"
 
+#include "FramesLater.h"
 #include "saver/view/WeatherRefreshSchedule.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 namespace vesk {
 namespace {
 
-constexpr FrameTime start = 1'700'000'000;
+// Wall and monotonic times far apart, so that a duration taken from the wrong clock shows.
+constexpr FrameTime start {1'700'000'000, 1'000'000};
 
 struct DueCase {
     const char* name;
@@ -17,7 +19,7 @@ struct DueCase {
     bool liveValue;
     double secondsAfterStart;
     bool due;
-    FrameTime next;  // after `start`; `never` as it is
+    double next;  // after `start`; `never` as it is
 };
 
 class RefreshDue : public testing::TestWithParam<DueCase> {};
@@ -27,14 +29,14 @@ TEST_P(RefreshDue, ThirtySecondsAfterTheLastAttemptUntilALiveValueCameThenTenMin
     const auto& row = GetParam();
     WeatherState weather;
     if (row.liveValue)
-        weather.weatherReceivedTime = start;
+        weather.weatherReceivedTime = start.wall;
     WeatherRefreshSchedule schedule(weather);
     if (row.attempted)
         schedule.noteAttempt(start);
     const FrameTime now = start + row.secondsAfterStart;
 
     EXPECT_EQ(schedule.advance(now), row.due);
-    EXPECT_EQ(schedule.nextChange(now), row.next == never ? never : start + row.next);
+    EXPECT_EQ(schedule.nextChange(now), row.next == never ? never : start.monotonic + row.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefreshDue,
@@ -54,7 +56,7 @@ TEST(WeatherRefreshSchedule, ARetryCountsAsAnAttemptOnlyOnceOneWasMade)
     schedule.noteAttempt(start);
     schedule.noteRetry(start + 30);
     EXPECT_FALSE(schedule.advance(start + 59.9));
-    EXPECT_EQ(schedule.nextChange(start + 59.9), start + 60);
+    EXPECT_EQ(schedule.nextChange(start + 59.9), start.monotonic + 60);
 }
 
 TEST(WeatherRefreshSchedule, ALiveValueLengthensTheIntervalFromTheSameAttempt)
@@ -62,9 +64,9 @@ TEST(WeatherRefreshSchedule, ALiveValueLengthensTheIntervalFromTheSameAttempt)
     WeatherState weather;
     WeatherRefreshSchedule schedule(weather);
     schedule.noteAttempt(start);
-    weather.weatherReceivedTime = start + 12;
+    weather.weatherReceivedTime = start.wall + 12;
     EXPECT_FALSE(schedule.advance(start + 30));
-    EXPECT_EQ(schedule.nextChange(start + 30), start + 600);
+    EXPECT_EQ(schedule.nextChange(start + 30), start.monotonic + 600);
 }
 
 // The host's screen: every due refresh fetches at once, and the fetch notes its attempt; the
@@ -74,7 +76,7 @@ public:
     explicit RefreshScreen(bool liveValue)
     {
         if (liveValue)
-            m_weather.weatherReceivedTime = start;
+            m_weather.weatherReceivedTime = start.wall;
         m_schedule.noteAttempt(start - 0.25);
     }
 
@@ -82,17 +84,17 @@ public:
     {
         if (!m_schedule.advance(now))
             return;
-        m_fetches.push_back(now);
+        m_fetches.push_back(now.monotonic);
         m_schedule.noteAttempt(now);
     }
 
-    [[nodiscard]] FrameTime nextChange(FrameTime now) const { return m_schedule.nextChange(now); }
-    [[nodiscard]] const std::vector<FrameTime>& shown() const { return m_fetches; }
+    [[nodiscard]] MonotonicTime nextChange(FrameTime now) const { return m_schedule.nextChange(now); }
+    [[nodiscard]] const std::vector<MonotonicTime>& shown() const { return m_fetches; }
 
 private:
     WeatherState m_weather;
     WeatherRefreshSchedule m_schedule {m_weather};
-    std::vector<FrameTime> m_fetches;
+    std::vector<MonotonicTime> m_fetches;
 };
 
 TEST(WeatherRefreshSchedule, SkippedFramesSendNoFetchAtAnotherMoment)
