@@ -5,6 +5,7 @@
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/qt/app/DBusNotificationCenter.h"
+#include "platform/qt/app/QtTimeZoneWatch.h"
 #include "platform/qt/render/QtFontBackend.h"
 #include "saver/look/ProcessFonts.h"
 #include "saver/view/SaverServices.h"
@@ -13,7 +14,8 @@ namespace vesk {
 
 // What one vesk-saver process shares among its principal views: the clock and main queue it
 // runs on, its fonts (with those of the saver bundle it runs from), the HTTP client, the
-// notification centres, the temperature fetches, and the services handed to every saver view. Needs a QGuiApplication.
+// notification centres, the temperature fetches, the services handed to every saver view, and
+// the local time zone, kept in line with the system's. Needs a QGuiApplication.
 class SaverProcess {
 public:
     SaverProcess(const Clock& clock, MainQueue& mainQueue);
@@ -32,6 +34,7 @@ private:
     CurlHttpClient& m_http = CurlHttpClient::shared();
     SharedTemperatureFetcher m_temperatureFetches;
     SaverServices m_services;
+    QtTimeZoneWatch m_timeZone;
 };
 
 }  // namespace vesk
