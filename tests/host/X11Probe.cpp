@@ -129,6 +129,12 @@ void X11Probe::resizeWindow(unsigned long window, const QSize& size) const
     XSync(m_display, False);
 }
 
+void X11Probe::moveWindow(unsigned long window, const QPoint& origin) const
+{
+    XMoveWindow(m_display, window, origin.x(), origin.y());
+    XSync(m_display, False);
+}
+
 void X11Probe::destroyWindow(unsigned long window) const
 {
     XDestroyWindow(m_display, window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <memory>
@@ -41,6 +42,8 @@ public:
     // A mapped window of that size filled with `background`.
     [[nodiscard]] unsigned long createWindow(const QSize& size, QRgb background) const;
     void resizeWindow(unsigned long window, const QSize& size) const;
+    // Moves any client's window, as no window manager here would stop it.
+    void moveWindow(unsigned long window, const QPoint& origin) const;
     void destroyWindow(unsigned long window) const;
     // Puts the pointer there as the server does when outputs change: no device moved it.
     void warpPointer(const QPoint& position) const;
