@@ -15,7 +15,8 @@ class ZoneFile {
 public:
     // TZ names the file as ":PATH", or as PATH with `colon` false.
     explicit ZoneFile(const std::string& zone, bool colon = true)
-        : m_tz {"TZ", (colon ? ":" : "") + m_folder.file("localtime")}
+        : m_tzValue((colon ? ":" : "") + m_folder.file("localtime"))
+        , m_tz {"TZ", m_tzValue}
     {
         replaceWith(zone);
         tzset();
@@ -23,6 +24,9 @@ public:
 
     ZoneFile(const ZoneFile&) = delete;
     ZoneFile& operator=(const ZoneFile&) = delete;
+
+    // What TZ says.
+    [[nodiscard]] std::string tz() const { return m_tzValue; }
 
     // Puts the system's file of `zone` (as "Europe/Oslo") in place.
     void replaceWith(const std::string& zone) const
@@ -49,6 +53,7 @@ private:
 
     TemporaryFolder m_folder;
     ReloadAtTheEnd m_reload;
+    std::string m_tzValue;
     ScopedEnvironment m_tz;
 };
 
