@@ -1,7 +1,7 @@
 // The request policy's readings of its own entries and of an answer's headers. One line each:
 // the URL, the answer's Last-Modified and Expires, then the stored backoff deadline, backoff
-// step, freshness and Last-Modified entries, each "KIND VALUE" (b, i, d, s; anything else is
-// data) or empty for an absent entry.
+// step, freshness, Last-Modified and send time entries, each "KIND VALUE" (b, i, d, s; anything
+// else is data) or empty for an absent entry.
 #include "FuzzInput.h"
 #include "platform/settings/MemorySettingsSuite.h"
 #include "platform/http/Url.h"
@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store(suite, Policy::backoffStepKey(host), lineAt(lines, 4));
     store(suite, Policy::key("exp", url), lineAt(lines, 5));
     store(suite, Policy::key("lm", url), lineAt(lines, 6));
+    store(suite, Policy::key("sent", url), lineAt(lines, 7));
 
     (void)Policy::mayRequest(suite, url, now);
     (void)Policy::lastModified(suite, url);
@@ -83,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lines.size() > 1 && after && after != lines[1] && after != before)
         __builtin_trap();
     if (after && !isPrintableAscii(*after))
+        __builtin_trap();
+    // An answer just booked is fresh, and was not yet a second before its request went out.
+    if (!Policy::isFresh(suite, url, now) || Policy::isFresh(suite, url, now - 1))
         __builtin_trap();
     return 0;
 }

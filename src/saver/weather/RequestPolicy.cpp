@@ -59,9 +59,14 @@ bool isBackedOff(const SettingsSuite& store, const std::string& url, double now)
     return host && liesAhead(storedNumber(store, backoffKey(*host)), now, maximumBackoff);
 }
 
+// An answer whose request went out after now is of no known age (the clock was set back since),
+// as a cached temperature is; an expiry stored without its send time has the longest span only.
 bool isFresh(const SettingsSuite& store, const std::string& url, double now)
 {
-    return liesAhead(storedNumber(store, key("exp", url)), now, maximumFreshness);
+    const auto sent = storedNumber(store, key("sent", url));
+    // Written so that a send time that is no number counts as after now.
+    const bool sentAfterNow = sent && !(*sent <= now);
+    return !sentAfterNow && liesAhead(storedNumber(store, key("exp", url)), now, maximumFreshness);
 }
 
 bool mayRequest(const SettingsSuite& store, const std::string& url, double now)
@@ -87,6 +92,7 @@ void record(SettingsSuite& store, const HttpResponse& response, const std::strin
             expiry = std::min(*date, sentAt + maximumFreshness);
     }
     static_cast<void>(store.setDouble(key("exp", url), expiry));
+    static_cast<void>(store.setDouble(key("sent", url), sentAt));
     clearBackoff(store, url);
     store.synchronize();
 }

@@ -16,7 +16,8 @@ namespace vesk {
 //
 // A deadline holds while it lies ahead of now by at most the longest span it can be set for; one
 // further ahead, or one that is no number, has passed: after the clock was set back, requests
-// are not held back for as long as it went back.
+// are not held back for as long as it went back. An answer whose request went out after now
+// is no longer fresh, however short the clock's step back was.
 namespace RequestPolicy {
 
 inline constexpr double minimumFreshness = 600;         // seconds
@@ -27,15 +28,15 @@ inline constexpr std::int64_t maximumBackoffStep = 64;  // minutes
 // Whether the host of `url` is in backoff at `now`: its deadline lies ahead, by at most 3600 s.
 [[nodiscard]] bool isBackedOff(const SettingsSuite& store, const std::string& url, double now);
 // Whether the last answer for `url` is still fresh at `now`: its expiry lies ahead, by at most
-// 86400 s.
+// 86400 s, and its request did not go out after `now`.
 [[nodiscard]] bool isFresh(const SettingsSuite& store, const std::string& url, double now);
 // May a request for `url` go out at `now`: neither in backoff nor fresh.
 [[nodiscard]] bool mayRequest(const SettingsSuite& store, const std::string& url, double now);
 // Books a usable answer (304, or a body that decoded): keeps its Last-Modified (or forgets the
 // last one when the new one holds a byte outside printable ASCII), makes the URL fresh for
 // 600 s or until a later "Expires", at most for 86400 s, and ends the host's backoff. Freshness
-// counts from `sentAt`, when the request went out, as HTTP caches count an answer's age: a
-// refresh due 600 s after the request then finds the answer stale.
+// counts from `sentAt`, when the request went out (kept beside the expiry), as HTTP caches
+// count an answer's age: a refresh due 600 s after the request then finds the answer stale.
 void record(SettingsSuite& store, const HttpResponse& response, const std::string& url, double sentAt);
 // Books a refusal (429, 503): the host's next rung, 120 s doubling up to 3600 s.
 void backOff(SettingsSuite& store, const std::string& url, double now);

@@ -134,6 +134,28 @@ TEST_P(StepKeepsThePicture, AlternatingHoldsTheTemperatureAMinuteAsTimePassed)
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepKeepsThePicture, steps, stepName);
 
+// Set back before the last request went out, its answer is of no known age; forward, it is old.
+// (A step back within the answer's ten fresh minutes leaves it fresh for as long.)
+class StepKeepsTheRefresh : public WallClockStepTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepKeepsTheRefresh, TheRefreshAsksTenMinutesAfterTheLastRequestAsTimePassed)
+{
+    runWithCachedTemperature();
+    ASSERT_EQ(requestCount(), 1u);
+    answerTemperature(21.6);
+
+    clock.stepWall(GetParam().seconds);
+    runFramesUntil(599.9);
+    EXPECT_EQ(requestCount(), 1u);
+    runFramesUntil(600.1);
+    EXPECT_EQ(requestCount(), 2u) << "the last answer still counted as fresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepKeepsTheRefresh,
+    testing::Values(StepCase {"anHourBack", -3600}, StepCase {"aDayBack", -86400}, StepCase {"anHourForward", 3600},
+        StepCase {"aDayForward", 86400}),
+    stepName);
+
 struct ClockStepCase {
     const char* name;
     double seconds;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace vesk {
 namespace {
@@ -166,6 +167,36 @@ TEST_F(RequestPolicyTest, ADeadlineHoldsOnlyWhileItLiesAtMostItsLongestSpanAhead
         EXPECT_EQ(RequestPolicy::isBackedOff(*store, forecastURL, now), row.deadline == Backoff && row.holds);
         EXPECT_EQ(RequestPolicy::isFresh(*store, forecastURL, now), row.deadline == Freshness && row.holds);
         EXPECT_EQ(RequestPolicy::mayRequest(*store, forecastURL, now), !row.holds);
+    }
+}
+
+// The clock set back since the request went out, by however little: the answer's age is unknown.
+TEST_F(RequestPolicyTest, AnAnswerWhoseRequestWentOutAfterNowIsNotFresh)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::optional<double> sent;  // after the request went out at `now`; none: not stored
+        double at;                   // seconds after `now`
+        bool fresh;
+    } rows[] = {
+        {"at the send time", 0, 0, true},
+        {"just before the expiry", 0, 599, true},
+        {"a second back", 0, -1, false},
+        {"five minutes back", 0, -300, false},
+        {"an hour back", 0, -3600, false},
+        {"a send time that is no number", nan, 1, false},
+        {"an expiry without its send time", std::nullopt, -3600, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RequestPolicy::record(*store, HttpResponse {200, {}}, forecastURL, now);
+        if (row.sent)
+            ASSERT_TRUE(store->setDouble(RequestPolicy::key("sent", forecastURL), now + *row.sent));
+        else
+            ASSERT_TRUE(store->remove(RequestPolicy::key("sent", forecastURL)));
+        EXPECT_EQ(RequestPolicy::isFresh(*store, forecastURL, now + row.at), row.fresh);
+        EXPECT_EQ(RequestPolicy::mayRequest(*store, forecastURL, now + row.at), !row.fresh);
     }
 }
 
