@@ -10,7 +10,7 @@ public:
     virtual ~Clock() = default;
     // Seconds since 1970-01-01 00:00 UTC.
     [[nodiscard]] virtual double now() const = 0;
-    // Seconds from an unspecified start, on a clock that nobody sets.
+    // Seconds from an arbitrary start, on a clock that nobody sets.
     [[nodiscard]] virtual double monotonic() const = 0;
 };
 
