@@ -2,7 +2,6 @@
 // read from a file the test rewrites; the monotonic clock left alone, as the kernel's is), and
 // under a time zone file that is replaced while it runs.
 #include "SaverProgramTest.h"
-#include "SessionBus.h"
 #include "X11Probe.h"
 
 #include "saver/settings/SettingsKeys.h"
@@ -31,8 +30,8 @@ protected:
     void SetUp() override
     {
         probe = test::X11Probe::open();
-        if (!probe || !test::SessionBus::isThere())
-            GTEST_SKIP() << "needs an X display and a D-Bus session bus (run through scripts/test)";
+        if (!probe)
+            GTEST_SKIP() << "needs an X display (run through scripts/test)";
         cacheFreshTemperature(21.6);
         setText(key::bgColor, "#FF102030");
         setText(key::fontColor, "#FFF0E040");
@@ -40,10 +39,11 @@ protected:
         setBool(key::use24HourClock, true);
     }
 
-    // vesk-saver in a window, with these variables ("NAME=VALUE") added to its environment.
-    [[nodiscard]] static std::unique_ptr<test::ChildProcess> startSaver(std::vector<std::string> variables)
+    // vesk-saver in a window, with these variables ("NAME=VALUE") added to its environment. It
+    // reaches no session bus, where another test's settings change would fade it out and in.
+    [[nodiscard]] std::unique_ptr<test::ChildProcess> startSaver(std::vector<std::string> variables) const
     {
-        variables.insert(variables.begin(), "env");
+        variables.insert(variables.begin(), {"env", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + sandbox.folder().file("no-bus")});
         variables.insert(variables.end(), {saver, "--window", "960x540"});
         return std::make_unique<test::ChildProcess>(variables);
     }
