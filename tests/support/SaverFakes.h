@@ -25,6 +25,7 @@ struct SaverFakes {
             .mainQueue = mainQueue,
             .fonts = fonts,
             .measurementSystem = std::move(measurementSystem),
+            .hourCycle = [this] { return hourCycle; },
             .http = http,
             .temperatureFetches = *temperatureFetches.back(),
             .makeLocationService =
@@ -39,6 +40,8 @@ struct SaverFakes {
     }
 
     ManualHttpClient http;
+    // The clock of the test's "locale": 12-hour, as in C.
+    HourCycle hourCycle = HourCycle::Twelve;
     std::vector<std::unique_ptr<SharedTemperatureFetcher>> temperatureFetches;
     NotificationCenter notifications;
     FakeDistributedNotificationCenter distributedNotifications;

@@ -136,7 +136,7 @@ void OptionsSheet::addDisplaySection(OptionsWindow& window)
     setSwapRowEnabled();
 
     m_controls->clock24 = &window.addRow("").addCheckBox("24-Hour Clock", [this] { clock24Changed(); });
-    m_controls->clock24->setOn(settings.boolPref(key::use24HourClock));
+    m_controls->clock24->setOn(settings.use24HourClock());
 }
 
 void OptionsSheet::addWeatherSection(OptionsWindow& window)

@@ -37,9 +37,10 @@ void sayOnceThatTheSettingsCannotBeRead(const std::string& failure)
 
 }  // namespace
 
-SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem)
+SettingsDomain::SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem, HourCycleSource hourCycle)
     : m_clock(clock)
     , m_measurementSystem(std::move(measurementSystem))
+    , m_hourCycle(std::move(hourCycle))
 {}
 
 SettingsSuite& SettingsDomain::defaults()
@@ -119,6 +120,11 @@ bool SettingsDomain::localeIsMetric() const
 bool SettingsDomain::prefUseFahrenheit()
 {
     return storedBool(key::useFahrenheit).value_or(!localeIsMetric());
+}
+
+bool SettingsDomain::use24HourClock()
+{
+    return storedBool(key::use24HourClock).value_or(m_hourCycle() == HourCycle::TwentyFour);
 }
 
 bool SettingsDomain::effectiveUseFahrenheit()

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Clock.h"
 #include "platform/values/Color.h"
+#include "platform/values/HourCycle.h"
 #include "platform/values/MeasurementSystem.h"
 #include "platform/settings/RetryingSettingsSuite.h"
 #include "platform/settings/SettingsSuite.h"
@@ -23,11 +24,13 @@ namespace vesk {
 class SettingsDomain {
 public:
     using MeasurementSystemSource = std::function<MeasurementSystem()>;
+    using HourCycleSource = std::function<HourCycle()>;
 
     static constexpr double cachedTempMaxAge = 10800;  // seconds
     static constexpr const char* settingsChangedNotification = "app.vesk.settingsChanged";
 
-    explicit SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem = currentMeasurementSystem);
+    explicit SettingsDomain(const Clock& clock, MeasurementSystemSource measurementSystem = currentMeasurementSystem,
+        HourCycleSource hourCycle = currentHourCycle);
 
     // The suite that the saver, the installer and vesk share, whichever bundle or folder runs
     // them: a bundle's own identifier would give the installer a suite of its own.
@@ -53,6 +56,8 @@ public:
     [[nodiscard]] std::optional<double> storedDouble(Key<SettingKind::Double> key);
 
     [[nodiscard]] bool prefUseFahrenheit();
+    // The stored choice; without one, the clock of the user's locale.
+    [[nodiscard]] bool use24HourClock();
     [[nodiscard]] bool effectiveUseFahrenheit();
 
     [[nodiscard]] std::optional<Coordinate> manualCoordinates();
@@ -84,6 +89,7 @@ private:
 
     const Clock& m_clock;
     MeasurementSystemSource m_measurementSystem;
+    HourCycleSource m_hourCycle;
     std::unique_ptr<RetryingSettingsSuite> m_defaults;
 };
 

@@ -22,6 +22,7 @@ struct SaverServices {
     MainQueue& mainQueue;
     ProcessFonts& fonts;
     SettingsDomain::MeasurementSystemSource measurementSystem = currentMeasurementSystem;
+    SettingsDomain::HourCycleSource hourCycle = currentHourCycle;
     // The process's shared HTTP client; every saver view's requests go through it.
     HttpClient& http;
     // The process's temperature fetches: views that want the same reading share one request.

@@ -16,7 +16,7 @@ void VeskView::setupClockViews()
     tearDownDisplayViews();
     m_isClockMode = true;
     const std::string resolvedName = resolvedFontName();
-    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.boolPref(key::use24HourClock));
+    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.use24HourClock());
 
     const ClockLayout layout = ClockLayout::fit(fontMeasure(resolvedName), bounds().size, text);
     const Color bg = backgroundColor();
@@ -38,7 +38,7 @@ void VeskView::placeClockPeriodLabel(const Point& origin, const Font& font, cons
 
 void VeskView::displayClock()
 {
-    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.boolPref(key::use24HourClock));
+    const ClockText text = ClockText::forMoment(m_services.clock.now(), m_defaults.use24HourClock());
     if (text.time.size() != m_digitViews.size() || !m_isClockMode || text.period.empty() != !m_clockPeriodLabel)
         setupClockViews();
     else

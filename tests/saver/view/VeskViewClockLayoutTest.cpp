@@ -28,6 +28,34 @@ protected:
     }
 };
 
+struct HourCycleRow {
+    const char* name;
+    HourCycle locale;
+    std::optional<bool> stored;
+    std::string shown;
+};
+
+class ClockOfTheLocale : public ClockLayoutTest, public testing::WithParamInterface<HourCycleRow> {};
+
+// Without a stored choice the locale's clock decides; once written the setting stands.
+TEST_P(ClockOfTheLocale, DecidesOnlyWhileNothingIsStored)
+{
+    fakes.hourCycle = GetParam().locale;
+    makeView({0, 0, 1920, 1080});
+    if (GetParam().stored)
+        ASSERT_TRUE(settings().setBool(key::use24HourClock, *GetParam().stored));
+    setTimeOfDay(21, 13);
+    view->displayClock();
+    EXPECT_EQ(shownTime(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ClockOfTheLocale,
+    testing::Values(HourCycleRow {"twentyFourHourLocale", HourCycle::TwentyFour, std::nullopt, "21:13"},
+        HourCycleRow {"twelveHourLocale", HourCycle::Twelve, std::nullopt, "9:13"},
+        HourCycleRow {"storedOffInATwentyFourHourLocale", HourCycle::TwentyFour, false, "9:13"},
+        HourCycleRow {"storedOnInATwelveHourLocale", HourCycle::Twelve, true, "21:13"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ClockLayoutTest, CellsAreCentredWithANarrowerColonAndAGapAfterEach)
 {
     makeView({0, 0, 1920, 1080});
