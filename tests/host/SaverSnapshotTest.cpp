@@ -3,12 +3,15 @@
 #include "SaverProgramTest.h"
 
 #include "saver/settings/SettingsKeys.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ArchivedColor.h"
 #include "support/HostilePlists.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <functional>
@@ -116,6 +119,40 @@ double inkWidthNear(const Ink& ink, Span digit, Span rows, bool top)
     const int y = top ? rows.first + 3 : rows.last - 3;
     return double(ink.inkColumns(digit, y)) / digit.length();
 }
+
+struct LocaleClockRow {
+    const char* name;
+    const char* lang;
+    std::size_t glyphGroups;
+};
+
+class ClockInTheLocale : public SaverSnapshotTest, public testing::WithParamInterface<LocaleClockRow> {};
+
+// At 21:13 with no clock stored: "21:13" is five glyph groups, "9:13" with its "pm" six.
+TEST_P(ClockInTheLocale, ReadsTheLocalesHourCycleWhileNoneIsStored)
+{
+    const std::string fakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!std::filesystem::exists(fakeTime))
+        GTEST_SKIP() << "needs libfaketime (scripts/setup installs faketime)";
+    const test::ScopedEnvironment preload("LD_PRELOAD", fakeTime);
+    const test::ScopedEnvironment at("FAKETIME", "@2026-12-25 21:13:00");
+    const test::ScopedEnvironment zone("TZ", "UTC");
+    const test::ScopedEnvironment lang("LANG", GetParam().lang);
+    const test::ScopedEnvironment all("LC_ALL", std::nullopt);
+    const test::ScopedEnvironment time("LC_TIME", std::nullopt);
+    setText(key::displayMode, "clock");
+    setText(key::bgColor, "#FF203060");
+
+    const QImage picture = snapshot("1280x720", "2");
+
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(Ink(picture, qRgb(0x20, 0x30, 0x60), 96).columnRuns().size(), GetParam().glyphGroups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ClockInTheLocale,
+    testing::Values(
+        LocaleClockRow {"german", "de_DE.UTF-8", 5}, LocaleClockRow {"american", "en_US.UTF-8", 6}, LocaleClockRow {"c", "C", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverSnapshotTest, AFreshCachedTemperatureShowsItsDigitsAndRingOnTheBackground)
 {
