@@ -6,10 +6,14 @@
 # (voluntary and involuntary), which stand for its wake-ups; and its resident memory at the end
 # (RSS), with the part of it that is the frame in memory shared with the X server, and the part
 # that is the process's own (anonymous).
+# --floor measures build/bench/ink_floor in its place: the saver's picture of the static
+# temperature (a snapshot), whose ink pixels it writes into shared memory and puts at 30 Hz,
+# which is what a breathing picture costs when every ink pixel goes through the client.
 # --all measures, one after the other in this one run, the static temperature, the clock,
-# alternating and the ambient breathing of the temperature at 1920x1080 and 3840x2160, and prints
-# one markdown table of them.
-usage="usage: bench/host-process.sh [--mode temperature|clock|alternating] [--ambient]
+# alternating, the ambient breathing of the temperature and the floor at 1920x1080 and
+# 3840x2160, and prints one markdown table of them, the ambient rows' share of the floor's CPU,
+# and the memcpy speed of this machine.
+usage="usage: bench/host-process.sh [--mode temperature|clock|alternating] [--ambient | --floor]
                              [--seconds SECONDS] [WIDTHxHEIGHT] [SECONDS]
        bench/host-process.sh --all [--seconds SECONDS]
   defaults: 3840x2160, temperature, ambient off, 60 s (144 s, one whole cycle, for alternating);
@@ -52,22 +56,29 @@ still_running() { kill -0 "$1" 2>/dev/null || { echo "host-process.sh: $2 ended 
 # Measures one row in the session of a subshell that has sourced bench/saver-session.sh (its
 # Xvfb and settings); prints its figures for report_row and table_row: a line of key=value words,
 # then a line for each thread name with its context switches.
+# The ambient mode FLOOR stands for the floor program.
 measure_row() {
-  local mode=$1 ambient=$2 seconds=$3
+  local mode=$1 ambient=$2 seconds=$3 program=vesk-saver
   write displayMode -string "$mode"
-  write ambientMode -bool "$ambient"
+  write ambientMode -bool "$([ "$ambient" = YES ] && echo YES || echo NO)"
 
-  "$build/bin/vesk-saver" >"$session/saver.log" 2>&1 &
+  if [ "$ambient" = FLOOR ]; then
+    program=ink_floor
+    "$build/bin/vesk-saver" --snapshot "$session/picture.png" --size "$screen" --at "$settle"
+    "$build/bench/ink_floor" "$session/picture.png" >"$session/saver.log" 2>&1 &
+  else
+    "$build/bin/vesk-saver" >"$session/saver.log" 2>&1 &
+  fi
   local saver=$!
   sleep "$settle"
-  still_running "$saver" vesk-saver
+  still_running "$saver" "$program"
   local saver_before xvfb_before
   saver_before=$(cpu_ticks "$saver")
   xvfb_before=$(cpu_ticks "$xvfb_pid")
   thread_switches "$saver" >"$session/threads-before"
   sleep "$seconds"
   thread_switches "$saver" >"$session/threads-after"
-  still_running "$saver" vesk-saver
+  still_running "$saver" "$program"
   still_running "$xvfb_pid" Xvfb
   echo "mode=$mode ambient=$ambient seconds=$seconds screen=$screen" \
     "saver_ticks=$(($(cpu_ticks "$saver") - saver_before))" \
@@ -75,7 +86,8 @@ measure_row() {
     "rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$saver/status")" \
     "peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$saver/status")" \
     "frame=$(awk '/^[0-9a-f]+-/ { shm = ($6 ~ /^\/SYSV/) } shm && /^Rss:/ { sum += $2 } END { print sum + 0 }' "/proc/$saver/smaps")" \
-    "anonymous=$(awk '/^Anonymous:/ { print $2 }' "/proc/$saver/smaps_rollup")"
+    "anonymous=$(awk '/^Anonymous:/ { print $2 }' "/proc/$saver/smaps_rollup")" \
+    "ink=$(awk '/^ink pixels:/ { print $3 }' "$session/saver.log")"
   switches_between "$session/threads-before" "$session/threads-after"
   kill "$saver"
   wait "$saver" 2>/dev/null || true
@@ -96,20 +108,22 @@ figures='
     split(row["screen"], size, "x")
     label = row["ambient"] == "YES" ? "ambient (" row["mode"] ")" : row["mode"]
     if (label == "temperature") label = "static temperature"
+    if (row["ambient"] == "FLOOR") label = "floor: " row["ink"] " ink pixels put at 30 Hz"
+    program = row["ambient"] == "FLOOR" ? "ink_floor" : "vesk-saver"
   }'
 
 report_row() {
   awk -v hz="$(getconf CLK_TCK)" "$figures"'
   END {
     figure_row()
-    printf "vesk-saver full screen at %s, %s, over %d s:\n", row["screen"], label, row["seconds"]
-    printf "CPU: vesk-saver %.2f %% of one core, X server %.2f %%, together %.2f %%\n", saver, xvfb, saver + xvfb
+    printf "%s full screen at %s, %s, over %d s:\n", program, row["screen"], label, row["seconds"]
+    printf "CPU: %s %.2f %% of one core, X server %.2f %%, together %.2f %%\n", program, saver, xvfb, saver + xvfb
     by_thread = ""
     for (i = 1; i <= threads; i++) {
       if (thread_switches[i] > 0)
         by_thread = by_thread sprintf("%s%s %.1f", by_thread == "" ? "" : ", ", thread[i], thread_switches[i] / row["seconds"])
     }
-    printf "context switches of vesk-saver: %.1f a second (by thread: %s)\n", switches, by_thread
+    printf "context switches of %s: %.1f a second (by thread: %s)\n", program, switches, by_thread
     printf "memory: resident %.1f MB (peak %.1f MB), of which the frame shared with the X server %.1f MB, anonymous %.1f MB\n",
       mb(row["rss"]), mb(row["peak"]), mb(row["frame"]), mb(row["anonymous"])
   }'
@@ -121,6 +135,7 @@ table_row() {
     figure_row()
     options = row["mode"] == "temperature" ? "" : "--mode " row["mode"] " "
     if (row["ambient"] == "YES") options = options "--ambient "
+    if (row["ambient"] == "FLOOR") options = options "--floor "
     printf "| %s | %d × %d | %.2f %% | %.2f %% | %.2f %% | %.1f | %.1f MB | %d s | `bench/host-process.sh %s--seconds %d %s` |\n",
       label, size[1], size[2], saver, xvfb, saver + xvfb, switches, mb(row["rss"]), row["seconds"],
       options, row["seconds"], row["screen"]
@@ -131,7 +146,7 @@ measure_all() {
   local seconds=${1:-60} rows=() size row
   for size in 1920x1080 3840x2160; do
     rows+=("$size temperature NO $seconds" "$size clock NO $seconds"
-      "$size alternating NO $alternating_cycle" "$size temperature YES $seconds")
+      "$size alternating NO $alternating_cycle" "$size temperature YES $seconds" "$size temperature FLOOR $seconds")
   done
   local records=() row_mode row_ambient row_seconds
   for row in "${rows[@]}"; do
@@ -144,6 +159,24 @@ measure_all() {
   echo "|---|---|---|---|---|---|---|---|---|"
   local record
   for record in "${records[@]}"; do table_row <<<"$record"; done
+  for record in "${records[@]}"; do printf '%s\n' "$record"; done | floor_shares
+  echo "memcpy: $("$build/bench/memcpy_speed") GB/s"
+}
+
+# Of each screen size, the ambient row's CPU (with the X server's) over the floor's.
+floor_shares() {
+  awk -v hz="$(getconf CLK_TCK)" '
+  $1 ~ /^mode=/ {
+    for (i = 1; i <= NF; i++) { split($i, pair, "="); row[pair[1]] = pair[2] }
+    cpu = (row["saver_ticks"] + row["xvfb_ticks"]) / row["seconds"]
+    if (row["ambient"] == "YES") ambient[row["screen"]] = cpu
+    if (row["ambient"] == "FLOOR") { floor[row["screen"]] = cpu; order[++sizes] = row["screen"] }
+  }
+  END {
+    for (i = 1; i <= sizes; i++)
+      if (order[i] in ambient && floor[order[i]] > 0)
+        printf "ambient at %s: %.2f× the floor\n", order[i], ambient[order[i]] / floor[order[i]]
+  }'
 }
 
 mode=temperature ambient=NO seconds='' screen='' all=''
@@ -151,7 +184,8 @@ positional=()
 while (($#)); do
   case $1 in
     --mode) { (($# > 1)) && is_mode "$2"; } || fail "--mode takes one of: ${modes[*]}"; mode=$2; shift 2 ;;
-    --ambient) ambient=YES; shift ;;
+    --ambient) [ "$ambient" = NO ] || fail "--ambient and --floor exclude each other"; ambient=YES; shift ;;
+    --floor) [ "$ambient" = NO ] || fail "--ambient and --floor exclude each other"; ambient=FLOOR; shift ;;
     --seconds) { (($# > 1)) && is_seconds "$2"; } || fail "--seconds takes a whole number of seconds"; seconds=$2; shift 2 ;;
     --all) all=1; shift ;;
     -h | --help) echo "$usage"; exit 0 ;;
@@ -169,6 +203,7 @@ if ((${#positional[@]} > 1)); then
   seconds=${positional[1]}
 fi
 ((${#positional[@]} <= 2)) || fail "too many arguments"
+[ "$ambient" != FLOOR ] || [ "$mode" = temperature ] || fail "--floor shows the temperature's picture"
 
 if [ -n "$all" ]; then
   if [ "$mode$ambient" != temperatureNO ] || [ -n "$screen" ]; then

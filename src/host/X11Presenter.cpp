@@ -6,6 +6,7 @@
 #include <QString>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -85,7 +86,23 @@ struct X11Presenter::SharedCanvas {
     XShmSegmentInfo segment {};
     XImage* image = nullptr;
     bool attached = false;
+    bool beingRead = false;  // sent to the server, which has not said it read it
 };
+
+namespace {
+
+struct Completion {
+    int type;
+    ShmSeg segment;
+};
+
+Bool isCompletion(Display*, XEvent* event, XPointer completion)
+{
+    const auto* awaited = reinterpret_cast<const Completion*>(completion);
+    return event->type == awaited->type && reinterpret_cast<const XShmCompletionEvent*>(event)->shmseg == awaited->segment;
+}
+
+}  // namespace
 
 std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std::optional<unsigned long> windowId)
 {
@@ -108,8 +125,11 @@ std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std:
     presenter->m_visual = attributes.visual;
     presenter->m_depth = attributes.depth;
     presenter->m_format = format;
-    presenter->m_gc.emplace(display, presenter->m_window);
+    presenter->m_fillGc.emplace(display, presenter->m_window);
+    presenter->m_putGc.emplace(display, presenter->m_window);
     presenter->m_serverSharesMemory = XShmQueryExtension(display);
+    if (presenter->m_serverSharesMemory)
+        presenter->m_completionEvent = XShmGetEventBase(display) + ShmCompletion;
     return presenter;
 }
 
@@ -124,36 +144,77 @@ bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repa
 {
     if (repaintAll)
         renderer.invalidate();
-    QImage& band = strip(static_cast<int>(std::ceil(root.bounds().width())));
-    return renderer.renderInBands(root, band, [this](const QImage& image, int top, const QRegion& area, const auto& fills) {
-        for (const QtViewRenderer::SolidFill& fill : fills)
-            this->fill(fill.area, fill.color);
-        put(image, top, area);
-    });
+    const Size size = root.bounds().size;
+    QImage& band = strip({static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))});
+    m_copiedThisFrame = QRegion();
+    m_clipChangedThisFrame = false;
+    if (m_shared[0])
+        awaitRead(*m_shared[m_canvas]);
+    const bool painted
+        = renderer.renderInBands(root, band, [&](const QImage& image, int top, const QRegion& area, const auto& fills) {
+              show(image, top, area, fills);
+              // The renderer knows the frame's pixels before its first band: the last band waits for nothing.
+              const bool bandsFollow = top + image.height() <= renderer.paintedRegion().boundingRect().bottom();
+              if (m_shared[0] && bandsFollow)
+                  awaitRead(*m_shared[m_canvas]);
+          });
+    // Breathing copies the same pixels in the next frame: with the whole frame's clip it sends none.
+    if (m_clipChangedThisFrame && m_copiedThisFrame.rectCount() > 1 && m_clip != m_copiedThisFrame) {
+        std::vector<XRectangle> rects = rectanglesOf(m_copiedThisFrame);
+        XSetClipRectangles(m_display.get(), m_putGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
+        m_clip = m_copiedThisFrame;
+    }
+    XFlush(m_display.get());
+    return painted;
 }
 
-QImage& X11Presenter::strip(int width)
+bool X11Presenter::takeEvent(const XEvent& event)
 {
-    const QSize size(width, bandRows);
+    if (!m_serverSharesMemory || event.type != m_completionEvent)
+        return false;
+    const ShmSeg segment = reinterpret_cast<const XShmCompletionEvent&>(event).shmseg;
+    for (const std::unique_ptr<SharedCanvas>& canvas : m_shared) {
+        if (canvas && canvas->segment.shmseg == segment)
+            canvas->beingRead = false;
+    }
+    return true;
+}
+
+int X11Presenter::bandRowsFor(const QSize& frame)
+{
+    constexpr int pixels = 3840 * 256;
+    return std::clamp(pixels / std::max(frame.width(), 1), 1, std::max(frame.height(), 1));
+}
+
+QImage& X11Presenter::strip(const QSize& frame)
+{
+    const QSize size(frame.width(), bandRowsFor(frame));
     if (m_strip.size() == size)
         return m_strip;
     m_strip = QImage();
     m_converted = QImage();
-    m_shared.reset();
-    if (m_serverSharesMemory)
-        m_shared = makeSharedCanvas(size);
+    m_shared = {};
+    m_canvas = 0;
+    if (m_serverSharesMemory) {
+        for (std::unique_ptr<SharedCanvas>& canvas : m_shared)
+            canvas = makeSharedCanvas(size);
+        if (!m_shared[0] || !m_shared[1])
+            m_shared = {};
+    }
     const bool direct = m_format->takesPaintedPixels();
     QImage& sent = direct ? m_strip : m_converted;
     const QImage::Format format = direct ? QImage::Format_ARGB32_Premultiplied : *m_format->imageFormat();
-    if (m_shared) {
-        sent = QImage(reinterpret_cast<uchar*>(m_shared->segment.shmaddr), size.width(), size.height(),
-            m_shared->image->bytes_per_line, format);
-    } else {
-        sent = QImage(size, format);
-    }
+    sent = m_shared[0] ? imageOverCanvas(format) : QImage(size, format);
     if (!direct)
         m_strip = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return m_strip;
+}
+
+QImage X11Presenter::imageOverCanvas(QImage::Format format) const
+{
+    const SharedCanvas& canvas = *m_shared[m_canvas];
+    return QImage(reinterpret_cast<uchar*>(canvas.segment.shmaddr), canvas.image->width, canvas.image->height,
+        canvas.image->bytes_per_line, format);
 }
 
 // None when the server cannot attach the segment (it runs on another machine, say).
@@ -187,33 +248,40 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     return shared;
 }
 
+// The requests wait in the connection's buffer until the frame ends or a strip is awaited.
+void X11Presenter::show(const QImage& painted, int top, const QRegion& area, const std::vector<FramePlan::SolidFill>& fills)
+{
+    for (const FramePlan::SolidFill& solid : fills)
+        fill(solid.area, solid.color);
+    put(painted, top, area);
+}
+
 // The server fills one colour at the speed of its memory, with no pixels sent.
 void X11Presenter::fill(const QRegion& area, QRgb color)
 {
-    clipTo(QRegion());
     std::vector<XRectangle> rects = rectanglesOf(area);
-    XSetForeground(m_display.get(), m_gc->get(), m_format->pixelOf(color));
-    XFillRectangles(m_display.get(), m_window, m_gc->get(), rects.data(), int(rects.size()));
+    XSetForeground(m_display.get(), m_fillGc->get(), m_format->pixelOf(color));
+    XFillRectangles(m_display.get(), m_window, m_fillGc->get(), rects.data(), int(rects.size()));
 }
 
 void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
 {
-    if (area.isEmpty()) {
-        XSync(m_display.get(), False);
+    if (area.isEmpty())
         return;
-    }
+    m_copiedThisFrame += area;
     const QImage* sent = &painted;
     if (!m_format->takesPaintedPixels()) {
         X11PixelFormat::convert(painted, area.translated(0, -top), m_converted);
         sent = &m_converted;
     }
-    clipTo(area);
+    clipPutsTo(area);
     const QRect box = area.boundingRect();
-    if (m_shared && sent->constBits() == reinterpret_cast<const uchar*>(m_shared->segment.shmaddr)) {
-        XShmPutImage(m_display.get(), m_window, m_gc->get(), m_shared->image, box.x(), box.y() - top, box.x(), box.y(),
-            unsigned(box.width()), unsigned(box.height()), False);
-        // The server reads the segment while it handles the request; the next band waits.
-        XSync(m_display.get(), False);
+    if (m_shared[0]) {
+        SharedCanvas& canvas = *m_shared[m_canvas];
+        XShmPutImage(m_display.get(), m_window, m_putGc->get(), canvas.image, box.x(), box.y() - top, box.x(), box.y(),
+            unsigned(box.width()), unsigned(box.height()), True);
+        canvas.beingRead = true;
+        turnToNextCanvas();
         return;
     }
     // Pixels in the visual's layout in the machine's byte order; Xlib takes the bits per pixel
@@ -225,25 +293,52 @@ void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     // The server clips what lies beyond the window.
-    XPutImage(m_display.get(), m_window, m_gc->get(), ximage, box.x(), box.y() - top, box.x(), box.y(), unsigned(box.width()),
+    XPutImage(m_display.get(), m_window, m_putGc->get(), ximage, box.x(), box.y() - top, box.x(), box.y(), unsigned(box.width()),
         unsigned(box.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
-    XFlush(m_display.get());
 }
 
-// A region of one rectangle needs no clip: the request's own rectangle is that.
-void X11Presenter::clipTo(const QRegion& area)
+void X11Presenter::turnToNextCanvas()
 {
-    if (area.rectCount() <= 1) {
-        if (std::exchange(m_clipped, false))
-            XSetClipMask(m_display.get(), m_gc->get(), None);
+    m_canvas = (m_canvas + 1) % m_shared.size();
+    if (m_format->takesPaintedPixels())
+        m_strip = imageOverCanvas(QImage::Format_ARGB32_Premultiplied);
+    else
+        m_converted = imageOverCanvas(*m_format->imageFormat());
+}
+
+void X11Presenter::awaitRead(SharedCanvas& canvas)
+{
+    if (!canvas.beingRead)
+        return;
+    Completion completion {m_completionEvent, canvas.segment.shmseg};
+    XEvent event;
+    if (!XCheckIfEvent(m_display.get(), &event, isCompletion, reinterpret_cast<XPointer>(&completion))) {
+        // Once the server has answered it has read the segment, or refused the request (the
+        // window is gone, say) and sends no word of it.
+        XSync(m_display.get(), False);
+        XCheckIfEvent(m_display.get(), &event, isCompletion, reinterpret_cast<XPointer>(&completion));
+    }
+    canvas.beingRead = false;
+}
+
+// The clip the puts have serves as long as it leaves just `area` of the request's rectangle.
+void X11Presenter::clipPutsTo(const QRegion& area)
+{
+    const QRect box = area.boundingRect();
+    if (m_clip ? m_clip->intersected(box) == area : area.rectCount() == 1)
+        return;
+    m_clipChangedThisFrame = true;
+    if (area.rectCount() == 1) {
+        XSetClipMask(m_display.get(), m_putGc->get(), None);
+        m_clip.reset();
         return;
     }
     std::vector<XRectangle> rects = rectanglesOf(area);
     // A QRegion keeps its rectangles in bands from top to bottom, each from left to right.
-    XSetClipRectangles(m_display.get(), m_gc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
-    m_clipped = true;
+    XSetClipRectangles(m_display.get(), m_putGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
+    m_clip = area;
 }
 
 QRect X11Presenter::geometryInRoot() const

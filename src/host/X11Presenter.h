@@ -3,18 +3,22 @@
 #include "host/Presenter.h"
 #include "host/X11GraphicsContext.h"
 #include "host/X11PixelFormat.h"
+#include "platform/qt/render/FramePlan.h"
 
 #include <QImage>
 #include <QRgb>
 #include <QRect>
 #include <QRegion>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct _XDisplay;
+union _XEvent;
 
 namespace vesk {
 
@@ -25,7 +29,9 @@ namespace vesk {
 // only the changed pixels of a band, through the clip of the request. A window whose visual
 // does not take the painted 32-bit pixels (16-bit, 30-bit, other orders) gets the changed
 // pixels of each band converted into a second strip in its own layout, which is then the
-// shared one; the colours the server fills are converted alike.
+// shared one; the colours the server fills are converted alike. Two shared strips take the
+// bands in turn, and a strip is painted again once the server has said it read it: a frame of
+// two bands (a 1920x1080 screen's digits) goes to the server at once and never waits for it.
 class X11Presenter final : public Presenter {
 public:
     // The window with that id (the root window when none) on the display of $DISPLAY; the text
@@ -35,6 +41,14 @@ public:
     ~X11Presenter() override;
 
     bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll) override;
+
+    // Whether `event`, read from the connection, was for this presenter: the word that the
+    // server has read a strip. The owner of the connection's events hands each one here.
+    bool takeEvent(const _XEvent& event);
+
+    // The rows of a band for a frame of that size: as many as 256 rows of a 3840-pixel-wide
+    // screen hold, and no more than the frame has.
+    [[nodiscard]] static int bandRowsFor(const QSize& frame);
 
     [[nodiscard]] _XDisplay* display() const { return m_display.get(); }
     [[nodiscard]] unsigned long window() const { return m_window; }
@@ -49,32 +63,45 @@ private:
     };
 
     X11Presenter() = default;
-    static constexpr int bandRows = 256;
 
     [[nodiscard]] std::unique_ptr<SharedCanvas> makeSharedCanvas(const QSize& size) const;
-    // The strip the bands are painted into, `width` pixels wide.
-    [[nodiscard]] QImage& strip(int width);
+    // The strip the bands of a frame of that size are painted into.
+    [[nodiscard]] QImage& strip(const QSize& frame);
+    void show(const QImage& painted, int top, const QRegion& area, const std::vector<FramePlan::SolidFill>& fills);
     // Copies `area` of the frame to the window from the painted strip, whose first row is the
-    // frame's row `top`; returns once the server has the pixels, so the strip may be painted again.
+    // frame's row `top`.
     void put(const QImage& painted, int top, const QRegion& area);
     void fill(const QRegion& area, QRgb color);
-    void clipTo(const QRegion& area);
+    // Gives the puts a clip that leaves `area` of its bounding box; the one they have when it does.
+    void clipPutsTo(const QRegion& area);
+    // Points the strips at the next shared canvas, which is awaited before it is painted.
+    void turnToNextCanvas();
+    void awaitRead(SharedCanvas& canvas);
+    // The image over the current shared canvas, in `format`.
+    [[nodiscard]] QImage imageOverCanvas(QImage::Format format) const;
 
     // Declared first, so everything made over the connection goes before it closes.
     std::unique_ptr<_XDisplay, CloseDisplay> m_display;
     unsigned long m_window = 0;
     unsigned long m_root = 0;
-    std::optional<X11GraphicsContext> m_gc;
+    std::optional<X11GraphicsContext> m_fillGc;
+    std::optional<X11GraphicsContext> m_putGc;
     void* m_visual = nullptr;  // Visual*, the server's, not owned
     int m_depth = 0;
     std::optional<X11PixelFormat> m_format;  // the visual's, one with an image format
     bool m_serverSharesMemory = false;
-    std::unique_ptr<SharedCanvas> m_shared;
+    int m_completionEvent = 0;                              // the type of the server's word that it read a canvas
+    std::array<std::unique_ptr<SharedCanvas>, 2> m_shared;  // both or none
+    std::size_t m_canvas = 0;                               // the one the strip lies over
     // The strip the server takes lies over the shared memory, or is plain when the server shares
     // none: the painted one when the visual takes its pixels, the converted one otherwise.
     QImage m_strip;
-    QImage m_converted;      // in the visual's layout; null when the visual takes the painted pixels
-    bool m_clipped = false;  // whether the graphics context has a clip
+    QImage m_converted;  // in the visual's layout; null when the visual takes the painted pixels
+    // The puts' clip, none without one. A frame's clip is kept for the next, which breathing
+    // paints in the same places: the server is then sent no clip at all.
+    std::optional<QRegion> m_clip;
+    QRegion m_copiedThisFrame;
+    bool m_clipChangedThisFrame = false;
 };
 
 }  // namespace vesk

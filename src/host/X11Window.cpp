@@ -81,6 +81,8 @@ void X11Window::processEvents()
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        if (m_presenter->takeEvent(event))
+            continue;
         if (event.type == ConfigureNotify && event.xconfigure.window == m_presenter->window()) {
             const QRect geometry = m_presenter->geometryInRoot();
             const bool resized = geometry.size() != m_geometry.size();
