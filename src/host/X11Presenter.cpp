@@ -146,7 +146,7 @@ bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repa
         renderer.invalidate();
     const Size size = root.bounds().size;
     QImage& band = strip({static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))});
-    m_copiedThisFrame = QRegion();
+    m_copiedThisFrame.clear();
     m_clipChangedThisFrame = false;
     if (m_shared[0])
         awaitRead(*m_shared[m_canvas]);
@@ -159,13 +159,22 @@ bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repa
                   awaitRead(*m_shared[m_canvas]);
           });
     // Breathing copies the same pixels in the next frame: with the whole frame's clip it sends none.
-    if (m_clipChangedThisFrame && m_copiedThisFrame.rectCount() > 1 && m_clip != m_copiedThisFrame) {
-        std::vector<XRectangle> rects = rectanglesOf(m_copiedThisFrame);
-        XSetClipRectangles(m_display.get(), m_putGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
-        m_clip = m_copiedThisFrame;
-    }
+    if (m_clipChangedThisFrame)
+        keepClipOfFrame();
     XFlush(m_display.get());
     return painted;
+}
+
+void X11Presenter::keepClipOfFrame()
+{
+    QRegion copied;
+    for (const QRegion& area : m_copiedThisFrame)
+        copied += area;
+    if (copied.rectCount() <= 1 || m_clip == copied)
+        return;
+    std::vector<XRectangle> rects = rectanglesOf(copied);
+    XSetClipRectangles(m_display.get(), m_putGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
+    m_clip = std::move(copied);
 }
 
 bool X11Presenter::takeEvent(const XEvent& event)
@@ -268,7 +277,7 @@ void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
 {
     if (area.isEmpty())
         return;
-    m_copiedThisFrame += area;
+    m_copiedThisFrame.push_back(area);
     const QImage* sent = &painted;
     if (!m_format->takesPaintedPixels()) {
         X11PixelFormat::convert(painted, area.translated(0, -top), m_converted);

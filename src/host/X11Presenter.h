@@ -72,6 +72,9 @@ private:
     // frame's row `top`.
     void put(const QImage& painted, int top, const QRegion& area);
     void fill(const QRegion& area, QRgb color);
+    // Gives the puts the clip of every pixel the frame copied, which the next frame of a
+    // breathing copies again.
+    void keepClipOfFrame();
     // Gives the puts a clip that leaves `area` of its bounding box; the one they have when it does.
     void clipPutsTo(const QRegion& area);
     // Points the strips at the next shared canvas, which is awaited before it is painted.
@@ -100,7 +103,7 @@ private:
     // The puts' clip, none without one. A frame's clip is kept for the next, which breathing
     // paints in the same places: the server is then sent no clip at all.
     std::optional<QRegion> m_clip;
-    QRegion m_copiedThisFrame;
+    std::vector<QRegion> m_copiedThisFrame;  // by band, united only when the clip changed
     bool m_clipChangedThisFrame = false;
 };
 
