@@ -10,11 +10,12 @@
 #include <QRect>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <numbers>
+#include <thread>
 #include <vector>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr long frameNanoseconds = 1'000'000'000 / 30;
+constexpr auto frameTime = std::chrono::nanoseconds(1'000'000'000 / 30);
 constexpr double breathSeconds = 4;
 
 // The ink of a picture in one colour over one background: where each pixel lies in the box
@@ -99,16 +100,6 @@ void waitForExpose(Display* display, Window window)
     while (event.xexpose.count != 0);
 }
 
-void nextFrame(timespec& at)
-{
-    at.tv_nsec += frameNanoseconds;
-    if (at.tv_nsec >= 1'000'000'000) {
-        at.tv_nsec -= 1'000'000'000;
-        ++at.tv_sec;
-    }
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,8 +160,7 @@ int main(int argc, char** argv)
 
     auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
     std::uint32_t table[256];
-    timespec at {};
-    clock_gettime(CLOCK_MONOTONIC, &at);
+    auto at = std::chrono::steady_clock::now();
     for (long frame = 0;; ++frame) {
         const double phase = 2 * std::numbers::pi * double(frame) / (30 * breathSeconds);
         fillTable(table, ink, 0.6 + 0.4 * std::sin(phase));
@@ -180,6 +170,7 @@ int main(int argc, char** argv)
             unsigned(ink.box.height()), False);
         // The next frame writes the segment again only once the server has read it.
         XSync(display, False);
-        nextFrame(at);
+        at += frameTime;
+        std::this_thread::sleep_until(at);
     }
 }

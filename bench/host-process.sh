@@ -160,7 +160,7 @@ measure_all() {
   local record
   for record in "${records[@]}"; do table_row <<<"$record"; done
   for record in "${records[@]}"; do printf '%s\n' "$record"; done | floor_shares
-  echo "memcpy: $("$build/bench/memcpy_speed") GB/s"
+  echo "memcpy: $("${VESK_BUILD_DIR:-build}/bench/memcpy_speed") GB/s"
 }
 
 # Of each screen size, the ambient row's CPU (with the X server's) over the floor's.
