@@ -18,6 +18,14 @@ foreach(contents ${saver_contents} ${installer_contents}/Resources/vesk.saver/Co
     install(FILES ${font_outputs} DESTINATION ${contents}/Resources/Fonts)
   endif()
 endforeach()
+# The catalogues: in each bundle (a bundle copied into a home folder still finds them) and in
+# share/locale for vesk.
+foreach(language ${VESK_LANGUAGES})
+  foreach(folder ${saver_contents}/Resources ${installer_contents}/Resources/vesk.saver/Contents/Resources
+      ${installer_contents}/Resources share)
+    install(FILES ${VESK_LOCALE_DIR}/${language}/LC_MESSAGES/vesk.mo DESTINATION ${folder}/locale/${language}/LC_MESSAGES)
+  endforeach()
+endforeach()
 install(TARGETS vesk-installer RUNTIME DESTINATION ${installer_contents}/Linux)
 install(FILES ${VESK_INSTALLER_BUNDLE}/Contents/Info.plist DESTINATION ${installer_contents})
 install(TARGETS vesk RUNTIME DESTINATION bin)

@@ -1,3 +1,4 @@
+#include "platform/runtime/Translation.h"
 #include "cli/CommandLineUsage.h"
 #include "cli/DefaultsCommand.h"
 #include "cli/GeocodeCommand.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
         {"where", vesk::runWhereCommand},
         {"locate", vesk::runLocateCommand},
     };
+    vesk::startTranslations();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments.front() == "--help") {
         std::cout << vesk::commandLineUsage();

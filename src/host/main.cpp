@@ -1,3 +1,4 @@
+#include "platform/runtime/Translation.h"
 #include "host/HostOptions.h"
 #include "host/OnScreenHost.h"
 #include "host/OptionsHost.h"
@@ -26,6 +27,7 @@ std::optional<std::string> environment(const char* name)
 
 int main(int argc, char** argv)
 {
+    vesk::startTranslations();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = vesk::HostOptions::parse(arguments, environment("XSCREENSAVER_WINDOW"));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
@@ -55,6 +57,7 @@ int main(int argc, char** argv)
     if (options.mode == Mode::FullScreen && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     QApplication application(argc, argv);
+    vesk::keepNumbersAsInC();
     if (options.mode == Mode::Snapshot)
         return vesk::runSnapshotHost(options, std::cerr);
     if (options.mode == Mode::Options || options.mode == Mode::OptionsSnapshot)

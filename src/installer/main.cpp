@@ -1,3 +1,4 @@
+#include "platform/runtime/Translation.h"
 #include "installer/Desktop.h"
 #include "installer/Installer.h"
 #include "installer/InstallerFlow.h"
@@ -50,6 +51,7 @@ vesk::InstallerPaths installerPaths(const std::optional<vesk::Bundle>& bundle)
 
 int main(int argc, char** argv)
 {
+    vesk::startTranslations();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (vesk::InstallerFlow::wantsHelp(arguments)) {
         std::cout << vesk::InstallerFlow::usage();

@@ -92,7 +92,10 @@ TEST_F(OptionsWindowLooksTest, TheColourDialogIsTitledAfterItsWellInTheWindowsPa
 
 TEST_F(OptionsWindowLooksTest, AnAlertOfTheWindowHasItsDarkPalette)
 {
-    window->showAlert(Alert {.message = "A question", .buttons = {"OK"}}, [](std::size_t) {});
+    Alert question;
+    question.message = "A question";
+    question.buttons = {"OK"};
+    window->showAlert(question, [](std::size_t) {});
     const auto* alert = shownDialog<QtAlertDialog>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->palette().color(QPalette::Window), windowBackground());

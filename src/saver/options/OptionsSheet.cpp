@@ -1,5 +1,7 @@
 #include "saver/options/OptionsSheet.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "platform/location/PlaceDistance.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "saver/look/FontResolver.h"
@@ -15,11 +17,21 @@ namespace {
 
 constexpr std::array<DisplayMode, 4> displayModes
     = {DisplayMode::Temperature, DisplayMode::Clock, DisplayMode::Alternating, DisplayMode::DualMonitor};
-const std::vector<std::string> displayModeTitles = {"Temperature", "Clock", "Temperature + Clock", "Dual Monitor"};
-const std::vector<std::string> unitTitles = {"°F (Fahrenheit)", "°C (Celsius)"};
+constexpr std::array<const char*, 4> displayModeTitles
+    = {translatable("Temperature"), translatable("Clock"), translatable("Temperature + Clock"), translatable("Dual Monitor")};
+constexpr std::array<const char*, 2> unitTitles = {translatable("°F (Fahrenheit)"), translatable("°C (Celsius)")};
 constexpr Size previewSize {180, 100};
 constexpr const char* computerLocationText
-    = "Using this computer's location. If the system doesn't allow that, type your city above.";
+    = translatable("Using this computer's location. If the system doesn't allow that, type your city above.");
+
+template<std::size_t count>
+std::vector<std::string> translated(const std::array<const char*, count>& titles)
+{
+    std::vector<std::string> shown;
+    for (const char* title : titles)
+        shown.push_back(tr(title));
+    return shown;
+}
 
 int displayModeIndex(DisplayMode mode)
 {
@@ -105,7 +117,7 @@ void OptionsSheet::buildWindow()
     window.setWillClose([this] { windowWillClose(); });
 
     window.addTitle("vesk°");
-    window.addSubtitle("Temperature and clock for your idle screen");
+    window.addSubtitle(tr("Temperature and clock for your idle screen"));
     m_controls->preview = &window.addPreview(previewSize);
     refreshPreview();
     window.addSpacer(4);
@@ -115,81 +127,83 @@ void OptionsSheet::buildWindow()
     m_controls->updateNotice = &window.addUpdateNotice([this] { openDownloadPage(); });
     m_controls->updateNotice->setHidden(true);
     checkForUpdate();
-    window.addFooter("Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap.");
+    window.addFooter(tr("Weather by MET Norway and the US National Weather Service. City search by OpenStreetMap."));
     window.addSpacer(8);
     window.addDoneButton(
-        "Done", [this] { closeConfigSheet(TypedCity::Applied); }, [this] { closeConfigSheet(TypedCity::Discarded); });
-    window.finish(windowTitle);
+        tr("Done"), [this] { closeConfigSheet(TypedCity::Applied); }, [this] { closeConfigSheet(TypedCity::Discarded); });
+    window.finish(tr(windowTitle));
 }
 
 void OptionsSheet::addDisplaySection(OptionsWindow& window)
 {
     SettingsDomain& settings = m_owner.settings();
-    window.addSection("DISPLAY");
-    m_controls->displayMode = &window.addRow("Display Mode:").addPopUp(displayModeTitles, [this] { displayModeChanged(); });
+    window.addSection(tr("DISPLAY"));
+    m_controls->displayMode
+        = &window.addRow(tr("Display Mode:")).addPopUp(translated(displayModeTitles), [this] { displayModeChanged(); });
     m_controls->displayMode->selectIndex(displayModeIndex(settings.displayMode()));
 
     m_controls->swapScreensRow = &window.addRow("");
-    m_controls->swapScreens
-        = &m_controls->swapScreensRow->addCheckBox("Swap screens (clock ↔ temperature)", [this] { dualMonitorSwapChanged(); });
+    m_controls->swapScreens = &m_controls->swapScreensRow->addCheckBox(
+        tr("Swap screens (clock ↔ temperature)"), [this] { dualMonitorSwapChanged(); });
     m_controls->swapScreens->setOn(settings.boolPref(key::dualMonitorSwap));
     setSwapRowEnabled();
 
-    m_controls->clock24 = &window.addRow("").addCheckBox("24-Hour Clock", [this] { clock24Changed(); });
+    m_controls->clock24 = &window.addRow("").addCheckBox(tr("24-Hour Clock"), [this] { clock24Changed(); });
     m_controls->clock24->setOn(settings.use24HourClock());
 }
 
 void OptionsSheet::addWeatherSection(OptionsWindow& window)
 {
     SettingsDomain& settings = m_owner.settings();
-    window.addSection("WEATHER");
-    RowHandle& cityRow = window.addRow("Your city:");
-    m_controls->locationField = &cityRow.addTextField("City name", [this] { manualLocationEntered(); });
+    window.addSection(tr("WEATHER"));
+    RowHandle& cityRow = window.addRow(tr("Your city:"));
+    m_controls->locationField = &cityRow.addTextField(tr("City name"), [this] { manualLocationEntered(); });
     showLocationText(settings.textPref(key::manualLocationName));
     m_cityEntered = false;
-    cityRow.addButton("Set", [this] { manualLocationEntered(); });
+    cityRow.addButton(tr("Set"), [this] { manualLocationEntered(); });
     m_controls->locationStatus = &window.addRow("").addStatusLabel(*m_controls->locationField);
     updateLocationStatusLabel();
 
     m_controls->ipFallback
-        = &window.addRow("").addCheckBox("Use my internet's rough location if needed", [this] { ipFallbackChanged(); });
+        = &window.addRow("").addCheckBox(tr("Use my internet's rough location if needed"), [this] { ipFallbackChanged(); });
     m_controls->ipFallback->setOn(settings.boolPref(key::useIpLocationFallback));
-    m_controls->autoUnit = &window.addRow("").addCheckBox("Auto-detect (US→°F, elsewhere→°C)", [this] { autoUnitChanged(); });
+    m_controls->autoUnit = &window.addRow("").addCheckBox(tr("Auto-detect (US→°F, elsewhere→°C)"), [this] { autoUnitChanged(); });
     const bool autoUnit = settings.boolPref(key::autoUnit);
     m_controls->autoUnit->setOn(autoUnit);
-    m_controls->unit = &window.addRow("Unit:").addPopUp(unitTitles, [this] { unitChanged(); });
+    m_controls->unit = &window.addRow(tr("Unit:")).addPopUp(translated(unitTitles), [this] { unitChanged(); });
     m_controls->unit->selectIndex(settings.prefUseFahrenheit() ? 0 : 1);
     m_controls->unit->setEnabled(!autoUnit);
-    m_controls->feelsLike = &window.addRow("").addCheckBox("Show Feels Like", [this] { feelsLikeChanged(); });
+    m_controls->feelsLike = &window.addRow("").addCheckBox(tr("Show Feels Like"), [this] { feelsLikeChanged(); });
     m_controls->feelsLike->setOn(settings.boolPref(key::showFeelsLike));
 }
 
 void OptionsSheet::addAppearanceSection(OptionsWindow& window)
 {
     SettingsDomain& settings = m_owner.settings();
-    window.addSection("APPEARANCE");
-    m_controls->theme = &window.addRow("Theme:").addPopUp(themeNames(), [this] { themeChanged(); });
+    window.addSection(tr("APPEARANCE"));
+    m_controls->theme = &window.addRow(tr("Theme:")).addPopUp(themeNames(), [this] { themeChanged(); });
     static_cast<void>(m_controls->theme->selectTitle(settings.textPref(key::selectedTheme)));
 
     m_controls->font
-        = &window.addRow("Font:").addPopUp(FontResolver::availableFamilies(m_services.fonts), [this] { fontChanged(); });
+        = &window.addRow(tr("Font:")).addPopUp(FontResolver::availableFamilies(m_services.fonts), [this] { fontChanged(); });
     const std::string resolved = FontResolver::resolveName(m_services.fonts, settings.defaults().stringForKey(key::fontName));
     if (!m_controls->font->selectTitle(resolved))
         static_cast<void>(m_controls->font->selectTitle(std::string(FontResolver::defaultFamily)));
 
     const bool colorByTemperature = settings.boolPref(key::colorByTemperature);
-    m_controls->colorByTemperature = &window.addRow("").addCheckBox("Color by Temperature", [this] { colorByTempChanged(); });
+    m_controls->colorByTemperature = &window.addRow("").addCheckBox(tr("Color by Temperature"), [this] { colorByTempChanged(); });
     m_controls->colorByTemperature->setOn(colorByTemperature);
-    m_controls->bgColor = &window.addRow("Background:").addColorWell([this] { bgColorChanged(); }, "Background Color");
+    m_controls->bgColor = &window.addRow(tr("Background:")).addColorWell([this] { bgColorChanged(); }, tr("Background Color"));
     m_controls->bgColor->setColor(settings.colorPref(key::bgColor));
-    m_controls->fontColorRow = &window.addRow("Font Color:");
-    m_controls->fontColor = &m_controls->fontColorRow->addColorWell([this] { fontColorChanged(); }, "Font Color");
+    m_controls->fontColorRow = &window.addRow(tr("Font Color:"));
+    m_controls->fontColor = &m_controls->fontColorRow->addColorWell([this] { fontColorChanged(); }, tr("Font Color"));
     m_controls->fontColor->setColor(settings.colorPref(key::fontColor));
     setFontColorRowEnabled(colorByTemperature);
 
-    m_controls->ambient = &window.addRow("").addCheckBox("Ambient Breathing Mode", [this] { ambientChanged(); });
+    m_controls->ambient = &window.addRow("").addCheckBox(tr("Ambient Breathing Mode"), [this] { ambientChanged(); });
     m_controls->ambient->setOn(settings.boolPref(key::ambientMode));
-    m_controls->burnInDrift = &window.addRow("").addCheckBox("Protect my screen from burn-in", [this] { burnInDriftChanged(); });
+    m_controls->burnInDrift
+        = &window.addRow("").addCheckBox(tr("Protect my screen from burn-in"), [this] { burnInDriftChanged(); });
     m_controls->burnInDrift->setOn(settings.boolPref(key::burnInDrift));
 }
 
@@ -245,7 +259,7 @@ void OptionsSheet::writeText(const char* key, const std::string& value)
 void OptionsSheet::sayIfNotStored(const SettingsWrite& write)
 {
     if (!write && m_controls && m_controls->locationStatus)
-        m_controls->locationStatus->setText("Couldn't save this setting: " + write.reason());
+        m_controls->locationStatus->setText(trFormat("Couldn't save this setting: {reason}", {{"reason", write.reason()}}));
 }
 
 void OptionsSheet::displayModeChanged()
@@ -464,7 +478,7 @@ void OptionsSheet::applyManualLocation(const std::string& text)
 void OptionsSheet::searchCity(const std::string& text)
 {
     if (m_controls && m_controls->locationStatus)
-        m_controls->locationStatus->setText("Looking up “" + text + "”…");
+        m_controls->locationStatus->setText(trFormat("Looking up “{city}”…", {{"city", text}}));
     ++m_searchesInFlight;
     const unsigned search = ++m_newestSearch;
     m_placeSearch.geocode(text, [this, text, search](CitySearchAnswer answer) {
@@ -475,8 +489,8 @@ void OptionsSheet::searchCity(const std::string& text)
         if (!result) {
             if (m_controls && m_controls->locationStatus)
                 m_controls->locationStatus->setText(answer.serviceReached
-                        ? "Couldn't find “" + text + "” — try a nearby city"
-                        : std::string("Couldn't reach the place search — check your connection"));
+                        ? trFormat("Couldn't find “{city}” — try a nearby city", {{"city", text}})
+                        : tr("Couldn't reach the place search — check your connection"));
             return;
         }
         setManualCoordinates(Coordinate {result->latitude, result->longitude}, result->displayName);
@@ -507,9 +521,9 @@ void OptionsSheet::updateLocationStatusLabel()
     SettingsDomain& settings = m_owner.settings();
     const std::string name = settings.textPref(key::manualLocationName);
     if (settings.manualCoordinates() && !name.empty())
-        m_controls->locationStatus->setText("Weather for " + name);
+        m_controls->locationStatus->setText(trFormat("Weather for {place}", {{"place", name}}));
     else
-        m_controls->locationStatus->setText(computerLocationText);
+        m_controls->locationStatus->setText(tr(computerLocationText));
 }
 
 void OptionsSheet::maybeOfferLocationSetup()
@@ -562,10 +576,11 @@ std::string OptionsSheet::placeText(const ApproximatePlace& place)
 Alert OptionsSheet::locationOfferAlert(const ApproximatePlace& place)
 {
     Alert alert;
-    alert.message = "Show weather for " + place.city + "?";
-    alert.informativeText = "Your internet connection looks like it's near " + placeText(place)
-        + ". vesk can use that for the temperature — change it anytime by typing a city.";
-    alert.buttons = {"Use " + place.city, "Type a different city"};
+    alert.message = trFormat("Show weather for {city}?", {{"city", place.city}});
+    alert.informativeText = trFormat("Your internet connection looks like it's near {place}. vesk can use that for the "
+                                     "temperature — change it anytime by typing a city.",
+        {{"place", placeText(place)}});
+    alert.buttons = {trFormat("Use {city}", {{"city", place.city}}), tr("Type a different city")};
     return alert;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Translation.h"
+
 #include "platform/runtime/OwnerLifetime.h"
 #include "platform/values/Coordinate.h"
 #include "platform/runtime/MainQueue.h"
@@ -27,7 +29,7 @@ public:
     static constexpr double showDelay = 0.3;           // seconds until the sheet shows itself
     static constexpr double locationOfferDelay = 0.7;  // seconds between the answer and the offer
     static constexpr double dimmedAlpha = 0.4;
-    static constexpr const char* windowTitle = "vesk° Preferences";
+    static constexpr const char* windowTitle = translatable("vesk° Preferences");
 
     struct Services {
         OptionsWindowFactory& windows;

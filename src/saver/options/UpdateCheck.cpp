@@ -1,5 +1,7 @@
 #include "saver/options/UpdateCheck.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "platform/files/Bundle.h"
 #include "platform/values/StrictJson.h"
 #include "platform/http/Url.h"
@@ -55,7 +57,7 @@ std::string UpdateCheck::noticeText(const std::string& latestVersion, const std:
 {
     const auto url = Url::parse(website);
     const std::string site = url && !url->host().empty() ? url->host() : website;
-    return "vesk " + latestVersion + " is out — get it free at " + site;
+    return trFormat("vesk {version} is out — get it free at {site}", {{"version", latestVersion}, {"site", site}});
 }
 
 std::optional<std::string> UpdateCheck::downloadPage(const std::string& website)

@@ -1,5 +1,7 @@
 #include "saver/view/VeskView.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "platform/view/Window.h"
 #include "saver/settings/SettingsKeys.h"
 
@@ -330,10 +332,10 @@ void VeskView::screensDidChange()
 void VeskView::addContextMenu()
 {
     setContextMenu({
-        {"°F (Fahrenheit)", [this] { switchToFahrenheit(); }},
-        {"°C (Celsius)", [this] { switchToCelsius(); }},
+        {tr("°F (Fahrenheit)"), [this] { switchToFahrenheit(); }},
+        {tr("°C (Celsius)"), [this] { switchToCelsius(); }},
         {},
-        {"Preferences…", [this] { openPreferencesFromMenu(); }},
+        {tr("Preferences…"), [this] { openPreferencesFromMenu(); }},
     });
 }
 

@@ -1,6 +1,7 @@
 #include "saver/view/VeskView.h"
 
 #include "platform/location/PlaceDistance.h"
+#include "platform/runtime/Translation.h"
 #include "saver/look/HintFit.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Temperature.h"
@@ -11,8 +12,8 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* setYourCityHint = "To show the temperature, set your city in vesk's settings";
-constexpr const char* stillTryingHint = "Can't get the weather right now \u2014 still trying";
+constexpr const char* setYourCityHint = translatable("To show the temperature, set your city in vesk's settings");
+constexpr const char* stillTryingHint = translatable("Can't get the weather right now — still trying");
 constexpr double hintWidthShare = 0.9;  // of the view's width, at most
 
 }  // namespace
@@ -140,7 +141,7 @@ std::string VeskView::noWeatherHintText()
 {
     const bool noPlaceAtAll
         = !m_defaults.manualCoordinates() && !m_defaults.boolPref(key::useIpLocationFallback) && !m_locationManager.latitude();
-    return noPlaceAtAll ? setYourCityHint : stillTryingHint;
+    return tr(noPlaceAtAll ? setYourCityHint : stillTryingHint);
 }
 
 void VeskView::showNoWeatherHint()

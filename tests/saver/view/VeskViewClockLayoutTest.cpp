@@ -42,8 +42,9 @@ TEST_P(ClockOfTheLocale, DecidesOnlyWhileNothingIsStored)
 {
     fakes.hourCycle = GetParam().locale;
     makeView({0, 0, 1920, 1080});
-    if (GetParam().stored)
+    if (GetParam().stored) {
         ASSERT_TRUE(settings().setBool(key::use24HourClock, *GetParam().stored));
+    }
     setTimeOfDay(21, 13);
     view->displayClock();
     EXPECT_EQ(shownTime(), GetParam().shown);

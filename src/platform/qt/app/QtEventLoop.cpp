@@ -1,5 +1,7 @@
 #include "platform/qt/app/QtEventLoop.h"
 
+#include "platform/runtime/Translation.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -7,8 +9,10 @@ namespace vesk {
 
 QtEventLoop::QtEventLoop()
 {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         m_application = std::make_unique<QCoreApplication>(m_argc, m_argv);
+        keepNumbersAsInC();
+    }
     m_loop = std::make_unique<QEventLoop>();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/widgets/QtOptionsWindow.h"
 
 #include "platform/qt/widgets/QtAlertDialog.h"
+#include "platform/runtime/Translation.h"
 #include "platform/qt/widgets/QtHeading.h"
 #include "platform/qt/widgets/QtImageView.h"
 #include "platform/qt/widgets/QtOptionsRow.h"
@@ -149,7 +150,7 @@ void QtOptionsWindow::addSubtitle(const std::string& text)
 ImageViewHandle& QtOptionsWindow::addPreview(const Size& size)
 {
     m_preview = new QtImageView(size, m_fonts, this);
-    m_preview->setAccessibleName(QStringLiteral("Preview"));
+    m_preview->setAccessibleName(QString::fromStdString(vesk::tr("Preview")));
     m_column->addWidget(m_preview);
     return *m_preview;
 }
