@@ -76,9 +76,10 @@ QAccessibleInterface* accessibleOptionsWidget(const QString&, QObject* object)
 
 QtOptionsWindow::QtOptionsWindow(const QtFontBackend& fonts)
     : m_fonts(fonts)
-    , m_scroll(new QScrollArea(this))
     , m_bottom(new QVBoxLayout)
 {
+    // Made here, once every member is set: a child added sends this window events.
+    m_scroll = new QScrollArea(this);
     static const bool accessibleRolesInstalled = (QAccessible::installFactory(accessibleOptionsWidget), true);
     static_cast<void>(accessibleRolesInstalled);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
