@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
+
 namespace vesk {
 
 // What `vesk --help` prints: every command with its arguments.
-[[nodiscard]] const char* commandLineUsage();
+[[nodiscard]] std::string commandLineUsage();
 
 }  // namespace vesk

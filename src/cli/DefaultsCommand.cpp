@@ -1,5 +1,6 @@
 #include "cli/DefaultsCommand.h"
 
+#include "platform/runtime/Translation.h"
 #include "platform/values/Color.h"
 #include "platform/runtime/DistributedNotificationCenter.h"
 #include "platform/settings/SettingsSuite.h"
@@ -88,7 +89,7 @@ std::string valueText(const SettingsValue& value)
 // A store that could not be read is said to be so, never shown as one without values.
 int cannotRead(const SettingsSuite& suite, std::ostream& err)
 {
-    err << "vesk: cannot read the settings: " << *suite.readFailure() << '\n';
+    err << "vesk: " << trFormat("cannot read the settings: {reason}", {{"reason", *suite.readFailure()}}) << '\n';
     return 1;
 }
 
@@ -131,7 +132,7 @@ int readOne(const SettingsSuite& suite, const std::string& key, std::ostream& ou
     if (suite.readFailure())
         return cannotRead(suite, err);
     if (!value) {
-        err << "no such key: " << key << '\n';
+        err << trFormat("no such key: {key}", {{"key", key}}) << '\n';
         return 1;
     }
     out << valueText(*value) << '\n';
@@ -210,7 +211,7 @@ int reportWrite(
     const SettingsWrite& write, const std::string& key, std::ostream& err, DistributedNotificationCenter& notifications)
 {
     if (!write) {
-        err << "vesk: " << key << " was not stored: " << write.reason() << '\n';
+        err << "vesk: " << trFormat("{key} was not stored: {reason}", {{"key", key}, {"reason", write.reason()}}) << '\n';
         return 1;
     }
     notifications.post(SettingsDomain::settingsChangedNotification);
@@ -247,7 +248,7 @@ int runDefaultsCommand(
         if (suite->readFailure())
             return cannotRead(*suite, err);
         if (!stored) {
-            err << "no such key: " << words[1] << '\n';
+            err << trFormat("no such key: {key}", {{"key", words[1]}}) << '\n';
             return 1;
         }
         const SettingsWrite removal = suite->remove(words[1]);

@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include "platform/runtime/Translation.h"
+
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -79,7 +81,7 @@ private:
     {
         const std::string& argument = m_arguments[m_next++];
         if (!m_seen.insert(argument).second)
-            return argument + " is given twice";
+            return trFormat("{option} is given twice", {{"option", argument}});
         if (argument == "--help")
             m_help = true;
         else if (argument == "--version")
@@ -96,7 +98,9 @@ private:
         else if (argument == "-window-id" || argument == "--window-id")
             return takeValue(argument, [this](const std::string& value) {
                 m_windowId = parseWindowId(value);
-                return m_windowId ? std::nullopt : std::optional<std::string>("-window-id needs an X11 window id, not " + value);
+                return m_windowId
+                    ? std::nullopt
+                    : std::optional<std::string>(trFormat("-window-id needs an X11 window id, not {value}", {{"value", value}}));
             });
         else if (argument == "--snapshot")
             return takeValue(argument, [this](const std::string& value) {
@@ -106,15 +110,19 @@ private:
         else if (argument == "--size")
             return takeValue(argument, [this](const std::string& value) {
                 m_size = parseSize(value);
-                return m_size ? std::nullopt : std::optional<std::string>("--size needs WIDTHxHEIGHT, not " + value);
+                return m_size
+                    ? std::nullopt
+                    : std::optional<std::string>(trFormat("--size needs WIDTHxHEIGHT, not {value}", {{"value", value}}));
             });
         else if (argument == "--at")
             return takeValue(argument, [this](const std::string& value) {
                 m_at = parseSeconds(value);
-                return m_at ? std::nullopt : std::optional<std::string>("--at needs seconds from 0 to 3600, not " + value);
+                return m_at
+                    ? std::nullopt
+                    : std::optional<std::string>(trFormat("--at needs seconds from 0 to 3600, not {value}", {{"value", value}}));
             });
         else
-            return "unknown argument " + argument;
+            return trFormat("unknown argument {argument}", {{"argument", argument}});
         return std::nullopt;
     }
 
@@ -126,14 +134,16 @@ private:
             return std::nullopt;
         const std::string& value = m_arguments[m_next++];
         m_windowSize = parseSize(value);
-        return m_windowSize ? std::nullopt : std::optional<std::string>("--window needs WIDTHxHEIGHT, not " + value);
+        return m_windowSize
+            ? std::nullopt
+            : std::optional<std::string>(trFormat("--window needs WIDTHxHEIGHT, not {value}", {{"value", value}}));
     }
 
     template<typename Apply>
     std::optional<std::string> takeValue(const std::string& option, Apply apply)
     {
         if (m_next >= m_arguments.size())
-            return option + " needs a value";
+            return trFormat("{option} needs a value", {{"option", option}});
         return apply(m_arguments[m_next++]);
     }
 
@@ -152,12 +162,12 @@ private:
         const int modes = int(m_window) + int(m_root && !m_windowId) + int(m_windowId.has_value()) + int(snapshot)
             + int(m_preview && !snapshot);
         if (modes > 1)
-            return std::string("choose one of full screen, --window, --preview, -root, -window-id and --snapshot");
+            return tr("choose one of full screen, --window, --preview, -root, -window-id and --snapshot");
         if ((m_size || m_at) && !snapshot)
-            return std::string("--size and --at belong to --snapshot");
+            return tr("--size and --at belong to --snapshot");
         if (snapshot) {
             if (!m_size || !m_at)
-                return std::string("--snapshot needs --size WIDTHxHEIGHT and --at SECONDS");
+                return tr("--snapshot needs --size WIDTHxHEIGHT and --at SECONDS");
             options.mode = HostOptions::Mode::Snapshot;
             options.snapshotPath = m_snapshotPath;
             options.size = *m_size;
@@ -179,7 +189,7 @@ private:
             if (xscreensaverWindow && !xscreensaverWindow->empty()) {
                 options.windowId = parseWindowId(*xscreensaverWindow);
                 if (!options.windowId)
-                    return "XSCREENSAVER_WINDOW needs an X11 window id, not " + *xscreensaverWindow;
+                    return trFormat("XSCREENSAVER_WINDOW needs an X11 window id, not {value}", {{"value", *xscreensaverWindow}});
             }
         }
         return options;
@@ -189,7 +199,7 @@ private:
     std::variant<HostOptions, std::string> finishOptions(bool snapshot) const
     {
         if (m_window || m_preview || m_root || m_windowId || m_size)
-            return std::string("--options takes only --snapshot FILE.png [--at SECONDS]");
+            return tr("--options takes only --snapshot FILE.png [--at SECONDS]");
         if (m_at && !snapshot)
             return std::string("--at belongs to --snapshot");
         HostOptions options;
@@ -227,24 +237,24 @@ std::variant<HostOptions, std::string> HostOptions::parse(
     return Parser(arguments).run(xscreensaverWindow);
 }
 
-const char* HostOptions::usage()
+std::string HostOptions::usage()
 {
-    return "usage: vesk-saver                 full screen on every screen, until a key or a mouse move\n"
-           "       vesk-saver --window [WxH]  in a window (1280x720 unless given)\n"
-           "       vesk-saver --preview       the 320x200 preview, with its context menu\n"
-           "       vesk-saver -root           as an XScreenSaver hack: into $XSCREENSAVER_WINDOW,\n"
-           "                                  else into the root window\n"
-           "       vesk-saver -window-id ID   into the X11 window ID (decimal, or hexadecimal after 0x),\n"
-           "                                  also when -root is given too\n"
-           "       vesk-saver --snapshot FILE.png --size WxH --at SECONDS [--preview]\n"
-           "                                  off-screen: write what the screen shows SECONDS\n"
-           "                                  (0 to 3600) after the start\n"
-           "       vesk-saver --options       the options window\n"
-           "       vesk-saver --options --snapshot FILE.png [--at SECONDS]\n"
-           "                                  off-screen: write the options window as it looks\n"
-           "                                  SECONDS (default 1) after it opened\n"
-           "       vesk-saver --version       the version of this saver\n"
-           "       vesk-saver --help          this text\n";
+    return tr("usage: vesk-saver                 full screen on every screen, until a key or a mouse move\n"
+              "       vesk-saver --window [WxH]  in a window (1280x720 unless given)\n"
+              "       vesk-saver --preview       the 320x200 preview, with its context menu\n"
+              "       vesk-saver -root           as an XScreenSaver hack: into $XSCREENSAVER_WINDOW,\n"
+              "                                  else into the root window\n"
+              "       vesk-saver -window-id ID   into the X11 window ID (decimal, or hexadecimal after 0x),\n"
+              "                                  also when -root is given too\n"
+              "       vesk-saver --snapshot FILE.png --size WxH --at SECONDS [--preview]\n"
+              "                                  off-screen: write what the screen shows SECONDS\n"
+              "                                  (0 to 3600) after the start\n"
+              "       vesk-saver --options       the options window\n"
+              "       vesk-saver --options --snapshot FILE.png [--at SECONDS]\n"
+              "                                  off-screen: write the options window as it looks\n"
+              "                                  SECONDS (default 1) after it opened\n"
+              "       vesk-saver --version       the version of this saver\n"
+              "       vesk-saver --help          this text\n");
 }
 
 }  // namespace vesk

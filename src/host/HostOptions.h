@@ -40,7 +40,7 @@ struct HostOptions {
     [[nodiscard]] static std::variant<HostOptions, std::string> parse(
         const std::vector<std::string>& arguments, const std::optional<std::string>& xscreensaverWindow);
 
-    [[nodiscard]] static const char* usage();
+    [[nodiscard]] static std::string usage();
 };
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 #include "host/OptionsHost.h"
 
+#include "platform/runtime/Translation.h"
 #include "host/SaverProcess.h"
 #include "platform/qt/app/DBusSingleWindow.h"
 #include "platform/runtime/SystemClock.h"
@@ -61,7 +62,8 @@ int writeSnapshot(OptionsWindow& window, const HostOptions& options, std::ostrea
     });
     QApplication::exec();
     if (error) {
-        err << "vesk-saver: cannot write " << options.snapshotPath << ": " << error.message() << '\n';
+        err << "vesk-saver: "
+            << trFormat("cannot write {file}: {reason}", {{"file", options.snapshotPath}, {"reason", error.message()}}) << '\n';
         return 1;
     }
     return 0;
@@ -96,7 +98,7 @@ int runOptionsHost(const HostOptions& options, std::ostream& err)
     const int status = showUntilClosed(view, *window);
     // A value that waited for another process's lock is stored now, or said not to be.
     if (const SettingsWrite waiting = view.settings().storeWaitingWrites(); !waiting) {
-        err << "vesk-saver: a setting was not stored: " << waiting.reason() << '\n';
+        err << "vesk-saver: " << trFormat("a setting was not stored: {reason}", {{"reason", waiting.reason()}}) << '\n';
         return 1;
     }
     return status;

@@ -1,5 +1,6 @@
 #include "host/SnapshotHost.h"
 
+#include "platform/runtime/Translation.h"
 #include "host/OffscreenSurface.h"
 #include "host/PrincipalViewDriver.h"
 #include "host/SaverProcess.h"
@@ -39,7 +40,8 @@ int runSnapshotHost(const HostOptions& options, std::ostream& err)
     }
 
     if (const auto error = writePng(surface.image(), options.snapshotPath)) {
-        err << "vesk-saver: cannot write " << options.snapshotPath << ": " << error.message() << '\n';
+        err << "vesk-saver: "
+            << trFormat("cannot write {file}: {reason}", {{"file", options.snapshotPath}, {"reason", error.message()}}) << '\n';
         return 1;
     }
     return 0;

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a platform that can start, Qt would end the process with SIGABRT.
     else if (!vesk::DisplayEnvironment::ofThisProcess().offersADisplay()) {
-        std::cerr << "vesk-saver: no display: set DISPLAY or WAYLAND_DISPLAY\n";
+        std::cerr << "vesk-saver: " << vesk::tr("no display: set DISPLAY or WAYLAND_DISPLAY") << '\n';
         return 1;
     }
     // Full-screen windows have no decorations; asking whether it could draw some would have Qt's

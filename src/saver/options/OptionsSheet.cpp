@@ -1,7 +1,6 @@
 #include "saver/options/OptionsSheet.h"
 
 #include "platform/runtime/Translation.h"
-
 #include "platform/location/PlaceDistance.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "saver/look/FontResolver.h"

@@ -1,7 +1,6 @@
 #include "saver/options/UpdateCheck.h"
 
 #include "platform/runtime/Translation.h"
-
 #include "platform/files/Bundle.h"
 #include "platform/values/StrictJson.h"
 #include "platform/http/Url.h"

@@ -1,7 +1,6 @@
 #include "saver/view/VeskView.h"
 
 #include "platform/runtime/Translation.h"
-
 #include "platform/view/Window.h"
 #include "saver/settings/SettingsKeys.h"
 
