@@ -4,6 +4,7 @@
 #include "host/SaverProcess.h"
 #include "host/ScreenGeometry.h"
 #include "host/ScreenWindow.h"
+#include "host/WaylandFullScreenHost.h"
 #include "host/X11Monitors.h"
 #include "host/X11PointerMotion.h"
 #include "host/X11Window.h"
@@ -33,6 +34,13 @@ bool isOnX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// Qt's wayland platform gives no way to a window's surface: full screen, the saver speaks to
+// the compositor itself.
+bool isOnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // The context menu of the deepest view under `point` (in `view`'s coordinates) that has one.
 const std::vector<MenuItem>* contextMenuAt(const View& view, const Point& point)
 {
@@ -60,6 +68,8 @@ public:
 
     int run(const HostOptions& options, std::ostream& err)
     {
+        if (options.mode == HostOptions::Mode::FullScreen && isOnWayland())
+            return runWaylandFullScreenHost(m_process, err);
         if (options.mode == HostOptions::Mode::FullScreen)
             return runFullScreen(options, err);
         const bool shown = options.mode == HostOptions::Mode::XScreenSaver

@@ -16,7 +16,7 @@ bool isQtHeader(const std::string& header)
 
 bool isLibraryHeader(const std::string& header)
 {
-    static const std::regex library(R"(^(curl/.*|sqlite3(ext)?\.h|plist/.*)$)");
+    static const std::regex library(R"(^(curl/.*|sqlite3(ext)?\.h|plist/.*|wayland-.*\.h|.*-client-protocol\.h)$)");
     return std::regex_match(header, library);
 }
 

@@ -10,10 +10,10 @@ namespace vesk::test {
 // Whether a file may include our Qt layer (platform/qt/...). Its headers are free to include Qt,
 // so only a program's entry point, which picks the layer's implementations, may use it.
 enum class QtLayer { Forbidden, Allowed };
-// Whether a file may include curl, SQLite or libplist: the platform's rooms are built on them.
+// Whether a file may include curl, SQLite, libplist or libwayland: the platform's rooms are built on them.
 enum class Libraries { Forbidden, Allowed };
 
-// The saver and the installer see only our own layer: no Qt, curl, SQLite or libplist header may
+// The saver and the installer see only our own layer: no Qt, curl, SQLite, libplist or Wayland header may
 // reach them, neither directly nor through one of the project's headers. The platform's rooms
 // outside platform/qt reach no Qt header either.
 class IncludeRule {

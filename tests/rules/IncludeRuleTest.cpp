@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Directives, IncludeRuleCases,
         IncludeCase {"Curl", "#include <curl/curl.h>", QtLayer::Forbidden, "curl/curl.h"},
         IncludeCase {"Sqlite", "#include <sqlite3.h>", QtLayer::Forbidden, "sqlite3.h"},
         IncludeCase {"Plist", "#include <plist/plist.h>", QtLayer::Forbidden, "plist/plist.h"},
+        IncludeCase {"Wayland", "#include <wayland-client.h>", QtLayer::Forbidden, "wayland-client.h"},
+        IncludeCase {
+            "WaylandProtocol", "#include \"xdg-shell-client-protocol.h\"", QtLayer::Forbidden, "xdg-shell-client-protocol.h"},
         IncludeCase {
             "QtLayerEvenWhenItsHeaderIsClean", "#include \"platform/qt/QtClean.h\"", QtLayer::Forbidden, "platform/qt/QtClean.h"},
         IncludeCase {"QtThroughAProjectHeader", "#include \"platform/Leaky.h\"", QtLayer::Forbidden, "QString"},
@@ -147,6 +150,7 @@ const Room rooms[] = {
     {"platform/location", Libraries::Allowed},
     {"platform/http", Libraries::Allowed},
     {"platform/view", Libraries::Allowed},
+    {"platform/wayland", Libraries::Allowed},
 };
 
 TEST(IncludeRule, EveryRoomReachesOnlyWhatItStandsOn)

@@ -179,9 +179,10 @@ bool QtViewRenderer::render(View& root, QImage& target)
     const bool resized = target.size() != pixels || target.format() != QImage::Format_ARGB32_Premultiplied;
     if (resized)
         target = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    const std::optional<FramePlan> plan = compose(root, pixels, resized);
+    const std::optional<FramePlan> plan = compose(root, pixels, resized || m_needsFullPaint);
     if (!plan)
         return false;
+    m_needsFullPaint = false;
     plan->paint(target);
     return true;
 }
@@ -191,11 +192,11 @@ bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& sho
     const QSize pixels = pixelSize(root);
     if (band.height() <= 0 || band.width() < pixels.width())
         return false;
-    const bool everything = m_bandsNeedFullPaint || m_bandedFrameSize != pixels;
+    const bool everything = m_needsFullPaint || m_bandedFrameSize != pixels;
     const std::optional<FramePlan> plan = compose(root, pixels, everything);
     if (!plan)
         return false;
-    m_bandsNeedFullPaint = false;
+    m_needsFullPaint = false;
     m_bandedFrameSize = pixels;
     plan->paintInBands(band, show);
     return true;

@@ -48,8 +48,9 @@ public:
     // `show` before the next is painted. A layer that only fades leaves the tiles of its inside to fills.
     // Returns whether anything was painted.
     bool renderInBands(View& root, QImage& band, const BandSink& show);
-    // The next renderInBands paints the whole frame (its pixels were lost, e.g. on an expose).
-    void invalidate() { m_bandsNeedFullPaint = true; }
+    // The next render or renderInBands paints the whole frame (its pixels were lost, e.g. on an
+    // expose, or the target is another one).
+    void invalidate() { m_needsFullPaint = true; }
     // What the last render or renderInBands painted, in frame pixels; empty when nothing.
     [[nodiscard]] const QRegion& paintedRegion() const { return m_painted; }
 
@@ -87,7 +88,7 @@ private:
     QRegion m_painted;
     std::uint64_t m_pass = 0;
     QSize m_bandedFrameSize;
-    bool m_bandsNeedFullPaint = true;
+    bool m_needsFullPaint = true;
 };
 
 }  // namespace vesk
