@@ -85,6 +85,11 @@ void WaylandPresenter::frameDone()
     showWaiting();
 }
 
+QImage WaylandPresenter::newestFrame() const
+{
+    return m_newest ? m_newest->image.copy() : QImage();
+}
+
 void WaylandPresenter::resize(const QSize& size)
 {
     m_slots.clear();

@@ -33,6 +33,10 @@ public:
     bool renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll) override;
     // The compositor takes another frame: shows the one waiting, if any.
     void frameDone();
+    // What the buffer of the newest frame holds, all of which the compositor may read (it
+    // repaints from it whatever it has to, not only what it was told changed); null before the
+    // first frame.
+    [[nodiscard]] QImage newestFrame() const;
 
     static constexpr std::size_t mostBuffers = 3;
 

@@ -76,6 +76,23 @@ protected:
         return host;
     }
 
+    // Once the content has faded in, the picture is still: every output shows what the
+    // offscreen snapshot of that moment shows at the output's size, pixel for pixel.
+    void expectEveryOutputShowsTheSnapshotOfTheSameMoment() const
+    {
+        const QSize size = weston->outputSize();
+        const QImage picture = snapshot(std::to_string(size.width()) + "x" + std::to_string(size.height()), "3")
+                                   .convertToFormat(QImage::Format_RGB32);
+        const auto host = startSaver();
+        QImage shot;
+        EXPECT_TRUE(waitUntil([&] {
+            shot = weston->screenshot();
+            return showsTheSaver(shot) && output(shot, 0).convertToFormat(QImage::Format_RGB32) == picture
+                && output(shot, 1).convertToFormat(QImage::Format_RGB32) == picture;
+        })) << host->errors();
+        EXPECT_TRUE(host->isRunning()) << host->errors();
+    }
+
     std::unique_ptr<test::WestonSession> weston;
     test::ScopedEnvironment wayland {"QT_QPA_PLATFORM", "wayland"};
 };
@@ -103,11 +120,21 @@ TEST_F(WaylandSaverTest, EveryOutputShowsTheCachedTemperatureOnTheConfiguredBack
     EXPECT_TRUE(host->isRunning()) << host->errors();
 }
 
+TEST_F(WaylandSaverTest, EveryOutputShowsTheSnapshotOfTheSameMoment)
+{
+    expectEveryOutputShowsTheSnapshotOfTheSameMoment();
+}
+
 // Outputs of scale 2, which Qt reports as a device pixel ratio of 2.
 class WaylandScale2SaverTest : public WaylandSaverTest {
 protected:
     [[nodiscard]] int outputScale() const override { return 2; }
 };
+
+TEST_F(WaylandScale2SaverTest, EveryOutputShowsTheSnapshotOfTheSameMomentAtItsDevicePixels)
+{
+    expectEveryOutputShowsTheSnapshotOfTheSameMoment();
+}
 
 TEST_F(WaylandScale2SaverTest, EveryOutputGetsTheWholeFrameAtItsDevicePixels)
 {
@@ -136,6 +163,14 @@ TEST_F(WaylandSaverTest, AKeyPressEndsItWithStatus0)
 {
     const auto host = startSaver();
     xdotool("key space");
+    EXPECT_TRUE(waitUntil([&] { return !host->isRunning(); })) << host->errors();
+    EXPECT_EQ(host->wait(), 0) << host->errors();
+}
+
+TEST_F(WaylandSaverTest, AClickEndsItWithStatus0)
+{
+    const auto host = startSaver();
+    xdotool("click 1");
     EXPECT_TRUE(waitUntil([&] { return !host->isRunning(); })) << host->errors();
     EXPECT_EQ(host->wait(), 0) << host->errors();
 }

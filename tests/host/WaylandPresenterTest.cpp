@@ -1,0 +1,149 @@
+// The Wayland presenter's buffer pool on a real compositor: frames of a drifting (and
+// breathing) saver run far faster than weston takes them, so frames wait in their buffer and
+// take the changes of later ones, and every buffer is taken again while it holds an older frame.
+// The newest buffer must hold the picture the renderer paints into one image of its own (the
+// compositor may repaint from any of the buffer's pixels), and what weston shows, built from
+// what it was told changed, must be that picture too.
+#include "WestonSession.h"
+
+#include "host/WaylandPresenter.h"
+#include "platform/qt/render/QtViewRenderer.h"
+#include "platform/wayland/WaylandDisplay.h"
+#include "platform/wayland/WaylandToplevel.h"
+#include "saver/rendering/RenderingWorld.h"
+#include "saver/settings/SettingsKeys.h"
+#include "saver/view/PremiumStartupView.h"
+#include "support/FakeWindow.h"
+#include "support/WaitUntil.h"
+#include "support/WithinOneLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vesk {
+namespace {
+
+constexpr double tick = PremiumStartupView::animationInterval;
+
+// The same pixels, or where they first differ by more than a level.
+testing::AssertionResult samePicture(const QImage& shown, const QImage& painted)
+{
+    if (shown == painted)
+        return testing::AssertionSuccess();
+    const testing::AssertionResult near = test::withinOneLevel(shown, painted);
+    return near ? testing::AssertionFailure() << "some pixels differ by a level" : near;
+}
+
+struct PresenterCase {
+    const char* name;
+    bool ambient;
+};
+
+class WaylandPresenterTest : public testing::TestWithParam<PresenterCase>, protected test::RenderingWorld {
+protected:
+    void SetUp() override
+    {
+        auto started = test::WestonSession::start();
+        if (auto* error = std::get_if<std::string>(&started))
+            GTEST_SKIP() << "needs weston: " << *error;
+        weston = std::move(std::get<std::unique_ptr<test::WestonSession>>(started));
+        auto connected = WaylandDisplay::connect({});
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<WaylandDisplay>>(connected)) << std::get<std::string>(connected);
+        display = std::move(std::get<std::unique_ptr<WaylandDisplay>>(connected));
+        ASSERT_EQ(display->outputs().size(), 2u);
+
+        SettingsSuite& suite = domain.defaults();
+        clock.set(1'800'000'000.0);
+        ASSERT_TRUE(suite.setDouble(key::manualLatitude, 59.91));
+        ASSERT_TRUE(suite.setDouble(key::manualLongitude, 10.75));
+        ASSERT_TRUE(suite.setDouble(key::cachedTempRaw, -7.4));
+        ASSERT_TRUE(suite.setBool(key::cachedTempIsFahrenheit, false));
+        ASSERT_TRUE(suite.setBool(key::cachedTempIsFeelsLike, false));
+        ASSERT_TRUE(suite.setDouble(key::cachedTempTime, clock.now() - 60));
+        ASSERT_TRUE(suite.setDouble(key::cachedLatitude, 59.91));
+        ASSERT_TRUE(suite.setDouble(key::cachedLongitude, 10.75));
+        ASSERT_TRUE(suite.setBool(key::ambientMode, GetParam().ambient));
+        // Not black: a buffer's fresh memory is.
+        ASSERT_TRUE(suite.setString(key::bgColor, "#FF203060"));
+        ASSERT_TRUE(suite.setBool(key::burnInDrift, true));
+
+        toplevel = std::make_unique<WaylandToplevel>(display->compositor(), display->compositorVersion(), display->shell(),
+            display->outputs().front()->get(),
+            WaylandToplevel::Events {.configured = {}, .frameDone = [this] { presenter->frameDone(); }, .closed = {}});
+        presenter = std::make_unique<WaylandPresenter>(*toplevel, display->shm());
+        ASSERT_TRUE(test::waitUntil([&] { return display->roundtrip() && toplevel->isConfigured(); }));
+        const QSize size = weston->outputSize();
+        const Rect frame {0, 0, double(size.width()), double(size.height())};
+        for (auto* view : {&shown, &twin}) {
+            *view = std::make_unique<PremiumStartupView>(frame, false, services);
+            windows.push_back(std::make_unique<test::FakeWindow>(frame, std::vector<ScreenInfo> {{"output", frame}}));
+            windows.back()->show(**view);
+            (*view)->startAnimation();
+        }
+    }
+
+    void TearDown() override
+    {
+        for (auto* view : {shown.get(), twin.get()}) {
+            if (view)
+                view->stopAnimation();
+        }
+    }
+
+    void runFrame()
+    {
+        clock.set(clock.now() + tick);
+        mainQueue.runDue();
+        shown->animateOneFrame();
+        twin->animateOneFrame();
+        presenter->renderChanges(renderer, *shown, false);
+        twinRenderer.render(*twin, twinPicture);
+        ASSERT_TRUE(display->roundtrip());
+    }
+
+    // What weston shows on the output, once it took the frame waiting.
+    [[nodiscard]] testing::AssertionResult westonShows(const QImage& frame)
+    {
+        QImage seen;
+        test::waitUntil([&] {
+            display->roundtrip();
+            seen = weston->screenshot().copy(QRect(QPoint(), frame.size())).convertToFormat(QImage::Format_RGB32);
+            return seen == frame;
+        });
+        return samePicture(seen, frame);
+    }
+
+    std::unique_ptr<test::WestonSession> weston;
+    std::unique_ptr<WaylandDisplay> display;
+    std::unique_ptr<WaylandToplevel> toplevel;
+    std::unique_ptr<WaylandPresenter> presenter;
+    std::vector<std::unique_ptr<test::FakeWindow>> windows;
+    std::unique_ptr<PremiumStartupView> shown;
+    std::unique_ptr<PremiumStartupView> twin;
+    QtViewRenderer renderer {fontBackend()};
+    QtViewRenderer twinRenderer {fontBackend()};
+    QImage twinPicture;
+};
+
+TEST_P(WaylandPresenterTest, TheNewestBufferAndTheCompositorHoldTheRenderedPictureThroughDriftSteps)
+{
+    // Past two drift steps (every 5 s), checked every half second of the virtual clock.
+    for (int frame = 1; frame <= 360; ++frame) {
+        runFrame();
+        if (frame % 15 != 0)
+            continue;
+        const QImage picture = twinPicture.convertToFormat(QImage::Format_RGB32);
+        const QImage buffered = presenter->newestFrame().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(samePicture(buffered, picture)) << "in the buffer, at frame " << frame;
+        ASSERT_TRUE(westonShows(picture)) << "on the output, at frame " << frame;
+    }
+}
+
+// Still but for its drift steps, and breathing all the time as well.
+INSTANTIATE_TEST_SUITE_P(Modes, WaylandPresenterTest,
+    testing::Values(PresenterCase {"still", false}, PresenterCase {"ambient", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vesk
