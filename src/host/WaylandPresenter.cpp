@@ -61,13 +61,14 @@ bool WaylandPresenter::renderChanges(QtViewRenderer& renderer, View& root, bool 
         return false;
     if (!m_newest)
         repaintAll = true;
-    else if (slot != m_newest)
-        bringUpToDate(*slot);
     if (repaintAll)
         renderer.invalidate();
     if (!renderer.render(root, slot->image))
         return false;
     const QRegion& painted = renderer.paintedRegion();
+    if (slot != m_newest && m_newest)
+        bringUpToDate(*slot, painted);
+    slot->stale = QRegion();
     for (const auto& other : m_slots) {
         if (other.get() != slot)
             other->stale += painted;
@@ -119,15 +120,14 @@ WaylandPresenter::Slot* WaylandPresenter::freeSlot()
     return m_slots.back().get();
 }
 
-void WaylandPresenter::bringUpToDate(Slot& slot) const
+void WaylandPresenter::bringUpToDate(Slot& slot, const QRegion& painted) const
 {
     const QImage& newest = m_newest->image;
-    for (const QRect& rect : slot.stale) {
+    for (const QRect& rect : slot.stale.subtracted(painted)) {
         const auto bytes = std::size_t(rect.width()) * 4;
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             std::memcpy(slot.image.scanLine(y) + rect.x() * 4, newest.constScanLine(y) + rect.x() * 4, bytes);
     }
-    slot.stale = QRegion();
 }
 
 void WaylandPresenter::showWaiting()

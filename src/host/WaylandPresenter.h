@@ -18,9 +18,9 @@ class WaylandToplevel;
 
 // Puts rendered frames into a toplevel of this process's own Wayland connection, through a
 // small pool of full-size buffers in shared memory. Each buffer keeps the frame it last held and
-// what changed since; one taken again gets only those pixels from the newest frame before the
-// renderer paints the changes into it, and the compositor is told only of what changed since
-// the buffer shown before. A frame waits in its buffer until the compositor's frame callback,
+// what changed since; one taken again gets the renderer's changes painted into it and, copied
+// from the newest frame, the other pixels changed since it was shown. The compositor is told
+// only of what changed since the buffer shown before. A frame waits in its buffer until the compositor's frame callback,
 // taking the changes of the frames after it; the callback then shows it.
 class WaylandPresenter final : public Presenter {
 public:
@@ -47,8 +47,9 @@ private:
     // A buffer the compositor does not hold, a new one while the pool is not full; none when
     // every one is held.
     [[nodiscard]] Slot* freeSlot();
-    // Copies into the slot what changed since it held the newest frame.
-    void bringUpToDate(Slot& slot) const;
+    // Copies into the slot what changed since it held the newest frame and the renderer did not
+    // just paint into it (the renderer's pixels owe nothing to those they replace).
+    void bringUpToDate(Slot& slot, const QRegion& painted) const;
     void showWaiting();
 
     WaylandToplevel& m_toplevel;
