@@ -88,8 +88,8 @@ install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${VESK_INSTALL_DOC})
 # The menu entry that opens the options, its AppStream metadata, and its icon: the preview as an
 # empty settings folder shows it (the builder's own settings stay out), at two sizes. A sanitizer
 # build runs it with the suite's sanitizer options.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/app.vesk.vesk.desktop DESTINATION share/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/app.vesk.vesk.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${VESK_DESKTOP_ENTRY} DESTINATION share/applications)
+install(FILES ${VESK_METAINFO} DESTINATION share/metainfo)
 set(icon_folder ${PROJECT_BINARY_DIR}/icon)
 set(icons)
 foreach(size 128 256)
