@@ -3,7 +3,9 @@
 #include "host/OnScreenHost.h"
 #include "host/OptionsHost.h"
 #include "host/SnapshotHost.h"
+#include "platform/qt/app/DBusNameClaim.h"
 #include "platform/runtime/DisplayEnvironment.h"
+#include "platform/runtime/SaverBusName.h"
 #include "saver/requests/RequestSender.h"
 
 #include <QApplication>
@@ -62,5 +64,9 @@ int main(int argc, char** argv)
         return vesk::runSnapshotHost(options, std::cerr);
     if (options.mode == Mode::Options || options.mode == Mode::OptionsSnapshot)
         return vesk::runOptionsHost(options, std::cerr);
+    // vesk-idle starts no second saver while this one shows.
+    std::optional<vesk::DBusNameClaim> showing;
+    if (options.mode == Mode::FullScreen)
+        showing.emplace(vesk::saverBusName);
     return vesk::runOnScreenHost(options, std::cerr);
 }

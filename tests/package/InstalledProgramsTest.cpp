@@ -80,6 +80,9 @@ TEST_P(InstalledProgramsTest, HoldsEveryPartInItsPlace)
 {
     for (const char* part : {
              "bin/vesk",
+             "bin/vesk-idle",
+             "share/vesk/vesk-idle.desktop",
+             "share/man/man1/vesk-idle.1.gz",
              "lib/vesk/vesk.saver/Contents/Info.plist",
              "lib/vesk/vesk.saver/Contents/Linux/vesk-saver",
              "lib/vesk/vesk-installer.app/Contents/Info.plist",
@@ -103,7 +106,7 @@ TEST_P(InstalledProgramsTest, HoldsEveryPartInItsPlace)
 
 TEST_P(InstalledProgramsTest, EveryProgramSaysItsVersion)
 {
-    for (const char* program : {"vesk", "vesk-saver", "vesk-installer"}) {
+    for (const char* program : {"vesk", "vesk-saver", "vesk-installer", "vesk-idle"}) {
         const auto result = run(program, {"--version"});
         EXPECT_EQ(result.status, 0) << program;
         EXPECT_EQ(result.output, std::string(program) + " " VESK_PROJECT_VERSION "\n");

@@ -50,7 +50,7 @@ TEST(ManPageOptions, AreFoundAfterSpacesBracketsAndBarsOnly)
         (std::set<std::string> {"--suite", "-bool", "-int", "-root"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ManPageTest, testing::Values("vesk", "vesk-saver", "vesk-installer"),
+INSTANTIATE_TEST_SUITE_P(Programs, ManPageTest, testing::Values("vesk", "vesk-saver", "vesk-installer", "vesk-idle"),
     [](const testing::TestParamInfo<std::string>& info) { return std::regex_replace(info.param, std::regex("-"), "_"); });
 
 }  // namespace

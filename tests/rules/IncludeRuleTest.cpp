@@ -128,9 +128,17 @@ TEST(IncludeRule, HeadersThatIncludeEachOtherAreReadOnce)
     EXPECT_EQ(violations.front().back(), "sqlite3.h");
 }
 
-// The program's entry point picks the Qt-backed implementations of our layer; everything else of
-// the installer, and all of the saver, is written against the layer alone.
-const fs::path installerEntryPoint = fs::path(VESK_SOURCE_DIR) / "src/installer/main.cpp";
+// A program's entry point picks the Qt-backed implementations of our layer; everything else of
+// the installer and of vesk-idle, and all of the saver, is written against the layer alone.
+const fs::path entryPoints[] = {
+    fs::path(VESK_SOURCE_DIR) / "src/installer/main.cpp",
+    fs::path(VESK_SOURCE_DIR) / "src/idle/main.cpp",
+};
+
+bool isEntryPoint(const fs::path& file)
+{
+    return std::find(std::begin(entryPoints), std::end(entryPoints), file) != std::end(entryPoints);
+}
 
 struct Room {
     const char* folder;
@@ -142,6 +150,7 @@ struct Room {
 const Room rooms[] = {
     {"saver", Libraries::Forbidden},
     {"installer", Libraries::Forbidden},
+    {"idle", Libraries::Forbidden},
     {"platform/values", Libraries::Allowed},
     {"platform/files", Libraries::Allowed},
     {"platform/plist", Libraries::Allowed},
@@ -164,7 +173,7 @@ TEST(IncludeRule, EveryRoomReachesOnlyWhatItStandsOn)
             const auto extension = entry.path().extension();
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
                 continue;
-            const auto qtLayer = entry.path() == installerEntryPoint ? QtLayer::Allowed : QtLayer::Forbidden;
+            const auto qtLayer = isEntryPoint(entry.path()) ? QtLayer::Allowed : QtLayer::Forbidden;
             for (auto& chain : rule.violations(entry.path(), qtLayer, room.libraries))
                 violations.push_back(std::move(chain));
             ++checked;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <iostream>
 
 namespace vesk {
@@ -110,6 +111,15 @@ std::optional<double> SettingsDomain::storedDouble(Key<SettingKind::Double> key)
 {
     const auto value = defaults().object(key);
     return value ? std::optional(doubleReading(*value)) : std::nullopt;
+}
+
+int SettingsDomain::idleMinutes()
+{
+    constexpr double longest = 24 * 60;
+    const double fallback = doubleReading(*settingDefault(key::idleMinutes));
+    const double stored = storedDouble(key::idleMinutes).value_or(fallback);
+    const bool whole = stored >= 1 && stored <= longest && std::floor(stored) == stored;
+    return static_cast<int>(whole ? stored : fallback);
 }
 
 bool SettingsDomain::localeIsMetric() const

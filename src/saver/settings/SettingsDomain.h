@@ -50,6 +50,9 @@ public:
     // and rewritten as hex text.
     [[nodiscard]] Color colorPref(Key<SettingKind::Colour> key);
     [[nodiscard]] DisplayMode displayMode();
+    // How long the session is idle before vesk-idle starts the saver, in minutes: a whole number
+    // from 1 to 1440; anything else stored there reads as the default.
+    [[nodiscard]] int idleMinutes();
 
     // The stored value, none when the key is absent.
     [[nodiscard]] std::optional<bool> storedBool(Key<SettingKind::Bool> key);

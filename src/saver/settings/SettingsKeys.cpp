@@ -53,6 +53,7 @@ std::span<const SettingDefinition> allSettings()
         definition(key::colorByTemperature, false),
         definition(key::ambientMode, false),
         definition(key::burnInDrift, true),
+        definition(key::idleMinutes, 5.0),
         definition(key::cachedTempRaw, nullopt),
         definition(key::cachedTempIsFahrenheit, false),
         definition(key::cachedTempIsFeelsLike, nullopt),

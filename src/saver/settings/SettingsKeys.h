@@ -45,6 +45,7 @@ inline constexpr Key<SettingKind::Colour> fontColor {"fontColor"};
 inline constexpr Key<SettingKind::Bool> colorByTemperature {"colorByTemperature"};
 inline constexpr Key<SettingKind::Bool> ambientMode {"ambientMode"};
 inline constexpr Key<SettingKind::Bool> burnInDrift {"burnInDrift"};
+inline constexpr Key<SettingKind::Double> idleMinutes {"idleMinutes"};
 inline constexpr Key<SettingKind::Double> cachedTempRaw {"cachedTempRaw"};
 inline constexpr Key<SettingKind::Bool> cachedTempIsFahrenheit {"cachedTempIsFahrenheit"};
 inline constexpr Key<SettingKind::Bool> cachedTempIsFeelsLike {"cachedTempIsFeelsLike"};

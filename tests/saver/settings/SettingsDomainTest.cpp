@@ -16,6 +16,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace vesk {
@@ -141,10 +143,41 @@ TEST_F(SettingsDomainTest, ReadersOfAnEmptyDomainGiveTheTableDefaultOfEveryKey)
         case SettingKind::Colour:
             EXPECT_EQ(domain.colorPref(Key<SettingKind::Colour> {setting.key}).toHex(), textReading(fallback)) << setting.key;
             break;
-        case SettingKind::Double: ADD_FAILURE() << setting.key << " is a double with a default"; break;
+        case SettingKind::Double:
+            EXPECT_EQ(setting.key, std::string(key::idleMinutes)) << "a double with a default needs a reader";
+            EXPECT_EQ(domain.idleMinutes(), doubleReading(fallback));
+            break;
         }
     }
     EXPECT_TRUE(domain.defaults().keys().empty());
+}
+
+// Another program may store anything under the key; what cannot be a wait in whole minutes is
+// the default, never a saver started at once or never.
+TEST_F(SettingsDomainTest, IdleMinutesAreAWholeNumberFromOneToADayOrTheDefault)
+{
+    const struct {
+        const char* name;
+        SettingsValue stored;
+        int minutes;
+    } rows[] = {
+        {"number", SettingsValue(10.0), 10},
+        {"integer", SettingsValue(std::int64_t {60}), 60},
+        {"text", SettingsValue(std::string("15")), 15},
+        {"oneMinute", SettingsValue(1.0), 1},
+        {"aDay", SettingsValue(1440.0), 1440},
+        {"zero", SettingsValue(0.0), 5},
+        {"negative", SettingsValue(-3.0), 5},
+        {"fraction", SettingsValue(2.5), 5},
+        {"moreThanADay", SettingsValue(1441.0), 5},
+        {"notANumber", SettingsValue(std::nan("")), 5},
+        {"words", SettingsValue(std::string("soon")), 5},
+    };
+    EXPECT_EQ(domain.idleMinutes(), 5);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(domain.defaults().set(key::idleMinutes, row.stored)) << row.name;
+        EXPECT_EQ(domain.idleMinutes(), row.minutes) << row.name;
+    }
 }
 
 TEST_F(SettingsDomainTest, StoredValuesWinOverTheDefaults)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+// The entry that starts vesk-idle with every session: vesk-idle.desktop in the user's autostart
+// folder ($XDG_CONFIG_HOME/autostart, ~/.config/autostart when that is unset or relative).
+class AutostartEntry {
+public:
+    AutostartEntry(const std::optional<std::string>& configHome, const std::string& home);
+
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    // The entry's text, running `program`.
+    [[nodiscard]] static std::string text(const std::string& program);
+
+    // Writes it whole; the reason when it could not be written.
+    [[nodiscard]] std::optional<std::string> install(const std::string& program) const;
+    // Removes it (an absent entry is no failure); the reason when it could not be removed.
+    [[nodiscard]] std::optional<std::string> uninstall() const;
+
+private:
+    std::string m_folder;
+    std::string m_path;
+};
+
+}  // namespace vesk

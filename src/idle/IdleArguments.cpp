@@ -1,0 +1,35 @@
+#include "idle/IdleArguments.h"
+
+#include <array>
+#include <utility>
+
+namespace vesk {
+
+std::variant<IdleCommand, std::string> parseIdleArguments(const std::vector<std::string>& arguments)
+{
+    static constexpr std::array<std::pair<const char*, IdleCommand>, 4> options {{
+        {"--install", IdleCommand::Install},
+        {"--uninstall", IdleCommand::Uninstall},
+        {"--help", IdleCommand::Help},
+        {"--version", IdleCommand::Version},
+    }};
+    if (arguments.empty())
+        return IdleCommand::Watch;
+    if (arguments.size() > 1)
+        return std::string("one option at most");
+    for (const auto& [name, command] : options) {
+        if (arguments.front() == name)
+            return command;
+    }
+    return "unknown option " + arguments.front();
+}
+
+const char* idleUsage()
+{
+    return "usage: vesk-idle [--install | --uninstall | --help | --version]\n"
+           "  (none)       show vesk full screen whenever the session has been idle for idleMinutes\n"
+           "  --install    start vesk-idle with every session (~/.config/autostart/vesk-idle.desktop)\n"
+           "  --uninstall  no longer start it with the session\n";
+}
+
+}  // namespace vesk

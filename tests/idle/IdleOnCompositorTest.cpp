@@ -1,0 +1,154 @@
+#include "platform/settings/SqliteSettingsSuite.h"
+#include "saver/settings/SettingsKeys.h"
+#include "support/ChildProcess.h"
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string binaries = VESK_BINARY_DIR;
+
+bool installed(const char* program)
+{
+    return test::ChildProcess::run({"sh", "-c", std::string("command -v ") + program}).status == 0;
+}
+
+// A desktop session of its own: a session bus, a runtime folder and settings with idleMinutes 1,
+// whose minute vesk-idle is told to take as one second.
+class IdleOnCompositorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(runtime());
+        fs::permissions(runtime(), fs::perms::owner_all);
+        fs::create_directories(folder.file("config/vesk"));
+        auto suite = SqliteSettingsSuite::open(folder.file("config/vesk/app.vesk.vesk.sqlite3"));
+        ASSERT_TRUE(suite->setDouble(key::idleMinutes, 1));
+        bus = std::make_unique<test::ChildProcess>(
+            std::vector<std::string> {"dbus-daemon", "--session", "--nofork", "--print-address=1"});
+        ASSERT_TRUE(test::waitUntil([this] { return bus->output().find('\n') != std::string::npos; }, 10)) << bus->errors();
+        busAddress = bus->output().substr(0, bus->output().find('\n'));
+    }
+
+    [[nodiscard]] std::string runtime() const { return folder.file("run"); }
+
+    // The command in this session, on the compositor's socket `wayland`, away from the test run's X display.
+    [[nodiscard]] std::vector<std::string> inSession(const std::vector<std::string>& command) const
+    {
+        std::vector<std::string> full {"env", "-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
+            "XDG_RUNTIME_DIR=" + runtime(), "XDG_CONFIG_HOME=" + folder.file("config"), "WAYLAND_DISPLAY=" + wayland,
+            "VESK_IDLE_MINUTE_SECONDS=1"};
+        full.insert(full.end(), command.begin(), command.end());
+        return full;
+    }
+
+    [[nodiscard]] bool busNameOwned(const std::string& name) const
+    {
+        return test::ChildProcess::run(inSession({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                                           "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", name}))
+                   .output.find("true")
+            != std::string::npos;
+    }
+
+    [[nodiscard]] bool saverShows() const { return busNameOwned("app.vesk.vesk.Saver"); }
+
+    void startIdle() { idle = std::make_unique<test::ChildProcess>(inSession({binaries + "/bin/vesk-idle"})); }
+
+    test::TemporaryFolder folder;
+    std::unique_ptr<test::ChildProcess> bus;
+    std::string busAddress;
+    std::string wayland = "wayland-0";
+    std::unique_ptr<test::ChildProcess> compositor;
+    std::unique_ptr<test::ChildProcess> idle;
+};
+
+class IdleOnMutterTest : public IdleOnCompositorTest {
+protected:
+    void SetUp() override
+    {
+        if (!installed("mutter"))
+            GTEST_SKIP() << "needs mutter (scripts/setup installs it)";
+        IdleOnCompositorTest::SetUp();
+        compositor = std::make_unique<test::ChildProcess>(
+            inSession({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1280x720"}));
+        ASSERT_TRUE(test::waitUntil([this] { return busNameOwned("org.gnome.Mutter.IdleMonitor"); }, 20)) << compositor->errors();
+    }
+};
+
+TEST_F(IdleOnMutterTest, StartsTheSaverWhenTheIdleWatchFiresAndEndsOnSigterm)
+{
+    startIdle();
+    ASSERT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+    EXPECT_EQ(idle->terminate(), 0) << idle->errors();
+}
+
+TEST_F(IdleOnMutterTest, StartsNoSaverWhileTheSessionInhibitsIdleness)
+{
+    const std::string idleFlag = "8";
+    test::ChildProcess manager(inSession({binaries + "/tests/fake_session_manager", idleFlag}));
+    ASSERT_TRUE(test::waitUntil([this] { return busNameOwned("org.gnome.SessionManager"); }, 10)) << manager.errors();
+    startIdle();
+    // Several idle times go by: the watch fires, and each look at the inhibitors says no.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_FALSE(saverShows());
+    EXPECT_TRUE(idle->isRunning()) << idle->errors();
+}
+
+TEST_F(IdleOnMutterTest, AnInhibitorOfAnotherKindDoesNotKeepTheSaverAway)
+{
+    const std::string logoutFlag = "1";
+    test::ChildProcess manager(inSession({binaries + "/tests/fake_session_manager", logoutFlag}));
+    ASSERT_TRUE(test::waitUntil([this] { return busNameOwned("org.gnome.SessionManager"); }, 10)) << manager.errors();
+    startIdle();
+    EXPECT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+}
+
+// sway refuses to run as root: a root test run starts it as nobody, in a runtime folder of its own.
+class IdleOnSwayTest : public IdleOnCompositorTest {
+protected:
+    void SetUp() override
+    {
+        if (!installed("sway"))
+            GTEST_SKIP() << "needs sway (scripts/setup installs it)";
+        IdleOnCompositorTest::SetUp();
+        const std::string config = folder.file("sway.conf");
+        std::ofstream(config) << "output HEADLESS-1 resolution 1280x720\n";
+        std::vector<std::string> command {
+            "env", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1", "HOME=" + folder.path()};
+        if (geteuid() == 0) {
+            fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
+            fs::permissions(config, fs::perms::others_read, fs::perm_options::add);
+            ASSERT_EQ(test::ChildProcess::run({"chown", "nobody:", runtime()}).status, 0);
+            command.insert(command.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        }
+        command.insert(command.end(), {"sway", "-c", config});
+        wayland = "wayland-1";
+        compositor = std::make_unique<test::ChildProcess>(inSession(command));
+        ASSERT_TRUE(test::waitUntil([this] { return fs::exists(fs::path(runtime()) / wayland); }, 20)) << compositor->errors();
+    }
+};
+
+TEST_F(IdleOnSwayTest, StartsTheSaverThroughTheWaylandIdleProtocolAndEndsWithTheCompositor)
+{
+    startIdle();
+    ASSERT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+    compositor->terminate();
+    EXPECT_TRUE(test::waitUntil([this] { return !idle->isRunning(); }, 10)) << idle->errors();
+}
+
+}  // namespace
+}  // namespace vesk
