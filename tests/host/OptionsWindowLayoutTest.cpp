@@ -106,24 +106,7 @@ TEST_P(ControlsAfter, AreNotCutOff)
                                      << " overlaps the one above";
         below = child->geometry().bottom();
     }
-    for (const QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || widget->isWindow())
-            continue;
-        const std::string name
-            = widget->accessibleName().isEmpty() ? widget->metaObject()->className() : widget->accessibleName().toStdString();
-        EXPECT_TRUE(window->rect().contains(placeInWindow(*widget))) << name;
-        if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QPushButton*>(widget)
-            || qobject_cast<const QComboBox*>(widget)) {
-            EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
-            EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
-        }
-        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            if (label->wordWrap())
-                EXPECT_GE(label->height(), std::min(label->heightForWidth(label->width()), label->maximumHeight())) << name;
-            else
-                EXPECT_GE(label->width(), label->sizeHint().width()) << name;
-        }
-    }
+    expectNoControlCutOff(Reach::WholeWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ControlsAfter,

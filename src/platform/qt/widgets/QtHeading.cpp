@@ -9,6 +9,9 @@ QtHeading::QtHeading(const QString& text, QWidget* parent)
     // a plain label, and the window's factory gives a heading only to a whole QtHeading.
     setText(text);
     setAccessibleName(text);
+    // The accents of capitals ("MÉTÉO", "NÄYTTÖ") reach above the font's ascent, where a label
+    // as high as its font would cut them off.
+    setContentsMargins(0, accentRoom, 0, 0);
 }
 
 }  // namespace vesk
