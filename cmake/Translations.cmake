@@ -18,7 +18,7 @@ set(pot_options --package-name=vesk --package-version=${PROJECT_VERSION} --msgid
 add_custom_command(
   OUTPUT ${VESK_POT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/po
-  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=tr --keyword=trFormat:1 --keyword=translatable
+  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=tr --keyword=trFormat:1 --keyword=trCount:1,2 --keyword=translatable
     --add-comments=TRANSLATORS: ${pot_options} -o ${VESK_POT} ${translatable_sources}
   COMMAND ${XGETTEXT} --join-existing --language=Desktop ${pot_options} -o ${VESK_POT} ${desktop_template}
   COMMAND ${XGETTEXT} --join-existing ${pot_options} -o ${VESK_POT} ${metainfo_template}

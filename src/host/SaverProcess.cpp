@@ -1,7 +1,11 @@
 #include "host/SaverProcess.h"
 
+#include "idle/AutostartEntry.h"
 #include "platform/files/Bundle.h"
 #include "platform/qt/app/QtLocationService.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace vesk {
 
@@ -12,6 +16,21 @@ std::optional<std::string> bundleResources()
     if (const auto bundle = Bundle::ofRunningExecutable())
         return bundle->resourcePath();
     return std::nullopt;
+}
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// vesk-idle starts the saver where its autostart entry is (the installer writes it on desktops
+// without XScreenSaver).
+bool idleWatcherStartsTheSaver()
+{
+    const AutostartEntry entry(environment("XDG_CONFIG_HOME"), environment("HOME").value_or(""));
+    std::error_code error;
+    return std::filesystem::exists(entry.path(), error);
 }
 
 }  // namespace
@@ -28,6 +47,7 @@ SaverProcess::SaverProcess(const Clock& clock, MainQueue& mainQueue)
           .makeLocationService = [] { return std::make_unique<QtLocationService>(SettingsDomain::suiteName); },
           .notifications = m_notifications,
           .distributedNotifications = m_distributedNotifications,
+          .idleWatcherStartsTheSaver = idleWatcherStartsTheSaver,
       }
 {}
 

@@ -53,6 +53,15 @@ std::string tr(const char* english)
     return dgettext(domain, english);
 }
 
+std::string trCount(const char* singular, const char* plural, unsigned long count)
+{
+    std::string text = dngettext(domain, singular, plural, count);
+    const std::string field = "{count}";
+    if (const auto at = text.find(field); at != std::string::npos)
+        text.replace(at, field.size(), std::to_string(count));
+    return text;
+}
+
 std::string trFormat(const char* english, std::initializer_list<std::pair<std::string_view, std::string_view>> values)
 {
     std::string text = tr(english);

@@ -27,6 +27,9 @@ void keepNumbersAsInC();
 [[nodiscard]] std::string trFormat(
     const char* english, std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
+// The singular or plural text for `count`, as the user's language counts, with "{count}" filled.
+[[nodiscard]] std::string trCount(const char* singular, const char* plural, unsigned long count);
+
 // Marks a text kept in a constant for the catalogue; `tr` translates it where it is shown.
 constexpr const char* translatable(const char* english)
 {

@@ -8,6 +8,7 @@
 #include "saver/settings/SettingsKeys.h"
 #include "saver/settings/Theme.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vesk {
@@ -20,6 +21,7 @@ constexpr std::array<const char*, 4> displayModeTitles
     = {translatable("Temperature"), translatable("Clock"), translatable("Temperature + Clock"), translatable("Dual Monitor")};
 constexpr std::array<const char*, 2> unitTitles = {translatable("°F (Fahrenheit)"), translatable("°C (Celsius)")};
 constexpr Size previewSize {180, 100};
+constexpr std::array<int, 8> idleMinuteChoices = {1, 2, 3, 5, 10, 15, 30, 60};
 constexpr const char* computerLocationText
     = translatable("Using this computer's location. If the system doesn't allow that, type your city above.");
 
@@ -64,6 +66,7 @@ const Theme* themeNamed(const std::string& name)
 struct OptionsSheet::Controls {
     ImageViewHandle* preview = nullptr;
     PopUpHandle* displayMode = nullptr;
+    PopUpHandle* idleTime = nullptr;
     RowHandle* swapScreensRow = nullptr;
     CheckBoxHandle* swapScreens = nullptr;
     CheckBoxHandle* clock24 = nullptr;
@@ -149,6 +152,38 @@ void OptionsSheet::addDisplaySection(OptionsWindow& window)
 
     m_controls->clock24 = &window.addRow("").addCheckBox(tr("24-Hour Clock"), [this] { clock24Changed(); });
     m_controls->clock24->setOn(settings.use24HourClock());
+    if (m_services.idleWatcherStartsTheSaver)
+        addIdleTimeRow(window);
+}
+
+// The choices, with a stored time that is none of them in its place among them.
+std::vector<int> OptionsSheet::idleTimeChoices(int stored)
+{
+    std::vector<int> minutes(idleMinuteChoices.begin(), idleMinuteChoices.end());
+    if (std::find(minutes.begin(), minutes.end(), stored) == minutes.end())
+        minutes.insert(std::upper_bound(minutes.begin(), minutes.end(), stored), stored);
+    return minutes;
+}
+
+void OptionsSheet::addIdleTimeRow(OptionsWindow& window)
+{
+    const int stored = m_owner.settings().idleMinutes();
+    m_idleMinutesShown = idleTimeChoices(stored);
+    std::vector<std::string> titles;
+    for (const int minutes : m_idleMinutesShown)
+        titles.push_back(trCount("{count} minute", "{count} minutes", static_cast<unsigned long>(minutes)));
+    m_controls->idleTime = &window.addRow(tr("Start after:")).addPopUp(titles, [this] { idleTimeChanged(); });
+    const auto at = std::find(m_idleMinutesShown.begin(), m_idleMinutesShown.end(), stored);
+    m_controls->idleTime->selectIndex(static_cast<int>(at - m_idleMinutesShown.begin()));
+}
+
+void OptionsSheet::idleTimeChanged()
+{
+    const auto index = m_controls->idleTime->selectedIndex();
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= m_idleMinutesShown.size())
+        return;
+    writeDouble(key::idleMinutes, m_idleMinutesShown[static_cast<std::size_t>(*index)]);
+    m_owner.notifySettingsChanged();
 }
 
 void OptionsSheet::addWeatherSection(OptionsWindow& window)
@@ -246,6 +281,12 @@ void OptionsSheet::setFontColorRowEnabled(bool colorByTemperature)
 void OptionsSheet::writeBool(const char* key, bool value)
 {
     sayIfNotStored(m_owner.settings().defaults().setBool(key, value));
+    m_owner.settings().defaults().synchronize();
+}
+
+void OptionsSheet::writeDouble(const char* key, double value)
+{
+    sayIfNotStored(m_owner.settings().defaults().setDouble(key, value));
     m_owner.settings().defaults().synchronize();
 }
 

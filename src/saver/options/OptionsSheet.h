@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -36,6 +37,7 @@ public:
         ProcessFonts& fonts;
         HttpClient& http;
         MainQueue& mainQueue;
+        bool idleWatcherStartsTheSaver = false;
     };
 
     OptionsSheet(OptionsSheetOwner& owner, Services services);
@@ -94,6 +96,9 @@ private:
 
     void buildWindow();
     void addDisplaySection(OptionsWindow& window);
+    void addIdleTimeRow(OptionsWindow& window);
+    [[nodiscard]] static std::vector<int> idleTimeChoices(int stored);
+    void idleTimeChanged();
     void addWeatherSection(OptionsWindow& window);
     void addAppearanceSection(OptionsWindow& window);
     void showConfigWindowIfNeeded();
@@ -105,6 +110,7 @@ private:
     void setFontColorRowEnabled(bool colorByTemperature);
     void writeBool(const char* key, bool value);
     void writeText(const char* key, const std::string& value);
+    void writeDouble(const char* key, double value);
     void releaseWindow();
     // Whether the window built as `generation` is still the one open.
     [[nodiscard]] bool isCurrentWindow(unsigned generation) const;
@@ -118,7 +124,8 @@ private:
     std::string m_locationTextShown;  // what the city field held when last filled or entered
     bool m_cityEntered = false;       // a city (or nothing) was entered in the window now open
     int m_searchesInFlight = 0;
-    unsigned m_newestSearch = 0;  // the number of the last search sent
+    unsigned m_newestSearch = 0;          // the number of the last search sent
+    std::vector<int> m_idleMinutesShown;  // the minutes of the "Start after:" pop-up, in order
     UpdateCheck m_updateCheck {m_services.http, m_services.mainQueue};
     PlaceSearch m_placeSearch {m_services.http, m_services.mainQueue};
     OwnerLifetime m_lifetime;

@@ -34,6 +34,9 @@ struct SaverServices {
     DistributedNotificationCenter& distributedNotifications;
     // The toolkit of the options window; none where the host shows no windows.
     OptionsWindowFactory* optionsWindows = nullptr;
+    // Whether vesk-idle starts the saver in this session (not XScreenSaver, which has its own
+    // timing): the options window then offers how long the session waits.
+    std::function<bool()> idleWatcherStartsTheSaver = [] { return false; };
 };
 
 }  // namespace vesk

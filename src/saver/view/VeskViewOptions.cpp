@@ -16,6 +16,7 @@ OptionsWindow* VeskView::configureSheet()
                 .fonts = m_services.fonts,
                 .http = m_services.http,
                 .mainQueue = m_services.mainQueue,
+                .idleWatcherStartsTheSaver = m_services.idleWatcherStartsTheSaver(),
             });
     }
     return &m_optionsSheet->configureSheet();

@@ -133,6 +133,53 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlAction,
             SettingsValue(false), false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct IdleTimeRow {
+    const char* name;
+    std::optional<double> stored;
+    std::vector<std::string> titles;
+    std::string selected;
+};
+
+class StartAfter : public OptionsSheetTest, public testing::WithParamInterface<IdleTimeRow> {};
+
+// Where vesk-idle starts the saver, the window offers how long the session waits; the choice is
+// stored and told to the running savers' watcher like a look setting.
+TEST_P(StartAfter, OffersTheMinutesWithTheStoredOneChosenAndStoresAChoice)
+{
+    if (GetParam().stored) {
+        ASSERT_TRUE(store().setDouble(key::idleMinutes, *GetParam().stored));
+    }
+    services.idleWatcherStartsTheSaver = [] { return true; };
+    FakeOptionsWindow& window = openSheet();
+    FakePopUp& minutes = window.popUp("Start after:");
+    EXPECT_EQ(minutes.titles, GetParam().titles);
+    EXPECT_EQ(minutes.selectedTitle(), GetParam().selected);
+
+    const std::size_t notificationsBefore = notifications();
+    minutes.choose("10 minutes");
+
+    EXPECT_EQ(store().object(key::idleMinutes), SettingsValue(10.0));
+    EXPECT_GT(notifications(), notificationsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartAfter,
+    testing::Values(
+        IdleTimeRow {"byDefault", std::nullopt,
+            {"1 minute", "2 minutes", "3 minutes", "5 minutes", "10 minutes", "15 minutes", "30 minutes", "60 minutes"},
+            "5 minutes"},
+        IdleTimeRow {"aStoredTimeOfNoChoice", 7.0,
+            {"1 minute", "2 minutes", "3 minutes", "5 minutes", "7 minutes", "10 minutes", "15 minutes", "30 minutes",
+                "60 minutes"},
+            "7 minutes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsSheetTest, UnderXScreenSaverThereIsNoStartAfterRow)
+{
+    const FakeOptionsWindow& window = openSheet();
+    for (const auto& row : window.rows)
+        EXPECT_NE(row->label, "Start after:");
+}
+
 // Another process holds the settings' write lock: the window says so, and the value waits for
 // the end, when it is stored.
 TEST_F(OptionsSheetTest, AWriteThatWasNotStoredIsSaidAndStoredWhenTheWindowEnds)
