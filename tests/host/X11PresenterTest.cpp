@@ -7,6 +7,7 @@
 #include "platform/qt/render/QtViewRenderer.h"
 #include "platform/view/Painter.h"
 #include "platform/view/View.h"
+#include "support/DrawingView.h"
 #include "support/GuiApplication.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,7 @@ namespace {
 
 constexpr QSize windowSize(1900, 1060);
 
-// Draws whatever it is given.
-class DrawingView : public View {
-public:
-    DrawingView(const Rect& frame, std::function<void(Painter&)> drawing)
-        : View(frame)
-        , m_drawing(std::move(drawing))
-    {}
-    void draw(Painter& painter) override { m_drawing(painter); }
-
-private:
-    std::function<void(Painter&)> m_drawing;
-};
+using test::DrawingView;
 
 // An opaque screen with a ring in one colour across every band, a block of a colour and a
 // drawing in two colours.

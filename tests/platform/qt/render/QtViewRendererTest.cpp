@@ -3,6 +3,7 @@
 #include "platform/qt/render/QtFontBackend.h"
 #include "platform/view/Painter.h"
 #include "platform/view/View.h"
+#include "support/DrawingView.h"
 #include "support/GuiApplication.h"
 #include "support/WithinOneLevel.h"
 
@@ -293,18 +294,7 @@ TEST_F(QtViewRendererTest, AFadeInBandsFillsItsInsideAndCopiesOnlyBlocksAroundIt
     EXPECT_TRUE(test::withinOneLevel(collected.frame, target));
 }
 
-// Draws whatever it is given.
-class DrawingView : public View {
-public:
-    DrawingView(const Rect& frame, std::function<void(Painter&)> drawing)
-        : View(frame)
-        , m_drawing(std::move(drawing))
-    {}
-    void draw(Painter& painter) override { m_drawing(painter); }
-
-private:
-    std::function<void(Painter&)> m_drawing;
-};
+using test::DrawingView;
 
 // An opaque screen with a colour's rectangle, a ring in one colour and a drawing in two over it.
 struct SinkScene {
