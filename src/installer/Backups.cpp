@@ -2,6 +2,7 @@
 
 #include "installer/InstallerError.h"
 #include "platform/files/Files.h"
+#include "platform/runtime/Translation.h"
 
 #include <cmath>
 #include <ctime>
@@ -25,7 +26,8 @@ std::string write(
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw InstallerError("Couldn't create the backup folder " + folder + ": " + error.message() + ".");
+        throw InstallerError(
+            trFormat("Couldn't create the backup folder {folder}: {reason}.", {{"folder", folder}, {"reason", error.message()}}));
     const std::string stem = folder + "/" + prefix + timestamp(clock.now());
     for (int attempt = 1;; ++attempt) {
         const std::string path = stem + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + extension;
@@ -33,7 +35,8 @@ std::string write(
         if (!error)
             return path;
         if (error != std::errc::file_exists)
-            throw InstallerError("Couldn't write the backup " + path + ": " + error.message() + ".");
+            throw InstallerError(
+                trFormat("Couldn't write the backup {file}: {reason}.", {{"file", path}, {"reason", error.message()}}));
     }
 }
 

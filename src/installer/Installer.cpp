@@ -5,6 +5,7 @@
 #include "installer/XScreenSaverPreferences.h"
 #include "platform/files/Files.h"
 #include "platform/http/ServiceEndpoints.h"
+#include "platform/runtime/Translation.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr double agentRestartPause = 1.5;  // seconds
 constexpr const char* wallpaperAgent = "WallpaperAgent";
-
-std::string failure(const std::string& what, const std::string& path, const std::error_code& error)
-{
-    return "Couldn't " + what + " " + path + ": " + error.message() + ".";
-}
 
 bool exists(const std::string& path)
 {
@@ -37,7 +33,8 @@ void refuseDanglingLink(const std::string& path)
     if (!fs::is_symlink(fs::symlink_status(path, error)) || fs::status(path, error).type() != fs::file_type::not_found)
         return;
     const auto target = fs::read_symlink(path, error);
-    throw InstallerError("Couldn't read " + path + ": it is a symbolic link to " + target.string() + ", which does not exist.");
+    throw InstallerError(trFormat("Couldn't read {file}: it is a symbolic link to {target}, which does not exist.",
+        {{"file", path}, {"target", target.string()}}));
 }
 
 }  // namespace
@@ -68,16 +65,18 @@ void Installer::installSaver()
 {
     std::error_code error;
     if (!m_saverResource || !fs::is_directory(*m_saverResource, error)) {
-        throw InstallerError("The screensaver is missing from this installer. Please download vesk again from "
-                + ServiceEndpoints::website() + ".",
+        throw InstallerError(trFormat("The screensaver is missing from this installer. Please download vesk again from {site}.",
+                                 {{"site", ServiceEndpoints::website()}}),
             InstallerError::saverMissing);
     }
     const auto parent = fs::path(m_paths.saverDest).parent_path();
     fs::create_directories(parent, error);
     if (error)
-        throw InstallerError(failure("create the folder", parent.string(), error));
+        throw InstallerError(trFormat(
+            "Couldn't create the folder {folder}: {reason}.", {{"folder", parent.string()}, {"reason", error.message()}}));
     if (const auto copyError = Files::replaceWithCopy(*m_saverResource, m_paths.saverDest))
-        throw InstallerError(failure("copy the screensaver to", m_paths.saverDest, copyError));
+        throw InstallerError(trFormat("Couldn't copy the screensaver to {folder}: {reason}.",
+            {{"folder", m_paths.saverDest}, {"reason", copyError.message()}}));
 }
 
 void Installer::selectLegacyModule()
@@ -104,19 +103,22 @@ void Installer::selectInXScreenSaver()
 {
     const std::string executable = xscreensaverProgram();
     if (executable.find('\n') != std::string::npos)
-        throw InstallerError("Couldn't select vesk in XScreenSaver: the path " + executable + " holds a line break.");
+        throw InstallerError(
+            trFormat("Couldn't select vesk in XScreenSaver: the path {path} holds a line break.", {{"path", executable}}));
     refuseDanglingLink(m_paths.xscreensaverPath);
     Data bytes;
     const auto readError = Files::readRegular(m_paths.xscreensaverPath, XScreenSaverPreferences::maxBytes, bytes);
     if (readError && readError != std::errc::no_such_file_or_directory)
-        throw InstallerError(failure("read", m_paths.xscreensaverPath, readError));
+        throw InstallerError(
+            trFormat("Couldn't read {file}: {reason}.", {{"file", m_paths.xscreensaverPath}, {"reason", readError.message()}}));
     if (!readError)
         Backups::write(m_paths.backupFolder, "xscreensaver-backup-", "", bytes, m_clock);
     XScreenSaverPreferences preferences(std::string(bytes.begin(), bytes.end()));
     preferences.selectVesk(executable);
     const auto& text = preferences.text();
     if (const auto error = Files::writeAtomically(m_paths.xscreensaverPath, Data(text.begin(), text.end())))
-        throw InstallerError(failure("write", m_paths.xscreensaverPath, error));
+        throw InstallerError(
+            trFormat("Couldn't write {file}: {reason}.", {{"file", m_paths.xscreensaverPath}, {"reason", error.message()}}));
 }
 
 // Where no agent keeps the store, there is nothing to restart (and killall would only say so).

@@ -2,6 +2,7 @@
 
 #include "installer/InstallerError.h"
 #include "installer/LocationSetup.h"
+#include "platform/runtime/Translation.h"
 #include "platform/settings/SettingsSuite.h"
 #include "saver/settings/SettingsDomain.h"
 
@@ -22,45 +23,48 @@ constexpr const char* screenSaverSettingsProgram = "xscreensaver-settings";
 Alert askAlert()
 {
     return {
-        .message = "Put vesk\u00B0 on every screen?",
-        .informativeText = "This installs the vesk screensaver and turns it on for all of your monitors and desktops.",
-        .buttons = {"Install", "Quit"},
+        .message = tr("Put vesk° on every screen?"),
+        .informativeText = tr("This installs the vesk screensaver and turns it on for all of your monitors and desktops."),
+        .buttons = {tr("Install"), tr("Quit")},
         .textField = std::nullopt,
     };
 }
 
 Alert errorAlert(const std::string& message)
 {
-    return {.message = "Something went wrong", .informativeText = message, .buttons = {"OK"}, .textField = std::nullopt};
+    return {.message = tr("Something went wrong"), .informativeText = message, .buttons = {tr("OK")}, .textField = std::nullopt};
 }
 
 Alert doneAlert(const std::optional<std::string>& place, Desktop desktop, const XScreenSaverState& daemon)
 {
     // XScreenSaver's settings cannot run on Wayland, so they are not offered there.
-    std::vector<std::string> buttons {"Open Screen Saver Settings", "Done"};
+    std::vector<std::string> buttons {tr("Open Screen Saver Settings"), tr("Done")};
     if (desktop == Desktop::Wayland)
-        buttons = {"Done"};
+        buttons = {tr("Done")};
     return {
-        .message = "vesk\u00B0 is ready",
+        .message = tr("vesk° is ready"),
         .informativeText = InstallerFlow::readyText(place, desktop, daemon),
         .buttons = std::move(buttons),
         .textField = std::nullopt,
     };
 }
 
-constexpr const char* noCityText = "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's "
-                                   "settings (vesk-saver --options) to add one.";
+constexpr const char* noCityText = translatable("You haven't set a city yet, so vesk will show the clock until you do — "
+                                                "open vesk's settings (vesk-saver --options) to add one.");
 
 std::string waylandReadyText(const std::optional<std::string>& place)
 {
-    std::string text
-        = place ? "vesk is installed, showing the temperature in " + *place + "." : std::string("vesk is installed.");
-    text += " XScreenSaver does not run on Wayland: the section \u201CIDLE DAEMONS\u201D of vesk-saver's manual "
-            "(man vesk-saver) shows how your idle daemon, such as swayidle or hypridle, starts vesk-saver when your "
-            "computer has been idle.";
-    if (!place)
-        text += std::string("\n\n") + noCityText;
-    return text;
+    // Each paragraph whole, so that a translation may order its sentences freely.
+    if (place) {
+        return trFormat("vesk is installed, showing the temperature in {place}. XScreenSaver does not run on Wayland: the "
+                        "section “IDLE DAEMONS” of vesk-saver's manual (man vesk-saver) shows how your idle daemon, such "
+                        "as swayidle or hypridle, starts vesk-saver when your computer has been idle.",
+            {{"place", *place}});
+    }
+    return tr("vesk is installed. XScreenSaver does not run on Wayland: the section “IDLE DAEMONS” of vesk-saver's "
+              "manual (man vesk-saver) shows how your idle daemon, such as swayidle or hypridle, starts vesk-saver when "
+              "your computer has been idle.")
+        + "\n\n" + tr(noCityText);
 }
 
 // One sentence for the final alert; empty when the daemon was running already.
@@ -69,28 +73,33 @@ std::string daemonSentence(const XScreenSaverState& daemon)
     using Kind = XScreenSaverState::Kind;
     switch (daemon.kind) {
     case Kind::Running: return {};
-    case Kind::Started: return "XScreenSaver, which shows vesk, now starts whenever you log in.";
+    case Kind::Started: return tr("XScreenSaver, which shows vesk, now starts whenever you log in.");
     case Kind::StartedOnlyNow:
-        return "XScreenSaver, which shows vesk, runs now but will not start by itself when you next log in: " + daemon.detail;
+        return trFormat("XScreenSaver, which shows vesk, runs now but will not start by itself when you next log in: {reason}",
+            {{"reason", daemon.detail}});
     case Kind::OtherSaverInCharge:
-        return "XScreenSaver is not running here: another screen saver (" + daemon.detail
-            + ") is in charge of this session, so vesk will not appear when your computer has been idle.";
+        return trFormat("XScreenSaver is not running here: another screen saver ({saver}) is in charge of this session, so "
+                        "vesk will not appear when your computer has been idle.",
+            {{"saver", daemon.detail}});
     case Kind::NotStarted:
-        return "XScreenSaver is not running and could not be started, so vesk will not appear when your computer has been idle.";
+        return tr(
+            "XScreenSaver is not running and could not be started, so vesk will not appear when your computer has been idle.");
     }
     return {};
 }
 
-// The end of the headless result line.
+// The end of the headless result line: each clause a whole text of its own after "; ".
 std::string daemonResult(const XScreenSaverState& daemon)
 {
     using Kind = XScreenSaverState::Kind;
     switch (daemon.kind) {
     case Kind::Running: return {};
-    case Kind::Started: return "; XScreenSaver started, and starts with every session";
-    case Kind::StartedOnlyNow: return "; XScreenSaver started for this session only: " + daemon.detail;
-    case Kind::OtherSaverInCharge: return "; XScreenSaver is not running: " + daemon.detail + " is in charge of this session";
-    case Kind::NotStarted: return "; XScreenSaver is not running and could not be started";
+    case Kind::Started: return "; " + tr("XScreenSaver started, and starts with every session");
+    case Kind::StartedOnlyNow:
+        return "; " + trFormat("XScreenSaver started for this session only: {reason}", {{"reason", daemon.detail}});
+    case Kind::OtherSaverInCharge:
+        return "; " + trFormat("XScreenSaver is not running: {saver} is in charge of this session", {{"saver", daemon.detail}});
+    case Kind::NotStarted: return "; " + tr("XScreenSaver is not running and could not be started");
     }
     return {};
 }
@@ -119,12 +128,12 @@ bool InstallerFlow::wantsVersion(const std::vector<std::string>& arguments)
     return std::find(arguments.begin(), arguments.end(), "--version") != arguments.end();
 }
 
-const char* InstallerFlow::usage()
+std::string InstallerFlow::usage()
 {
-    return "usage: vesk-installer             asks first, with dialogs: installs the saver and asks for your city\n"
-           "       vesk-installer --apply     no questions, no dialogs: installs and selects the saver\n"
-           "       vesk-installer --version   the version of this installer\n"
-           "       vesk-installer --help      this text\n";
+    return tr("usage: vesk-installer             asks first, with dialogs: installs the saver and asks for your city\n"
+              "       vesk-installer --apply     no questions, no dialogs: installs and selects the saver\n"
+              "       vesk-installer --version   the version of this installer\n"
+              "       vesk-installer --help      this text\n");
 }
 
 std::pair<std::int64_t, XScreenSaverState> InstallerFlow::apply()
@@ -138,14 +147,16 @@ int InstallerFlow::runHeadless(std::ostream& out, std::ostream& err)
     try {
         const auto [slots, daemon] = apply();
         const auto& paths = m_installer.paths();
-        out << "installed " << paths.saverDest << "; " << slots << " screensaver slots set to vesk";
+        // TRANSLATORS: the line of --apply; clauses about XScreenSaver may follow, each after "; ".
+        out << trFormat("installed {saver}; {count} screensaver slots set to vesk",
+            {{"saver", paths.saverDest}, {"count", std::to_string(slots)}});
         if (paths.packagedSaver)
-            out << "; XScreenSaver runs " << *paths.packagedSaver;
+            out << "; " << trFormat("XScreenSaver runs {program}", {{"program", *paths.packagedSaver}});
         out << daemonResult(daemon) << "\n";
         out.flush();
         return success;
     } catch (const InstallerError& error) {
-        err << "error: " << error.what() << "\n";
+        err << trFormat("error: {message}", {{"message", error.what()}}) << "\n";
         err.flush();
         return failure;
     }
@@ -174,10 +185,11 @@ std::string InstallerFlow::readyText(const std::optional<std::string>& place, De
     if (desktop == Desktop::Wayland)
         return waylandReadyText(place);
     std::string text = place
-        ? "vesk is now your screensaver on every screen, showing the temperature in " + *place
-            + ". It starts when your computer has been idle \u2014 you can change the timing in XScreenSaver's settings."
-        : std::string("vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n")
-            + noCityText;
+        ? trFormat("vesk is now your screensaver on every screen, showing the temperature in {place}. It starts when your "
+                   "computer has been idle — you can change the timing in XScreenSaver's settings.",
+            {{"place", *place}})
+        : tr("vesk is now your screensaver on every screen. It starts when your computer has been idle.") + "\n\n"
+            + tr(noCityText);
     if (const auto sentence = daemonSentence(daemon); !sentence.empty())
         text += "\n\n" + sentence;
     return text;

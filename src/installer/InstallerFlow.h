@@ -29,7 +29,7 @@ public:
     [[nodiscard]] static bool wantsHelp(const std::vector<std::string>& arguments);
     [[nodiscard]] static bool wantsVersion(const std::vector<std::string>& arguments);
     // What `vesk-installer --help` prints.
-    [[nodiscard]] static const char* usage();
+    [[nodiscard]] static std::string usage();
 
     // Installs and selects the saver without asking and, on X11, has XScreenSaver's daemon
     // run; prints one result line to `out`, or one "error: " line to `err`. Returns the exit

@@ -4,6 +4,7 @@
 #include "platform/values/DecimalNumber.h"
 #include "platform/http/ServiceEndpoints.h"
 #include "platform/http/Url.h"
+#include "platform/runtime/Translation.h"
 #include "saver/places/IpLocationAnswer.h"
 #include "saver/places/NominatimPlace.h"
 #include "saver/places/PlaceName.h"
@@ -61,10 +62,11 @@ std::optional<GeocodeResult> typedCoordinates(const std::string& text)
 Alert offerAlert(const ApproximatePlace& place, const std::string& label)
 {
     return {
-        .message = "Show weather for " + place.city + "?",
-        .informativeText = "Your internet connection looks like it's near " + label
-            + ". vesk will use that for the temperature \u2014 you can change it anytime in vesk's settings.",
-        .buttons = {"Use " + place.city, "Pick a different city"},
+        .message = trFormat("Show weather for {city}?", {{"city", place.city}}),
+        .informativeText = trFormat("Your internet connection looks like it's near {place}. vesk will use that for the "
+                                    "temperature — you can change it anytime in vesk's settings.",
+            {{"place", label}}),
+        .buttons = {trFormat("Use {city}", {{"city", place.city}}), tr("Pick a different city")},
         .textField = std::nullopt,
     };
 }
@@ -72,20 +74,19 @@ Alert offerAlert(const ApproximatePlace& place, const std::string& label)
 Alert cityAlert(const std::string& prefill)
 {
     return {
-        .message = "Which city's weather should vesk show?",
-        .informativeText
-        = "Type a city \u2014 \u201CPortland, Maine\u201D or \u201COslo\u201D. You can change it later in vesk's settings.",
-        .buttons = {"Use this city", "Skip"},
-        .textField = Alert::TextField {.width = 260, .height = 24, .placeholder = "City name", .text = prefill},
+        .message = tr("Which city's weather should vesk show?"),
+        .informativeText = tr("Type a city — “Portland, Maine” or “Oslo”. You can change it later in vesk's settings."),
+        .buttons = {tr("Use this city"), tr("Skip")},
+        .textField = Alert::TextField {.width = 260, .height = 24, .placeholder = tr("City name"), .text = prefill},
     };
 }
 
 Alert notFoundAlert(const std::string& typed)
 {
     return {
-        .message = "Couldn't find \u201C" + typed + "\u201D",
-        .informativeText = "Try a nearby larger city, or add the state or country.",
-        .buttons = {"Try again", "Skip"},
+        .message = trFormat("Couldn't find “{city}”", {{"city", typed}}),
+        .informativeText = tr("Try a nearby larger city, or add the state or country."),
+        .buttons = {tr("Try again"), tr("Skip")},
         .textField = std::nullopt,
     };
 }

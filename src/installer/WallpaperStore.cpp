@@ -3,6 +3,7 @@
 #include "installer/Backups.h"
 #include "installer/InstallerError.h"
 #include "platform/files/Files.h"
+#include "platform/runtime/Translation.h"
 #include "platform/plist/MutablePlistNode.h"
 #include "platform/http/FileURL.h"
 
@@ -10,9 +11,7 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* notADictionaryMessage = "Couldn't read the screensaver settings file of the wallpaper store.";
-constexpr const char* notAPropertyListMessage = "The data couldn't be read because it isn't in the correct format.";
-constexpr const char* doesNotReadBackMessage = "its text cannot be written in binary form without changing it.";
+constexpr const char* notAPropertyListMessage = translatable("The data couldn't be read because it isn't in the correct format.");
 
 bool isDictionary(PlistNode node)
 {
@@ -35,8 +34,8 @@ bool readStore(const std::string& path, Data& bytes)
     if (isAbsence(error))
         return false;
     if (error == std::errc::file_too_large)
-        throw InstallerError(notAPropertyListMessage);
-    throw InstallerError("Couldn't read " + path + ": " + error.message() + ".");
+        throw InstallerError(tr(notAPropertyListMessage));
+    throw InstallerError(trFormat("Couldn't read {file}: {reason}.", {{"file", path}, {"reason", error.message()}}));
 }
 
 // The configuration of the saver choice: a binary property list naming the saver bundle.
@@ -123,9 +122,11 @@ std::int64_t WallpaperStore::rewriteWallpaperStore()
 
     auto store = PropertyList::parse(bytes);
     if (!store)
-        throw InstallerError(notAPropertyListMessage);
-    if (!isDictionary(store->root()))
-        throw InstallerError(notADictionaryMessage, InstallerError::storeNotDictionary);
+        throw InstallerError(tr(notAPropertyListMessage));
+    if (!isDictionary(store->root())) {
+        throw InstallerError(
+            tr("Couldn't read the screensaver settings file of the wallpaper store."), InstallerError::storeNotDictionary);
+    }
 
     const auto existingIdle = store->root().member("SystemDefault").member("Idle");
     const auto node = isDictionary(existingIdle) && isVesk(existingIdle) ? PropertyList::copyOf(existingIdle) : veskIdleNode();
@@ -133,9 +134,11 @@ std::int64_t WallpaperStore::rewriteWallpaperStore()
 
     const auto rewritten = store->toBinaryThatReadsBack();
     if (!rewritten)
-        throw InstallerError("Couldn't write " + m_paths.storePath + ": " + doesNotReadBackMessage);
+        throw InstallerError(trFormat("Couldn't write {file}: its text cannot be written in binary form without changing it.",
+            {{"file", m_paths.storePath}}));
     if (const auto error = Files::writeAtomically(m_paths.storePath, *rewritten))
-        throw InstallerError("Couldn't write " + m_paths.storePath + ": " + error.message() + ".");
+        throw InstallerError(
+            trFormat("Couldn't write {file}: {reason}.", {{"file", m_paths.storePath}, {"reason", error.message()}}));
     return count;
 }
 

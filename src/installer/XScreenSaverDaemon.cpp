@@ -1,6 +1,7 @@
 #include "installer/XScreenSaverDaemon.h"
 
 #include "platform/files/Files.h"
+#include "platform/runtime/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -99,7 +100,7 @@ std::optional<std::string> XScreenSaverDaemon::writeAutostartEntry() const
     if (!error)
         error = Files::writeAtomically(autostartEntryPath(), Data(text.begin(), text.end()));
     if (error)
-        return "Couldn't write " + autostartEntryPath() + ": " + error.message() + ".";
+        return trFormat("Couldn't write {file}: {reason}.", {{"file", autostartEntryPath()}, {"reason", error.message()}});
     return std::nullopt;
 }
 

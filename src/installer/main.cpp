@@ -64,8 +64,9 @@ int main(int argc, char** argv)
     const bool headless = vesk::InstallerFlow::isHeadless(arguments);
     const auto displays = vesk::DisplayEnvironment::ofThisProcess();
     if (!headless && !displays.offersADisplay()) {
-        std::cerr
-            << "vesk-installer: no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none\n";
+        std::cerr << "vesk-installer: "
+                  << vesk::tr("no display: set DISPLAY or WAYLAND_DISPLAY, or run vesk-installer --apply, which needs none")
+                  << '\n';
         return 1;
     }
     // Headless, Qt is there only for the session bus.

@@ -369,5 +369,32 @@ TEST(InstallerBundleTest, ItsResourcesHoldACopyOfTheBuiltSaverBundle)
     }
 }
 
+struct HelpLanguageRow {
+    const char* name;
+    const char* lang;
+    std::string start;
+};
+
+class InstallerHelpTest : public ::testing::TestWithParam<HelpLanguageRow> {};
+
+// The built program finds the catalogues among its bundle's resources.
+TEST_P(InstallerHelpTest, ReadsInTheLanguageOfTheLocale)
+{
+    const test::ScopedEnvironment language("LANGUAGE", std::nullopt);
+    const test::ScopedEnvironment all("LC_ALL", std::nullopt);
+    const test::ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
+    const test::ScopedEnvironment lang("LANG", GetParam().lang);
+
+    const auto outcome = test::ChildProcess::run({VESK_BINARY_DIR "/bin/vesk-installer", "--help"});
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output.substr(0, GetParam().start.size()), GetParam().start) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InstallerHelpTest,
+    testing::Values(HelpLanguageRow {"German", "de_DE.UTF-8", "Aufruf: vesk-installer             fragt zuerst"},
+        HelpLanguageRow {"C", "C", "usage: vesk-installer             asks first"}),
+    [](const ::testing::TestParamInfo<HelpLanguageRow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vesk

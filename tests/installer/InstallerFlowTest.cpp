@@ -1,14 +1,4 @@
-#include "FakeSessionBus.h"
-#include "FakeSystemTools.h"
-#include "ScriptedAlerts.h"
-#include "StoreFixtures.h"
-
-#include "installer/InstallerFlow.h"
-#include "platform/http/CurlHttpClient.h"
-#include "support/HttpsTestServer.h"
-#include "support/ScopedEnvironment.h"
-#include "support/SettingsSandbox.h"
-#include "support/TemporaryFolder.h"
+#include "InstallerFlowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,54 +9,12 @@ namespace vesk {
 namespace {
 
 namespace fs = std::filesystem;
-using test::StoreFixtures::writeFile;
 
 const std::string noCityText = "vesk is now your screensaver on every screen. It starts when your computer has been idle.\n\n"
                                "You haven't set a city yet, so vesk will show the clock until you do \u2014 open vesk's settings "
                                "(vesk-saver --options) to add one.";
 
-// XScreenSaver's daemon runs unless a test says otherwise.
-class InstallerFlowTest : public ::testing::Test {
-protected:
-    InstallerFlowTest()
-    {
-        writeFile(resource + "/Contents/Linux/vesk-saver", "saver");
-        tools.succeeding = {"xscreensaver-command"};
-        paths.systemAutostartFolders = {home.path() + "/system-autostart"};
-    }
-
-    void writeStore(const PropertyList& store)
-    {
-        const auto bytes = store.toBinary();
-        writeFile(paths.storePath, std::string(bytes.begin(), bytes.end()));
-    }
-
-    [[nodiscard]] bool homeIsUntouched() const { return fs::directory_iterator(home.path()) == fs::directory_iterator(); }
-
-    test::TemporaryFolder home;
-    test::TemporaryFolder resources;
-    test::ScopedEnvironment website {"VESK_WEBSITE_URL", "https://vesk.example"};
-    test::HttpsTestServer server;
-    test::ScopedEnvironment trust {"SSL_CERT_FILE", server.certificateFile()};
-    test::ScopedEnvironment ipEndpoint {"VESK_IP_LOCATION_URL", server.baseURL()};
-    std::string resource = resources.path() + "/vesk.saver";
-    InstallerPaths paths = InstallerPaths::underHome(home.path());
-    ManualClock clock;
-    test::FakeSystemTools tools {clock};
-    Installer installer {paths, resource, tools, clock};
-    test::FakeSessionBus bus;
-    XScreenSaverDaemon daemon {installer.paths(), tools, bus};
-    InstallerFlow flow {installer, Desktop::X11, daemon};
-    test::ScriptedAlerts alerts;
-    CurlHttpClient http;
-    // The settings domain the flow opens lies in the home too, so an untouched home shows that
-    // it was never created.
-    test::ScopedEnvironment homeVariable {"HOME", home.path()};
-    test::ScopedEnvironment configHome {"XDG_CONFIG_HOME", home.path() + "/.config"};
-    std::string settingsFile = home.path() + "/.config/vesk/app.vesk.vesk.sqlite3";
-    std::ostringstream out;
-    std::ostringstream err;
-};
+class InstallerFlowTest : public test::InstallerFlowFixture {};
 
 TEST_F(InstallerFlowTest, ApplyAnywhereAmongTheArgumentsMeansHeadless)
 {
