@@ -1,8 +1,10 @@
 #include "platform/files/RunningPrograms.h"
 
+#include "platform/files/FileDescriptor.h"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,10 +21,23 @@ bool isProcessFolder(const fs::path& path)
     return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A process that ends while it is read answers ESRCH, which here is the end of what it says
+// (a stream would throw from inside its iterator).
 std::string contentsOf(const fs::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string contents;
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen())
+        return contents;
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return contents;
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
 }
 
 std::optional<std::string> programName(const fs::path& process)
