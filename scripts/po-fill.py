@@ -36,6 +36,12 @@ def main(po_path, table_path):
             english = unquoted(ids)
             out.append("msgid " + ids[0])
             out.extend(ids[1:])
+            # Plural entries (msgid_plural, msgstr[N]) are left as they are: fill them by hand.
+            if i < len(lines) and lines[i].startswith("msgid_plural "):
+                while i < len(lines) and lines[i] and not lines[i].startswith("msgid "):
+                    out.append(lines[i])
+                    i += 1
+                continue
             strs = [lines[i][7:]]
             i += 1
             while i < len(lines) and lines[i].startswith('"'):
