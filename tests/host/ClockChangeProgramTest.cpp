@@ -119,11 +119,12 @@ protected:
         std::filesystem::rename(fresh, file);
     }
 
-    // In UTC, the wall clock offset by what `offsetFile` says.
+    // In UTC, the wall clock offset by what `offsetFile` says. In the sanitizer build the
+    // preloaded library comes before AddressSanitizer's runtime.
     [[nodiscard]] static std::vector<std::string> underFakeTime(const std::string& offsetFile)
     {
         return {"TZ=UTC", "LD_PRELOAD=" + fakeTimeLibrary, "FAKETIME_TIMESTAMP_FILE=" + offsetFile, "FAKETIME_NO_CACHE=1",
-            "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+            "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
     }
 };
 

@@ -135,6 +135,8 @@ TEST_P(ClockInTheLocale, ReadsTheLocalesHourCycleWhileNoneIsStored)
     if (!std::filesystem::exists(fakeTime))
         GTEST_SKIP() << "needs libfaketime (scripts/setup installs faketime)";
     const test::ScopedEnvironment preload("LD_PRELOAD", fakeTime);
+    // In the sanitizer build the preloaded library comes before AddressSanitizer's runtime.
+    const test::ScopedEnvironment sanitizer("ASAN_OPTIONS", "verify_asan_link_order=0");
     const test::ScopedEnvironment at("FAKETIME", "@2026-12-25 21:13:00");
     const test::ScopedEnvironment zone("TZ", "UTC");
     const test::ScopedEnvironment lang("LANG", GetParam().lang);
