@@ -1,7 +1,6 @@
 #include "idle/AutostartEntry.h"
 #include "idle/IdleArguments.h"
 #include "idle/IdleSession.h"
-#include "idle/NoInhibitors.h"
 #include "platform/files/UserHome.h"
 #include "platform/qt/app/DBusNotificationCenter.h"
 #include "platform/qt/app/QtEventLoop.h"

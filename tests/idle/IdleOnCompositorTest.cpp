@@ -1,3 +1,4 @@
+#include "host/XvfbServer.h"
 #include "platform/settings/SqliteSettingsSuite.h"
 #include "saver/settings/SettingsKeys.h"
 #include "support/ChildProcess.h"
@@ -7,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace vesk {
@@ -28,7 +32,7 @@ bool installed(const char* program)
 }
 
 // A desktop session of its own: a session bus, a runtime folder and settings with idleMinutes 1,
-// whose minute vesk-idle is told to take as one second.
+// whose minute vesk-idle is told to take as `minuteSeconds` (one second unless changed).
 class IdleOnCompositorTest : public testing::Test {
 protected:
     void SetUp() override
@@ -46,12 +50,14 @@ protected:
 
     [[nodiscard]] std::string runtime() const { return folder.file("run"); }
 
-    // The command in this session, on the compositor's socket `wayland`, away from the test run's X display.
+    // The session's display: the compositor's socket `wayland`, away from the test run's X display.
+    [[nodiscard]] virtual std::string displayVariable() const { return "WAYLAND_DISPLAY=" + wayland; }
+
     [[nodiscard]] std::vector<std::string> inSession(const std::vector<std::string>& command) const
     {
-        std::vector<std::string> full {"env", "-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
-            "XDG_RUNTIME_DIR=" + runtime(), "XDG_CONFIG_HOME=" + folder.file("config"), "WAYLAND_DISPLAY=" + wayland,
-            "VESK_IDLE_MINUTE_SECONDS=1"};
+        std::vector<std::string> full {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+            "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "XDG_RUNTIME_DIR=" + runtime(), "XDG_CONFIG_HOME=" + folder.file("config"),
+            displayVariable(), "VESK_IDLE_MINUTE_SECONDS=" + minuteSeconds};
         full.insert(full.end(), command.begin(), command.end());
         return full;
     }
@@ -72,6 +78,7 @@ protected:
     std::unique_ptr<test::ChildProcess> bus;
     std::string busAddress;
     std::string wayland = "wayland-0";
+    std::string minuteSeconds = "1";
     std::unique_ptr<test::ChildProcess> compositor;
     std::unique_ptr<test::ChildProcess> idle;
 };
@@ -149,6 +156,113 @@ TEST_F(IdleOnSwayTest, StartsTheSaverThroughTheWaylandIdleProtocolAndEndsWithThe
     compositor->terminate();
     EXPECT_TRUE(test::waitUntil([this] { return !idle->isRunning(); }, 10)) << idle->errors();
 }
+
+// An Xvfb of its own, without a window manager: the X server's idle time (XSync's IDLETIME).
+class IdleOnX11Test : public IdleOnCompositorTest {
+protected:
+    void SetUp() override
+    {
+        auto started = test::XvfbServer::start(24);
+        if (const auto* failure = std::get_if<std::string>(&started))
+            GTEST_SKIP() << *failure;
+        xvfb = std::move(std::get<std::unique_ptr<test::XvfbServer>>(started));
+        display = std::getenv("DISPLAY");
+        IdleOnCompositorTest::SetUp();
+    }
+
+    [[nodiscard]] std::string displayVariable() const override { return "DISPLAY=" + display; }
+
+    // vesk-idle offers org.freedesktop.ScreenSaver once it watches.
+    void startIdleAndItsScreenSaverService()
+    {
+        startIdle();
+        ASSERT_TRUE(test::waitUntil([this] { return busNameOwned("org.freedesktop.ScreenSaver"); }, 10)) << idle->errors();
+    }
+
+    std::unique_ptr<test::XvfbServer> xvfb;
+    std::string display;
+};
+
+TEST_F(IdleOnX11Test, StartsTheSaverAfterTheIdleTimeAndEndsWithTheXServer)
+{
+    startIdle();
+    ASSERT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+    xvfb.reset();
+    EXPECT_TRUE(test::waitUntil([this] { return !idle->isRunning(); }, 10)) << idle->errors();
+    EXPECT_EQ(idle->wait(), 0) << idle->errors();
+}
+
+TEST_F(IdleOnX11Test, KeyPressesKeepTheSaverAwayUntilTheyStop)
+{
+    minuteSeconds = "3";
+    startIdle();
+    // Twice the idle time goes by, never three seconds without a key.
+    for (int press = 0; press < 12; ++press) {
+        ASSERT_EQ(test::ChildProcess::run(inSession({"xdotool", "key", "shift"})).status, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_FALSE(saverShows()) << "after " << press + 1 << " key presses";
+    }
+    EXPECT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+}
+
+// XScreenSaver refuses to run as root: a root test run starts it as nobody, with a home of its own.
+TEST_F(IdleOnX11Test, StartsNoSaverWhileXScreenSaversDaemonRuns)
+{
+    if (!installed("xscreensaver"))
+        GTEST_SKIP() << "needs xscreensaver (scripts/setup installs it)";
+    const std::string home = folder.file("xscreensaver-home");
+    fs::create_directories(home);
+    std::ofstream(home + "/.xscreensaver") << "timeout:\t1:00:00\nlock:\tFalse\nsplash:\tFalse\n";
+    std::vector<std::string> asUser {"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "HOME=" + home, "DISPLAY=" + display};
+    if (geteuid() == 0) {
+        fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
+        ASSERT_EQ(test::ChildProcess::run({"chown", "-R", "nobody:", home}).status, 0);
+        asUser.insert(asUser.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    }
+    auto command = asUser;
+    command.insert(command.end(), {"xscreensaver", "--no-splash"});
+    test::ChildProcess daemon(command);
+    asUser.insert(asUser.end(), {"xscreensaver-command", "-version"});
+    ASSERT_TRUE(test::waitUntil([&] { return test::ChildProcess::run(asUser).status == 0; }, 20)) << daemon.errors();
+    startIdle();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_FALSE(saverShows());
+    daemon.terminate();
+    EXPECT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+}
+
+struct Release {
+    const char* name;
+    const char* path;
+    bool byLeavingTheBus;
+};
+
+class IdleOnX11InhibitTest : public IdleOnX11Test, public testing::WithParamInterface<Release> {};
+
+TEST_P(IdleOnX11InhibitTest, StartsNoSaverWhileACookieIsHeldAndStartsOnceItIsReleased)
+{
+    startIdleAndItsScreenSaverService();
+    test::ChildProcess client(inSession({binaries + "/tests/inhibit_client", GetParam().path}));
+    ASSERT_TRUE(test::waitUntil([&] { return client.output().find('\n') != std::string::npos; }, 10)) << client.errors();
+    EXPECT_GT(std::stoul(client.output()), 0U);
+    // Several idle times go by, and each look at the inhibitors finds the cookie.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_FALSE(saverShows());
+    if (GetParam().byLeavingTheBus) {
+        client.terminate();
+    } else {
+        ASSERT_EQ(kill(client.pid(), SIGUSR1), 0);
+        ASSERT_TRUE(test::waitUntil([&] { return client.output().find("released") != std::string::npos; }, 10))
+            << client.output() << client.errors();
+    }
+    EXPECT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, IdleOnX11InhibitTest,
+    testing::Values(Release {"UnInhibit", "/org/freedesktop/ScreenSaver", false},
+        Release {"UnInhibitOnTheShortPath", "/ScreenSaver", false},
+        Release {"CallerLeavesTheBus", "/org/freedesktop/ScreenSaver", true}),
+    [](const testing::TestParamInfo<Release>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk

@@ -1,16 +1,21 @@
 #include "platform/qt/idle/DesktopIdleMonitor.h"
 
-#include "idle/NoInhibitors.h"
+#include "idle/AnyInhibitors.h"
 #include "platform/qt/idle/DBusSignal.h"
 #include "platform/qt/idle/GnomeSessionInhibitors.h"
 #include "platform/qt/idle/MutterIdleMonitor.h"
+#include "platform/qt/idle/ScreenSaverInhibitors.h"
 #include "platform/qt/idle/WaylandIdleMonitor.h"
+#include "platform/qt/idle/X11IdleMonitor.h"
+#include "platform/qt/idle/XScreenSaverInCharge.h"
 
 #include <QDBusMessage>
 #include <QString>
 #include <QVariant>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -21,8 +26,17 @@ std::unique_ptr<DesktopIdleMonitor> DesktopIdleMonitor::forThisSession(std::func
     if (MutterIdleMonitor::offered()) {
         desktop.reset(new DesktopIdleMonitor(std::make_unique<MutterIdleMonitor>(), std::make_unique<GnomeSessionInhibitors>()));
         desktopName = "org.gnome.Mutter.IdleMonitor";
+    } else if (std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        auto x11 = X11IdleMonitor::connect(gone);
+        if (!x11)
+            return nullptr;
+        std::vector<std::unique_ptr<IdleInhibitors>> inhibitors;
+        inhibitors.push_back(std::make_unique<XScreenSaverInCharge>());
+        inhibitors.push_back(std::make_unique<ScreenSaverInhibitors>(true));
+        desktop.reset(new DesktopIdleMonitor(std::move(x11), std::make_unique<AnyInhibitors>(std::move(inhibitors))));
     } else if (auto wayland = WaylandIdleMonitor::connect(gone)) {
-        desktop.reset(new DesktopIdleMonitor(std::move(wayland), std::make_unique<NoInhibitors>()));
+        // KWin's screen locker owns org.freedesktop.ScreenSaver; on sway no one does.
+        desktop.reset(new DesktopIdleMonitor(std::move(wayland), std::make_unique<ScreenSaverInhibitors>(false)));
     } else {
         return nullptr;
     }

@@ -11,8 +11,10 @@ namespace vesk {
 class DBusSignal;
 
 // The idle time and inhibitors of this session, asked the desktop's own way: GNOME's idle monitor
-// and session manager, else the Wayland compositor's idle protocol. It tells when the desktop
-// (the compositor, or the session bus) goes away.
+// and session manager; else, on X11 outside a Wayland session, the X server's idle time, never
+// while XScreenSaver's daemon runs, with org.freedesktop.ScreenSaver's inhibitors; else the
+// Wayland compositor's idle protocol. It tells when the desktop (the compositor, the X server or
+// the session bus) goes away.
 class DesktopIdleMonitor {
 public:
     // None where the session offers no idle time.
