@@ -1,5 +1,7 @@
 #include "cli/GeocodeCommand.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "cli/CoordinateText.h"
 #include "cli/MainQueueDrain.h"
 #include "platform/runtime/SystemClock.h"
@@ -13,7 +15,7 @@ namespace vesk {
 int runGeocodeCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     if (arguments.size() != 1 || arguments.front().empty()) {
-        err << "usage: vesk geocode TEXT\n";
+        err << tr("usage: vesk geocode TEXT") << '\n';
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());

@@ -1,5 +1,7 @@
 #include "cli/LocateCommand.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "cli/CoordinateText.h"
 #include "platform/runtime/SystemClock.h"
 #include "platform/http/CurlHttpClient.h"
@@ -38,7 +40,7 @@ private:
 int runLocateCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     if (!arguments.empty()) {
-        err << "usage: vesk locate\n";
+        err << tr("usage: vesk locate") << '\n';
         return 2;
     }
     QtEventLoop loop;

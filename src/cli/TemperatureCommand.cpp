@@ -1,5 +1,7 @@
 #include "cli/TemperatureCommand.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "cli/CoordinateArgument.h"
 #include "cli/MainQueueDrain.h"
 #include "platform/runtime/ManualMainQueue.h"
@@ -15,7 +17,7 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* usage = "usage: vesk temperature LAT,LON [--fahrenheit] [--feels-like] [--allow-unchanged]";
+constexpr const char* usage = translatable("usage: vesk temperature LAT,LON [--fahrenheit] [--feels-like] [--allow-unchanged]");
 
 std::optional<TemperatureRequest> parse(const std::vector<std::string>& arguments)
 {
@@ -57,7 +59,7 @@ int runTemperatureCommand(const std::vector<std::string>& arguments, std::ostrea
 {
     const auto request = parse(arguments);
     if (!request) {
-        err << usage << '\n';
+        err << tr(usage) << '\n';
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());

@@ -1,5 +1,7 @@
 #include "cli/WhereCommand.h"
 
+#include "platform/runtime/Translation.h"
+
 #include "cli/CoordinateText.h"
 #include "cli/MainQueueDrain.h"
 #include "platform/runtime/SystemClock.h"
@@ -13,7 +15,7 @@ namespace vesk {
 int runWhereCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     if (!arguments.empty()) {
-        err << "usage: vesk where\n";
+        err << tr("usage: vesk where") << '\n';
         return 2;
     }
     ManualMainQueue queue(SystemClock::shared());

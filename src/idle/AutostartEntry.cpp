@@ -1,5 +1,6 @@
 #include "idle/AutostartEntry.h"
 
+#include "platform/runtime/Translation.h"
 #include "platform/files/Files.h"
 
 #include <filesystem>
@@ -34,7 +35,7 @@ std::optional<std::string> AutostartEntry::install(const std::string& program) c
     if (!error)
         error = Files::writeAtomically(m_path, Data(entry.begin(), entry.end()));
     if (error)
-        return "cannot write " + m_path + ": " + error.message();
+        return trFormat("cannot write {file}: {reason}", {{"file", m_path}, {"reason", error.message()}});
     return std::nullopt;
 }
 
@@ -43,7 +44,7 @@ std::optional<std::string> AutostartEntry::uninstall() const
     std::error_code error;
     fs::remove(m_path, error);
     if (error)
-        return "cannot remove " + m_path + ": " + error.message();
+        return trFormat("cannot remove {file}: {reason}", {{"file", m_path}, {"reason", error.message()}});
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "idle/IdleArguments.h"
 
+#include "platform/runtime/Translation.h"
 #include <array>
 #include <utility>
 
@@ -16,20 +17,20 @@ std::variant<IdleCommand, std::string> parseIdleArguments(const std::vector<std:
     if (arguments.empty())
         return IdleCommand::Watch;
     if (arguments.size() > 1)
-        return std::string("one option at most");
+        return tr("one option at most");
     for (const auto& [name, command] : options) {
         if (arguments.front() == name)
             return command;
     }
-    return "unknown option " + arguments.front();
+    return trFormat("unknown option {option}", {{"option", arguments.front()}});
 }
 
-const char* idleUsage()
+std::string idleUsage()
 {
-    return "usage: vesk-idle [--install | --uninstall | --help | --version]\n"
-           "  (none)       show vesk full screen whenever the session has been idle for idleMinutes\n"
-           "  --install    start vesk-idle with every session (~/.config/autostart/vesk-idle.desktop)\n"
-           "  --uninstall  no longer start it with the session\n";
+    return tr("usage: vesk-idle [--install | --uninstall | --help | --version]\n"
+              "  (none)       show vesk full screen whenever the session has been idle for idleMinutes\n"
+              "  --install    start vesk-idle with every session (~/.config/autostart/vesk-idle.desktop)\n"
+              "  --uninstall  no longer start it with the session\n");
 }
 
 }  // namespace vesk

@@ -18,6 +18,6 @@ enum class IdleCommand {
 // The command, or what is wrong with the arguments (argv[1] onwards).
 [[nodiscard]] std::variant<IdleCommand, std::string> parseIdleArguments(const std::vector<std::string>& arguments);
 
-[[nodiscard]] const char* idleUsage();
+[[nodiscard]] std::string idleUsage();
 
 }  // namespace vesk

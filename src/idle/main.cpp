@@ -1,3 +1,4 @@
+#include "platform/runtime/Translation.h"
 #include "idle/AutostartEntry.h"
 #include "idle/IdleArguments.h"
 #include "idle/IdleSession.h"
@@ -53,7 +54,9 @@ int changeAutostart(vesk::IdleCommand command)
         std::cerr << "vesk-idle: " << *failure << '\n';
         return 1;
     }
-    std::cout << (command == vesk::IdleCommand::Install ? "installed " : "removed ") << entry.path() << '\n';
+    std::cout << (command == vesk::IdleCommand::Install ? vesk::trFormat("installed {file}", {{"file", entry.path()}})
+                                                        : vesk::trFormat("removed {file}", {{"file", entry.path()}}))
+              << '\n';
     return 0;
 }
 
@@ -63,7 +66,9 @@ int watch()
     vesk::QtMainQueue queue;
     auto desktop = vesk::DesktopIdleMonitor::forThisSession([&loop] { loop.quit(); });
     if (!desktop) {
-        std::cerr << "vesk-idle: this desktop tells no idle time (no GNOME idle monitor, Wayland idle protocol or X server)\n";
+        std::cerr << "vesk-idle: "
+                  << vesk::tr("this desktop tells no idle time (no GNOME idle monitor, Wayland idle protocol or X server)")
+                  << '\n';
         return 1;
     }
     vesk::SettingsDomain settings(vesk::SystemClock::shared());
@@ -74,11 +79,11 @@ int watch()
     vesk::DBusNotificationCenter notifications;
     notifications.addObserver(vesk::SettingsDomain::settingsChangedNotification, &session, [&] {
         if (!session.settingsChanged())
-            std::cerr << "vesk-idle: the desktop did not take the new idle time\n";
+            std::cerr << "vesk-idle: " << vesk::tr("the desktop did not take the new idle time") << '\n';
     });
     vesk::TerminationSignals termination([&loop] { loop.quit(); });
     if (!session.start()) {
-        std::cerr << "vesk-idle: the desktop did not take the idle watch\n";
+        std::cerr << "vesk-idle: " << vesk::tr("the desktop did not take the idle watch") << '\n';
         return 1;
     }
     loop.run();
@@ -90,6 +95,7 @@ int watch()
 
 int main(int argc, char** argv)
 {
+    vesk::startTranslations();
     const auto parsed = vesk::parseIdleArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "vesk-idle: " << *error << '\n' << vesk::idleUsage();
