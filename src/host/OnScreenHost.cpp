@@ -29,11 +29,6 @@ namespace {
 // How long full screen waits for a screen when the last one went.
 constexpr int noScreenWaitMilliseconds = 60'000;
 
-bool isOnX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
 // Qt's wayland platform gives no way to a window's surface: full screen, the saver speaks to
 // the compositor itself.
 bool isOnWayland()
@@ -100,7 +95,7 @@ private:
         m_options = &options;
         m_err = &err;
         watchScreens();
-        if (isOnX11())
+        if (ScreenWindow::isOnX11())
             watchPointer();
         if (!coverScreens())
             return 1;
@@ -129,7 +124,7 @@ private:
             m_coverAgain.start(0);
         });
         QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &m_connections, [this] { m_coverAgain.start(0); });
-        if (isOnX11())
+        if (ScreenWindow::isOnX11())
             m_monitors = X11Monitors::open();
         if (m_monitors)
             QObject::connect(m_monitors.get(), &X11Monitors::changed, [this] { m_coverAgain.start(0); });

@@ -3,6 +3,8 @@
 #include "idle/AutostartEntry.h"
 #include "platform/files/Bundle.h"
 #include "platform/qt/app/QtLocationService.h"
+#include "platform/runtime/Environment.h"
+#include "platform/files/UserHome.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,17 +20,11 @@ std::optional<std::string> bundleResources()
     return std::nullopt;
 }
 
-std::optional<std::string> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // vesk-idle starts the saver where its autostart entry is (the installer writes it on desktops
 // without XScreenSaver).
 bool idleWatcherStartsTheSaver()
 {
-    const AutostartEntry entry(environment("XDG_CONFIG_HOME"), environment("HOME").value_or(""));
+    const AutostartEntry entry(environmentVariable("XDG_CONFIG_HOME"), realHome());
     std::error_code error;
     return std::filesystem::exists(entry.path(), error);
 }

@@ -16,18 +16,18 @@
 
 namespace vesk {
 
-namespace {
-
-bool isOnX11()
+bool ScreenWindow::isOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
+
+namespace {
 
 // The presenter for the platform that `window` is made on: X11 puts the frames into the window
 // with Xlib, every other platform through the window's backing store.
 std::variant<std::unique_ptr<Presenter>, std::string> openPresenter(QWindow& window)
 {
-    if (!isOnX11())
+    if (!ScreenWindow::isOnX11())
         return std::make_unique<BackingStorePresenter>(window);
     auto opened = X11Presenter::open(window.winId());
     if (auto* error = std::get_if<std::string>(&opened))

@@ -31,6 +31,8 @@ public:
 
     // `onUserActivity` runs on the first input that ends a full-screen saver. The text of what
     // failed otherwise.
+    // Whether Qt runs on X11 (xcb), where the host talks to the X server itself.
+    [[nodiscard]] static bool isOnX11();
     [[nodiscard]] static std::variant<std::unique_ptr<ScreenWindow>, std::string> open(Kind kind, QScreen* screen,
         const Size& windowSize, std::function<void()> onUserActivity = {}, PointerMoves pointerMoves = PointerMoves::Count);
 

@@ -7,6 +7,7 @@
 #include "platform/runtime/DisplayEnvironment.h"
 #include "platform/runtime/SaverBusName.h"
 #include "saver/requests/RequestSender.h"
+#include "platform/runtime/Environment.h"
 
 #include <QApplication>
 
@@ -17,21 +18,11 @@
 #include <variant>
 #include <vector>
 
-namespace {
-
-std::optional<std::string> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     vesk::startTranslations();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    auto parsed = vesk::HostOptions::parse(arguments, environment("XSCREENSAVER_WINDOW"));
+    auto parsed = vesk::HostOptions::parse(arguments, vesk::environmentVariable("XSCREENSAVER_WINDOW"));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "vesk-saver: " << *error << '\n' << vesk::HostOptions::usage();
         return 2;

@@ -13,6 +13,7 @@
 #include "platform/runtime/SystemClock.h"
 #include "saver/requests/RequestSender.h"
 #include "saver/settings/SettingsDomain.h"
+#include "platform/runtime/Environment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,16 +25,10 @@
 
 namespace {
 
-std::optional<std::string> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // Test-only: VESK_IDLE_MINUTE_SECONDS shortens the minute of idleMinutes.
 double secondsPerMinute()
 {
-    const auto text = environment("VESK_IDLE_MINUTE_SECONDS");
+    const auto text = vesk::environmentVariable("VESK_IDLE_MINUTE_SECONDS");
     char* end = nullptr;
     const double seconds = text ? std::strtod(text->c_str(), &end) : 0;
     return text && end && *end == '\0' && seconds > 0 && seconds <= 60 ? seconds : 60;
@@ -48,7 +43,7 @@ std::string thisProgram()
 
 int changeAutostart(vesk::IdleCommand command)
 {
-    const vesk::AutostartEntry entry(environment("XDG_CONFIG_HOME"), vesk::realHome());
+    const vesk::AutostartEntry entry(vesk::environmentVariable("XDG_CONFIG_HOME"), vesk::realHome());
     const auto failure = command == vesk::IdleCommand::Install ? entry.install(thisProgram()) : entry.uninstall();
     if (failure) {
         std::cerr << "vesk-idle: " << *failure << '\n';

@@ -15,6 +15,7 @@
 #include "platform/qt/widgets/QtAlertPresenter.h"
 #include "platform/qt/app/QtApplication.h"
 #include "saver/requests/RequestSender.h"
+#include "platform/runtime/Environment.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -23,12 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::optional<std::string> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 // The vesk.saver bundle among this program's own resources.
 std::optional<std::string> saverResource(const std::optional<vesk::Bundle>& bundle)
@@ -40,7 +35,8 @@ std::optional<std::string> saverResource(const std::optional<vesk::Bundle>& bund
 
 vesk::InstallerPaths installerPaths(const std::optional<vesk::Bundle>& bundle)
 {
-    const vesk::XdgFolders xdg {environment("XDG_DATA_HOME"), environment("XDG_CONFIG_HOME"), environment("XDG_CONFIG_DIRS")};
+    const vesk::XdgFolders xdg {vesk::environmentVariable("XDG_DATA_HOME"), vesk::environmentVariable("XDG_CONFIG_HOME"),
+        vesk::environmentVariable("XDG_CONFIG_DIRS")};
     auto paths = vesk::InstallerPaths::underHome(vesk::realHome(), xdg);
     if (bundle)
         paths.packagedSaver = vesk::PackagedSaver::besideInstaller(bundle->path());
