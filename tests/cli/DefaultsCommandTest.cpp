@@ -66,6 +66,8 @@ TEST_F(DefaultsCommandTest, ReadAllListsEveryKeyWithKindAndValue)
     EXPECT_NE(listing.find("displayMode (string) = temperature (default)\n"), std::string::npos);
     EXPECT_NE(listing.find("bgColor (colour) = #FF000000 (default)\n"), std::string::npos);
     EXPECT_NE(listing.find("manualLatitude (float) = (absent)\n"), std::string::npos);
+    // Its default follows the locale, so no one value is shown as the default.
+    EXPECT_NE(listing.find("use24HourClock (bool) = (absent)\n"), std::string::npos);
     EXPECT_NE(listing.find("vesk.http.backoff.example.org (float) = 1800000000.5\n"), std::string::npos);
 }
 

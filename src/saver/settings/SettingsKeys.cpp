@@ -37,7 +37,8 @@ std::span<const SettingDefinition> allSettings()
     static const std::vector<SettingDefinition> table = {
         definition(key::displayMode, Text(displayModeText(DisplayMode::Temperature))),
         definition(key::dualMonitorSwap, false),
-        definition(key::use24HourClock, false),
+        // The locale's time format decides while nothing is stored.
+        definition(key::use24HourClock, nullopt),
         definition(key::manualLatitude, nullopt),
         definition(key::manualLongitude, nullopt),
         definition(key::manualLocationName, Text()),
