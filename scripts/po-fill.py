@@ -15,6 +15,14 @@ def quoted(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n') + '"'
 
 
+def quoted_lines(text):
+    """A text of several lines the way msgcat writes it: "" and then one quoted line each."""
+    lines = re.findall(r"[^\n]*\n|[^\n]+", text)
+    if len(lines) < 2:
+        return [quoted(text)]
+    return ['""'] + [quoted(line) for line in lines]
+
+
 def unquoted(lines):
     joined = "".join(re.match(r'\s*"(.*)"\s*$', line).group(1) for line in lines)
     return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), joined)
@@ -49,7 +57,9 @@ def main(po_path, table_path):
                 i += 1
             if english and unquoted(strs) == "":
                 if english in table:
-                    out.append("msgstr " + quoted(table[english]))
+                    first, *rest = quoted_lines(table[english])
+                    out.append("msgstr " + first)
+                    out.extend(rest)
                 else:
                     missing.append(english)
                     out.append("msgstr " + strs[0])
