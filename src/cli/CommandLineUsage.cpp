@@ -6,7 +6,7 @@ namespace vesk {
 
 std::string commandLineUsage()
 {
-    return tr("usage: vesk defaults [--suite NAME] read [KEY]      every setting, or one\n"
+    return tr("usage: vesk defaults [--suite NAME] read [KEY]     every setting, or one\n"
               "       vesk defaults [--suite NAME] write KEY -bool|-int|-float|-string VALUE\n"
               "       vesk defaults [--suite NAME] delete KEY\n"
               "       vesk temperature LAT,LON [--fahrenheit] [--feels-like] [--allow-unchanged]\n"

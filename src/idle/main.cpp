@@ -62,7 +62,7 @@ int watch()
     auto desktop = vesk::DesktopIdleMonitor::forThisSession([&loop] { loop.quit(); });
     if (!desktop) {
         std::cerr << "vesk-idle: "
-                  << vesk::tr("this desktop tells no idle time (no GNOME idle monitor, Wayland idle protocol or X server)")
+                  << vesk::tr("this desktop reports no idle time (no GNOME idle monitor, Wayland idle protocol or X server)")
                   << '\n';
         return 1;
     }
@@ -74,11 +74,11 @@ int watch()
     vesk::DBusNotificationCenter notifications;
     notifications.addObserver(vesk::SettingsDomain::settingsChangedNotification, &session, [&] {
         if (!session.settingsChanged())
-            std::cerr << "vesk-idle: " << vesk::tr("the desktop did not take the new idle time") << '\n';
+            std::cerr << "vesk-idle: " << vesk::tr("the desktop did not accept the new idle time") << '\n';
     });
     vesk::TerminationSignals termination([&loop] { loop.quit(); });
     if (!session.start()) {
-        std::cerr << "vesk-idle: " << vesk::tr("the desktop did not take the idle watch") << '\n';
+        std::cerr << "vesk-idle: " << vesk::tr("the desktop did not accept the idle watch") << '\n';
         return 1;
     }
     loop.run();
