@@ -29,6 +29,8 @@ endforeach()
 install(TARGETS vesk-installer RUNTIME DESTINATION ${installer_contents}/Linux)
 install(FILES ${VESK_INSTALLER_BUNDLE}/Contents/Info.plist DESTINATION ${installer_contents})
 install(TARGETS vesk vesk-idle RUNTIME DESTINATION bin)
+# The installer's copy of the saver bundle carries vesk-idle beside the saver, for a home install.
+install(TARGETS vesk-idle RUNTIME DESTINATION ${installer_contents}/Resources/vesk.saver/Contents/Linux)
 # The entry that `vesk-idle --install` writes into a user's autostart folder.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vesk-idle.desktop DESTINATION share/vesk)
 

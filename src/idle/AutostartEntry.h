@@ -10,12 +10,15 @@ namespace vesk {
 class AutostartEntry {
 public:
     AutostartEntry(const std::optional<std::string>& configHome, const std::string& home);
+    // The entry in the autostart folder `folder`.
+    explicit AutostartEntry(std::string folder);
 
     [[nodiscard]] const std::string& path() const { return m_path; }
-    // The entry's text, running `program`.
+    // The entry's text, running `program`: its path quoted as the Desktop Entry rules ask.
     [[nodiscard]] static std::string text(const std::string& program);
 
-    // Writes it whole; the reason when it could not be written.
+    // Writes it whole; the reason when it could not be written (also for a path the desktop
+    // could not start).
     [[nodiscard]] std::optional<std::string> install(const std::string& program) const;
     // Removes it (an absent entry is no failure); the reason when it could not be removed.
     [[nodiscard]] std::optional<std::string> uninstall() const;

@@ -3,12 +3,15 @@
 #include "idle/IdleArguments.h"
 #include "idle/IdleSession.h"
 #include "platform/files/UserHome.h"
+#include "platform/qt/app/DBusNameClaim.h"
 #include "platform/qt/app/DBusNotificationCenter.h"
+#include "platform/qt/app/DBusSessionBus.h"
 #include "platform/qt/app/QtEventLoop.h"
 #include "platform/qt/app/QtMainQueue.h"
 #include "platform/qt/idle/DesktopIdleMonitor.h"
 #include "platform/qt/idle/QtSaverLauncher.h"
 #include "platform/qt/idle/TerminationSignals.h"
+#include "platform/runtime/IdleBusName.h"
 #include "platform/runtime/SaverBusName.h"
 #include "platform/runtime/SystemClock.h"
 #include "saver/requests/RequestSender.h"
@@ -59,6 +62,12 @@ int watch()
 {
     vesk::QtEventLoop loop;
     vesk::QtMainQueue queue;
+    // One vesk-idle a session: the autostart entry and the installer may both start one.
+    const vesk::DBusNameClaim claim(vesk::idleBusName);
+    if (!claim.owned() && vesk::DBusSessionBus().nameHasOwner(vesk::idleBusName)) {
+        std::cout << "vesk-idle: " << vesk::tr("vesk-idle already runs in this session") << '\n';
+        return 0;
+    }
     auto desktop = vesk::DesktopIdleMonitor::forThisSession([&loop] { loop.quit(); });
     if (!desktop) {
         std::cerr << "vesk-idle: "

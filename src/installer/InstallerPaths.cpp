@@ -40,6 +40,7 @@ InstallerPaths InstallerPaths::underHome(const std::string& realHome, const XdgF
         .autostartFolder = absoluteOr(xdg.configHome, realHome + "/.config") + "/autostart",
         .systemAutostartFolders = autostartFoldersIn(xdg.configDirs),
         .packagedSaver = std::nullopt,
+        .packagedIdle = std::nullopt,
     };
 }
 

@@ -28,10 +28,14 @@ struct InstallerPaths {
     std::vector<std::string> systemAutostartFolders;  // the system's, which the user's override
     // The packaged saver XScreenSaver runs in place of the installed copy, when there is one.
     std::optional<std::string> packagedSaver;
+    // The packaged vesk-idle the autostart entry runs in place of the installed copy's.
+    std::optional<std::string> packagedIdle;
 
     [[nodiscard]] static InstallerPaths underHome(const std::string& realHome, const XdgFolders& xdg = {});
     // The executable of the installed saver bundle.
     [[nodiscard]] std::string saverExecutable() const { return saverDest + "/Contents/Linux/vesk-saver"; }
+    // vesk-idle in the installed saver bundle, beside the saver it starts.
+    [[nodiscard]] std::string idleExecutable() const { return saverDest + "/Contents/Linux/vesk-idle"; }
 };
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 #include "platform/runtime/Translation.h"
 #include "installer/Desktop.h"
+#include "installer/IdleWatcher.h"
 #include "installer/Installer.h"
 #include "installer/InstallerFlow.h"
 #include "installer/InstallerPaths.h"
@@ -38,8 +39,10 @@ vesk::InstallerPaths installerPaths(const std::optional<vesk::Bundle>& bundle)
     const vesk::XdgFolders xdg {vesk::environmentVariable("XDG_DATA_HOME"), vesk::environmentVariable("XDG_CONFIG_HOME"),
         vesk::environmentVariable("XDG_CONFIG_DIRS")};
     auto paths = vesk::InstallerPaths::underHome(vesk::realHome(), xdg);
-    if (bundle)
+    if (bundle) {
         paths.packagedSaver = vesk::PackagedSaver::besideInstaller(bundle->path());
+        paths.packagedIdle = vesk::PackagedSaver::idleBesideInstaller(bundle->path());
+    }
     return paths;
 }
 
@@ -73,7 +76,8 @@ int main(int argc, char** argv)
     const auto bundle = vesk::Bundle::ofRunningExecutable();
     vesk::Installer installer(installerPaths(bundle), saverResource(bundle), tools, vesk::SystemClock::shared());
     vesk::XScreenSaverDaemon daemon(installer.paths(), tools, bus);
-    vesk::InstallerFlow flow(installer, vesk::desktopOf(displays), daemon);
+    vesk::IdleWatcher idle(installer.paths(), tools, bus);
+    vesk::InstallerFlow flow(installer, vesk::desktopOf(displays), daemon, idle);
     if (headless)
         return flow.runHeadless(std::cout, std::cerr);
 

@@ -47,7 +47,7 @@ public:
     bool launchDetached(const std::string& program, const std::vector<std::string>& arguments) override
     {
         detachedLaunches.push_back({program, arguments});
-        return detachedLaunchesStart;
+        return detachedLaunchesStart && std::find(unstartable.begin(), unstartable.end(), program) == unstartable.end();
     }
 
     std::vector<std::string> runningPrograms() override { return running; }
@@ -64,6 +64,8 @@ public:
     std::function<void(const Call&)> onRun;
     std::vector<std::string> succeeding;
     bool detachedLaunchesStart = true;
+    // Programs whose detached launch fails also while others start.
+    std::vector<std::string> unstartable;
     std::vector<std::string> running;
     std::vector<Call> runs;
     std::vector<Call> quietRuns;

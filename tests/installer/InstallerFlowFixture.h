@@ -28,6 +28,9 @@ protected:
         tools.succeeding = {"xscreensaver-command"};
     }
 
+    // The installer's saver bundle carries vesk-idle, as a built one does.
+    void bundleVeskIdle() { StoreFixtures::writeFile(resource + "/Contents/Linux/vesk-idle", "idle"); }
+
     void writeStore(const PropertyList& store)
     {
         const auto bytes = store.toBinary();
@@ -60,7 +63,8 @@ protected:
     Installer installer {paths, resource, tools, clock};
     FakeSessionBus bus;
     XScreenSaverDaemon daemon {installer.paths(), tools, bus};
-    InstallerFlow flow {installer, Desktop::X11, daemon};
+    IdleWatcher idle {installer.paths(), tools, bus};
+    InstallerFlow flow {installer, Desktop::X11, daemon, idle};
     ScriptedAlerts alerts;
     CurlHttpClient http;
     // The settings domain the flow opens lies in the home too, so an untouched home shows that

@@ -184,7 +184,7 @@ TEST_F(InstallerFlowTest, OffX11TheDaemonIsLeftAlone)
 {
     tools.succeeding.clear();
     for (const Desktop desktop : {Desktop::Wayland, Desktop::None}) {
-        InstallerFlow elsewhere {installer, desktop, daemon};
+        InstallerFlow elsewhere {installer, desktop, daemon, idle};
 
         EXPECT_EQ(elsewhere.runHeadless(out, err), 0);
     }
@@ -206,7 +206,7 @@ struct WaylandRow {
 
 class WaylandInstallerFlowTest : public InstallerFlowTest, public ::testing::WithParamInterface<WaylandRow> {
 protected:
-    InstallerFlow waylandFlow {installer, Desktop::Wayland, daemon};
+    InstallerFlow waylandFlow {installer, Desktop::Wayland, daemon, idle};
 };
 
 TEST_P(WaylandInstallerFlowTest, TheLastAlertPointsToTheIdleDaemonInsteadOfXScreenSaversSettings)

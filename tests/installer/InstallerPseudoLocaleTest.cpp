@@ -89,7 +89,8 @@ protected:
 
     Installer packagedInstaller {withPackagedSaver(), resource, tools, clock};
     XScreenSaverDaemon packagedDaemon {packagedInstaller.paths(), tools, bus};
-    InstallerFlow rowFlow {packagedInstaller, GetParam().desktop, packagedDaemon};
+    IdleWatcher packagedIdle {packagedInstaller.paths(), tools, bus};
+    InstallerFlow rowFlow {packagedInstaller, GetParam().desktop, packagedDaemon, packagedIdle};
     test::ScopedEnvironment searchEndpoint {"VESK_NOMINATIM_URL", server.baseURL()};
 };
 

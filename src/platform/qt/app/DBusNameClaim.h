@@ -13,6 +13,8 @@ public:
     DBusNameClaim(const DBusNameClaim&) = delete;
     DBusNameClaim& operator=(const DBusNameClaim&) = delete;
 
+    [[nodiscard]] bool owned() const { return m_owned; }
+
 private:
     std::string m_name;
     bool m_owned = false;
