@@ -1,6 +1,8 @@
 #include "idle/AutostartEntry.h"
 
+#include "support/ChildProcess.h"
 #include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,50 @@ TEST(AutostartEntry, AFolderInTheWayIsSaidAndNothingIsWritten)
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(entry.path()), std::string::npos) << *failure;
     EXPECT_EQ(contentOf(folder.file("autostart")), "a file where the folder belongs");
+}
+
+bool installed(const char* program)
+{
+    return test::ChildProcess::run({"sh", "-c", std::string("command -v ") + program}).status == 0;
+}
+
+// A home install runs vesk-idle from "~/Library/Screen Savers/…", and a home's name may hold
+// any of the characters the Desktop Entry rules reserve: GLib's launcher, which starts the
+// session's autostart entries on GNOME, must find the program by the entry's Exec.
+TEST(AutostartEntry, TheDesktopStartsAProgramWhosePathHoldsReservedCharacters)
+{
+    if (!installed("gio") || !installed("desktop-file-validate"))
+        GTEST_SKIP() << "needs gio and desktop-file-validate (scripts/setup installs them)";
+    test::TemporaryFolder folder;
+    const std::string odd = folder.file(R"(Screen Savers $HOME "q" 'a' `b` back\slash ~#;&|<>*?())");
+    fs::create_directories(odd);
+    const std::string program = odd + "/vesk-idle";
+    const std::string marker = folder.file("started");
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$0\" > '" << marker << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const AutostartEntry entry(folder.file("config"), "/nowhere");
+    ASSERT_EQ(entry.install(program), std::nullopt);
+
+    const auto validation = test::ChildProcess::run({"desktop-file-validate", entry.path()});
+    EXPECT_EQ(validation.status, 0) << validation.output << validation.errors;
+    const auto launch = test::ChildProcess::run({"gio", "launch", entry.path()});
+    ASSERT_EQ(launch.status, 0) << launch.errors << contentOf(entry.path());
+    ASSERT_TRUE(test::waitUntil([&] { return fs::exists(marker) && !contentOf(marker).empty(); }, 10));
+    EXPECT_EQ(contentOf(marker), program);
+}
+
+// GLib's launcher finds no program whose path holds a percent sign, quoted as "%%" or not, and a
+// line break would end the value: either entry would start nothing at login.
+TEST(AutostartEntry, APathTheDesktopCannotStartIsRefusedAndNothingIsWritten)
+{
+    test::TemporaryFolder folder;
+    const AutostartEntry entry(folder.path(), "/nowhere");
+    for (const std::string program : {"/home/100%/vesk-idle", "/home/a\nb/vesk-idle"}) {
+        const auto failure = entry.install(program);
+        ASSERT_TRUE(failure.has_value()) << program;
+        EXPECT_NE(failure->find(program), std::string::npos) << *failure;
+        EXPECT_FALSE(fs::exists(entry.path()));
+    }
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ struct PseudoRow {
     Daemon daemon;
     bool knowsThePlace;
     std::vector<Alert::Response> answers;
-    int lastAlertTexts;  // translated texts in the last alert's informative text
-    int resultTexts;     // translated texts in the line of --apply
+    int lastAlertTexts;     // translated texts in the last alert's informative text
+    int resultTexts;        // translated texts in the line of --apply
+    bool veskIdle = false;  // the installer's saver bundle carries vesk-idle
 };
 
 class PseudoLocale {
@@ -76,6 +77,8 @@ protected:
         tools.detachedLaunchesStart = row.daemon != Daemon::CannotStart;
         if (row.daemon == Daemon::SaverMissing)
             std::filesystem::remove_all(resource);
+        if (row.veskIdle)
+            bundleVeskIdle();
         for (const auto& answer : row.answers)
             alerts.answer(answer.button, answer.text);
     }
@@ -141,7 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, InstallerPseudoLocaleTest,
             "WaylandPlace", Desktop::Wayland, Daemon::Runs, true, {Response {0, {}}, Response {0, {}}, Response {0, {}}}, 1, 2},
         PseudoRow {
             "WaylandNoCity", Desktop::Wayland, Daemon::Runs, false, {Response {0, {}}, Response {1, {}}, Response {0, {}}}, 2, 2},
-        PseudoRow {"Failure", Desktop::X11, Daemon::SaverMissing, false, {Response {0, {}}, Response {0, {}}}, 1, 1}),
+        PseudoRow {"Failure", Desktop::X11, Daemon::SaverMissing, false, {Response {0, {}}, Response {0, {}}}, 1, 1},
+        PseudoRow {"VeskIdleWatches", Desktop::Wayland, Daemon::Runs, true,
+            {Response {0, {}}, Response {0, {}}, Response {0, {}}, Response {0, {}}}, 2, 3, true},
+        PseudoRow {"VeskIdleWithoutItsEntry", Desktop::Wayland, Daemon::StartsOnlyNow, false,
+            {Response {0, {}}, Response {1, {}}, Response {0, {}}, Response {0, {}}}, 3, 3, true},
+        PseudoRow {"VeskIdleDeclined", Desktop::X11, Daemon::CannotStart, false,
+            {Response {0, {}}, Response {1, {}}, Response {1, {}}, Response {1, {}}}, 3, 4, true}),
     [](const ::testing::TestParamInfo<PseudoRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
