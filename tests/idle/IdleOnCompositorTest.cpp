@@ -231,6 +231,49 @@ TEST_F(IdleOnX11Test, StartsNoSaverWhileXScreenSaversDaemonRuns)
     EXPECT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
 }
 
+// One vesk-idle a session: the installer and the autostart entry may both start one.
+TEST_F(IdleOnX11Test, ASecondVeskIdleInTheSessionEndsAndLeavesTheFirstWatching)
+{
+    minuteSeconds = "60";
+    startIdle();
+    ASSERT_TRUE(test::waitUntil([this] { return busNameOwned("app.vesk.vesk.Idle"); }, 10)) << idle->errors();
+
+    const auto second = test::ChildProcess::run(inSession({binaries + "/bin/vesk-idle"}));
+
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(second.output, "vesk-idle: vesk-idle already runs in this session\n");
+    EXPECT_TRUE(idle->isRunning()) << idle->errors();
+}
+
+struct OtherSaver {
+    const char* name;
+    const char* getActive;  // what the other owner of org.freedesktop.ScreenSaver answers
+    bool veskShows;
+};
+
+// Another program owns org.freedesktop.ScreenSaver: while its own saver is active, vesk stays away.
+class IdleOnX11OtherSaverTest : public IdleOnX11Test, public testing::WithParamInterface<OtherSaver> {};
+
+TEST_P(IdleOnX11OtherSaverTest, StartsTheSaverOnlyWhileTheOtherSaverIsNotActive)
+{
+    test::ChildProcess other(inSession({binaries + "/tests/fake_screen_saver", GetParam().getActive}));
+    ASSERT_TRUE(test::waitUntil([this] { return busNameOwned("org.freedesktop.ScreenSaver"); }, 10)) << other.errors();
+    startIdle();
+    if (GetParam().veskShows) {
+        EXPECT_TRUE(test::waitUntil([this] { return saverShows(); }, 20)) << idle->errors();
+    } else {
+        // Several idle times go by, and each look asks the owner.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        EXPECT_FALSE(saverShows());
+        EXPECT_TRUE(idle->isRunning()) << idle->errors();
+        EXPECT_TRUE(other.isRunning()) << "vesk-idle never takes the name from its owner";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GetActive, IdleOnX11OtherSaverTest,
+    testing::Values(OtherSaver {"active", "active", false}, OtherSaver {"inactive", "inactive", true}),
+    [](const testing::TestParamInfo<OtherSaver>& info) { return std::string(info.param.name); });
+
 struct Release {
     const char* name;
     const char* path;
