@@ -17,6 +17,18 @@ constexpr std::string_view reservedInExec = " \t\n\"'\\><~|&;$*?#()`";
 // Inside the quotes these take a backslash.
 constexpr std::string_view escapedInQuotes = "\"`$\\";
 
+// A string value: every backslash doubled (the entry never holds a line break).
+std::string stringValue(const std::string& text)
+{
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\')
+            value += '\\';
+        value += c;
+    }
+    return value;
+}
+
 // The program as one Exec argument: quoted where it must be, then escaped as a string value,
 // which turns every backslash of the quoting into two.
 std::string execArgument(const std::string& program)
@@ -29,14 +41,7 @@ std::string execArgument(const std::string& program)
             quoted += '\\';
         quoted += c;
     }
-    quoted += '"';
-    std::string value;
-    for (const char c : quoted) {
-        if (c == '\\')
-            value += '\\';
-        value += c;
-    }
-    return value;
+    return stringValue(quoted + '"');
 }
 
 }  // namespace
@@ -58,6 +63,9 @@ std::string AutostartEntry::text(const std::string& program)
            "Comment=Shows vesk when the computer has been idle\n"
            "Exec="
         + execArgument(program)
+        + "\n"
+          "TryExec="
+        + stringValue(program)
         + "\n"
           "NoDisplay=true\n"
           "X-GNOME-Autostart-enabled=true\n";

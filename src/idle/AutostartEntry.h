@@ -14,7 +14,8 @@ public:
     explicit AutostartEntry(std::string folder);
 
     [[nodiscard]] const std::string& path() const { return m_path; }
-    // The entry's text, running `program`: its path quoted as the Desktop Entry rules ask.
+    // The entry's text, running `program`: its path quoted as the Desktop Entry rules ask, and
+    // in TryExec, so that a session skips the entry once the program is gone (a removed package).
     [[nodiscard]] static std::string text(const std::string& program);
 
     // Writes it whole; the reason when it could not be written (also for a path the desktop

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace vesk {
 namespace {
@@ -86,6 +87,29 @@ TEST(AutostartEntry, TheDesktopStartsAProgramWhosePathHoldsReservedCharacters)
     ASSERT_EQ(launch.status, 0) << launch.errors << contentOf(entry.path());
     ASSERT_TRUE(test::waitUntil([&] { return fs::exists(marker) && !contentOf(marker).empty(); }, 10));
     EXPECT_EQ(contentOf(marker), program);
+}
+
+// After the package or the home copy is removed, the session skips the entry left behind.
+TEST(AutostartEntry, AnEntryWhoseProgramIsGoneStartsNothing)
+{
+    if (!installed("gio"))
+        GTEST_SKIP() << "needs gio (scripts/setup installs it)";
+    test::TemporaryFolder folder;
+    const std::string program = folder.file("Screen Savers/vesk-idle");
+    fs::create_directories(folder.file("Screen Savers"));
+    const std::string marker = folder.file("started");
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << marker << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const AutostartEntry entry(folder.file("config"), "/nowhere");
+    ASSERT_EQ(entry.install(program), std::nullopt);
+    ASSERT_EQ(test::ChildProcess::run({"gio", "launch", entry.path()}).status, 0) << "the program is there";
+    ASSERT_TRUE(test::waitUntil([&] { return fs::exists(marker); }, 10));
+    fs::remove(marker);
+    fs::remove(program);
+
+    EXPECT_NE(test::ChildProcess::run({"gio", "launch", entry.path()}).status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(fs::exists(marker));
 }
 
 // GLib's launcher finds no program whose path holds a percent sign, quoted as "%%" or not, and a
