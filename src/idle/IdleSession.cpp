@@ -48,6 +48,13 @@ void IdleSession::becameIdle()
 void IdleSession::becameActive()
 {
     ++m_idlePeriod;
+    // A time written without an announcement (another program's copy of the settings, a write
+    // without the session bus) counts from the next idle period on.
+    const auto alive = m_lifetime.watch();
+    m_queue.async([this, alive] {
+        if (alive.alive())
+            settingsChanged();
+    });
     // A running saver ends by itself on that input; the session is active once it has.
     if (m_state == State::Inhibited)
         m_state = State::Active;

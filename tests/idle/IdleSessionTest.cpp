@@ -161,6 +161,19 @@ TEST_F(IdleSessionTest, AChangedIdleTimeReplacesTheWatchAndAnUnchangedOneDoesNot
     EXPECT_EQ(launcher.starts, 1);
 }
 
+TEST_F(IdleSessionTest, ATimeChangedWithoutAnnouncementIsWatchedFromTheNextInputOn)
+{
+    idleSeconds = 60;
+    monitor.goIdle();
+    EXPECT_EQ(monitor.watchedSeconds, std::vector<double> {300});
+    monitor.input();
+    queue.runDue();
+    EXPECT_EQ(monitor.watchedSeconds, (std::vector<double> {300, 60}));
+    monitor.input();
+    queue.runDue();
+    EXPECT_EQ(monitor.watchedSeconds, (std::vector<double> {300, 60}));
+}
+
 TEST_F(IdleSessionTest, AWatchTheDesktopRefusesIsSaid)
 {
     monitor.takesWatches = false;
