@@ -41,14 +41,18 @@ class OptionsWindowInEachLanguage : public testing::WithParamInterface<std::stri
                                     private InLanguage,
                                     public test::OptionsWindowFixture {
 protected:
+    // With every row shown, the idle watcher's too.
     OptionsWindowInEachLanguage()
         : InLanguage(GetParam())
-    {}
+    {
+        process.services().idleWatcherStartsTheSaver = [] { return true; };
+    }
 };
 
 TEST_P(OptionsWindowInEachLanguage, FitsEveryTextInItsRow)
 {
     EXPECT_NE(window->windowTitle(), QStringLiteral("vesk° Preferences")) << "no " << GetParam() << " catalogue";
+    ASSERT_NE(labelWithText(QString::fromStdString(tr("Start after:"))), nullptr);
     expectNoControlCutOff(Reach::WindowWidth);
 }
 

@@ -32,7 +32,14 @@ protected:
     test::ScopedEnvironment m_messages {"LC_ALL", "en_US.UTF-8"};
 };
 
-class OptionsWindowPseudoLocaleTest : private PseudoLocale, public test::OptionsWindowFixture {};
+// With every row shown, the idle watcher's too.
+class OptionsWindowPseudoLocaleTest : private PseudoLocale, public test::OptionsWindowFixture {
+protected:
+    OptionsWindowPseudoLocaleTest()
+    {
+        process.services().idleWatcherStartsTheSaver = [] { return true; };
+    }
+};
 
 TEST_F(OptionsWindowPseudoLocaleTest, EveryTextTheWindowShowsIsTranslated)
 {
@@ -62,6 +69,7 @@ TEST_F(OptionsWindowPseudoLocaleTest, EveryTextTheWindowShowsIsTranslated)
     for (const std::string& text : untranslated)
         ADD_FAILURE() << "not translated: " << text;
     EXPECT_NE(labelWithText(QStringLiteral("[DISPLAY]")), nullptr) << "the pseudo-locale is not installed";
+    EXPECT_NE(labelWithText(QStringLiteral("[Start after:]")), nullptr);
 }
 
 }  // namespace
