@@ -3,6 +3,7 @@
 #include "host/PrincipalViewDriver.h"
 #include "host/SaverProcess.h"
 #include "host/WaylandScreen.h"
+#include "platform/runtime/Environment.h"
 #include "platform/wayland/WaylandDisplay.h"
 
 #include <QAbstractEventDispatcher>
@@ -37,14 +38,18 @@ public:
 
     int run(std::ostream& err)
     {
-        auto connected = WaylandDisplay::connect({
-            .outputsChanged = [this] { planSync(); },
-            .userActivity =
-                [] {
-                    QMetaObject::invokeMethod(
-                        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-                },
-        });
+        // Whole frames in plain surfaces, as on a compositor without subsurfaces or viewports.
+        const bool plainSurfaces = environmentVariable("VESK_WAYLAND_PLAIN_SURFACES").value_or("") == "1";
+        auto connected = WaylandDisplay::connect(
+            {
+                .outputsChanged = [this] { planSync(); },
+                .userActivity =
+                    [] {
+                        QMetaObject::invokeMethod(
+                            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                    },
+            },
+            plainSurfaces);
         if (auto* error = std::get_if<std::string>(&connected)) {
             err << "vesk-saver: " << *error << '\n';
             return 1;

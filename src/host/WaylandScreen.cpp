@@ -1,5 +1,8 @@
 #include "host/WaylandScreen.h"
 
+#include "host/WaylandBoxPresenter.h"
+#include "host/WaylandFramePresenter.h"
+
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandOutput.h"
 
@@ -19,6 +22,11 @@ Rect viewRectOf(const WaylandOutput& output, const WaylandOutput& first)
         r * output.logicalHeight()};
 }
 
+bool showsBoxes(const WaylandDisplay& display)
+{
+    return display.subcompositor() && display.viewporter();
+}
+
 }  // namespace
 
 WaylandScreen::WaylandScreen(const WaylandDisplay& display, std::shared_ptr<WaylandOutput> output, std::function<void()> onClose)
@@ -28,12 +36,16 @@ WaylandScreen::WaylandScreen(const WaylandDisplay& display, std::shared_ptr<Wayl
     , m_toplevel(display.compositor(), display.compositorVersion(), display.shell(), m_output->get(),
           {
               .configured = [this] { contentDidResize(sizeInDevicePixels()); },
-              .frameDone = [this] { m_presenter.frameDone(); },
+              .frameDone = [this] { m_presenter->frameDone(); },
               .closed = [this] { m_onClose(); },
-          })
-    , m_presenter(m_toplevel, display.shm())
+          },
+          showsBoxes(display) ? display.viewporter() : nullptr)
 {
-    m_presenter.setScale(m_output->scale());
+    if (showsBoxes(display))
+        m_presenter = std::make_unique<WaylandBoxPresenter>(m_toplevel, display);
+    else
+        m_presenter = std::make_unique<WaylandFramePresenter>(m_toplevel, display.shm());
+    m_presenter->setScale(m_output->scale());
 }
 
 Size WaylandScreen::sizeInDevicePixels() const
@@ -72,12 +84,12 @@ bool WaylandScreen::renderChanges(QtViewRenderer& renderer, View& root)
 {
     if (!m_toplevel.isConfigured())
         return false;
-    return m_presenter.renderChanges(renderer, root, false);
+    return m_presenter->renderChanges(renderer, root, false);
 }
 
 void WaylandScreen::outputChanged()
 {
-    m_presenter.setScale(m_output->scale());
+    m_presenter->setScale(m_output->scale());
     contentDidResize(sizeInDevicePixels());
 }
 

@@ -15,7 +15,8 @@ class WaylandOutput;
 // A fullscreen toplevel on one output of this process's own Wayland connection, showing a
 // principal view at the output's device pixels. Its screen is the output; the screens are the
 // outputs in the order the compositor announced them, the first counting as the primary (Wayland
-// names none).
+// names none). Frames go as a backdrop and a box where the compositor has subsurfaces and
+// viewports, whole otherwise.
 class WaylandScreen final : public Surface {
 public:
     // `onClose` runs when the compositor asks the toplevel to go.
@@ -41,7 +42,7 @@ private:
     std::shared_ptr<WaylandOutput> m_output;
     std::function<void()> m_onClose;
     WaylandToplevel m_toplevel;
-    WaylandPresenter m_presenter;
+    std::unique_ptr<WaylandPresenter> m_presenter;
 };
 
 }  // namespace vesk

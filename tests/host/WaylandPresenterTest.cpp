@@ -1,12 +1,14 @@
-// The Wayland presenter's buffer pool on a real compositor: frames of a drifting (and
+// The Wayland presenters' buffer pools on a real compositor: frames of a drifting (and
 // breathing) saver run far faster than weston takes them, so frames wait in their buffer and
 // take the changes of later ones, and every buffer is taken again while it holds an older frame.
-// The newest buffer must hold the picture the renderer paints into one image of its own (the
-// compositor may repaint from any of the buffer's pixels), and what weston shows, built from
-// what it was told changed, must be that picture too.
+// The newest frame (the whole buffer, or the backdrop with the box's buffer over it) must be the
+// picture the renderer paints into one image of its own (the compositor may repaint from any of
+// the buffers' pixels), and what weston shows, built from what it was told changed, must be that
+// picture too.
 #include "WestonSession.h"
 
-#include "host/WaylandPresenter.h"
+#include "host/WaylandBoxPresenter.h"
+#include "host/WaylandFramePresenter.h"
 #include "platform/qt/render/QtViewRenderer.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandToplevel.h"
@@ -38,6 +40,7 @@ testing::AssertionResult samePicture(const QImage& shown, const QImage& painted)
 struct PresenterCase {
     const char* name;
     bool ambient;
+    bool boxes;  // a backdrop and a box, else whole frames
 };
 
 class WaylandPresenterTest : public testing::TestWithParam<PresenterCase>, protected test::RenderingWorld {
@@ -48,7 +51,7 @@ protected:
         if (auto* error = std::get_if<std::string>(&started))
             GTEST_SKIP() << "needs weston: " << *error;
         weston = std::move(std::get<std::unique_ptr<test::WestonSession>>(started));
-        auto connected = WaylandDisplay::connect({});
+        auto connected = WaylandDisplay::connect({}, !GetParam().boxes);
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<WaylandDisplay>>(connected)) << std::get<std::string>(connected);
         display = std::move(std::get<std::unique_ptr<WaylandDisplay>>(connected));
         ASSERT_EQ(display->outputs().size(), 2u);
@@ -70,8 +73,15 @@ protected:
 
         toplevel = std::make_unique<WaylandToplevel>(display->compositor(), display->compositorVersion(), display->shell(),
             display->outputs().front()->get(),
-            WaylandToplevel::Events {.configured = {}, .frameDone = [this] { presenter->frameDone(); }, .closed = {}});
-        presenter = std::make_unique<WaylandPresenter>(*toplevel, display->shm());
+            WaylandToplevel::Events {.configured = {}, .frameDone = [this] { presenter->frameDone(); }, .closed = {}},
+            display->viewporter());
+        if (GetParam().boxes) {
+            ASSERT_TRUE(display->subcompositor() && display->viewporter()) << "weston has both";
+            presenter = std::make_unique<WaylandBoxPresenter>(*toplevel, *display);
+        } else {
+            ASSERT_FALSE(display->subcompositor() || display->viewporter());
+            presenter = std::make_unique<WaylandFramePresenter>(*toplevel, display->shm());
+        }
         ASSERT_TRUE(test::waitUntil([&] { return display->roundtrip() && toplevel->isConfigured(); }));
         const QSize size = weston->outputSize();
         const Rect frame {0, 0, double(size.width()), double(size.height())};
@@ -140,9 +150,10 @@ TEST_P(WaylandPresenterTest, TheNewestBufferAndTheCompositorHoldTheRenderedPictu
     }
 }
 
-// Still but for its drift steps, and breathing all the time as well.
+// Still but for its drift steps, and breathing all the time as well; in boxes and whole.
 INSTANTIATE_TEST_SUITE_P(Modes, WaylandPresenterTest,
-    testing::Values(PresenterCase {"still", false}, PresenterCase {"ambient", true}),
+    testing::Values(PresenterCase {"still", false, true}, PresenterCase {"ambient", true, true},
+        PresenterCase {"stillWhole", false, false}, PresenterCase {"ambientWhole", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandDisplay.h"
 
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <wayland-client.h>
@@ -32,13 +33,14 @@ void pong(void*, xdg_wm_base* shell, std::uint32_t serial)
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(Events events)
+WaylandDisplay::WaylandDisplay(Events events, bool plainSurfaces)
     : m_events(std::move(events))
+    , m_plainSurfaces(plainSurfaces)
 {}
 
-std::variant<std::unique_ptr<WaylandDisplay>, std::string> WaylandDisplay::connect(Events events)
+std::variant<std::unique_ptr<WaylandDisplay>, std::string> WaylandDisplay::connect(Events events, bool plainSurfaces)
 {
-    std::unique_ptr<WaylandDisplay> display(new WaylandDisplay(std::move(events)));
+    std::unique_ptr<WaylandDisplay> display(new WaylandDisplay(std::move(events), plainSurfaces));
     display->m_display = wl_display_connect(nullptr);
     if (!display->m_display)
         return "cannot connect to the Wayland compositor: " + std::string(std::strerror(errno));
@@ -60,6 +62,10 @@ WaylandDisplay::~WaylandDisplay()
 {
     m_seats.clear();
     m_outputs.clear();
+    if (m_viewporter)
+        wp_viewporter_destroy(m_viewporter);
+    if (m_subcompositor)
+        wl_subcompositor_destroy(m_subcompositor);
     if (m_shell)
         xdg_wm_base_destroy(m_shell);
     if (m_shm)
@@ -110,6 +116,10 @@ void WaylandDisplay::globalAdded(
         self->m_shell = bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, std::min(version, shellVersionUsed));
         static const xdg_wm_base_listener listener = {.ping = &pong};
         xdg_wm_base_add_listener(self->m_shell, &listener, self);
+    } else if (kind == wl_subcompositor_interface.name && !self->m_subcompositor && !self->m_plainSurfaces) {
+        self->m_subcompositor = bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, 1);
+    } else if (kind == wp_viewporter_interface.name && !self->m_viewporter && !self->m_plainSurfaces) {
+        self->m_viewporter = bind<wp_viewporter>(registry, name, wp_viewporter_interface, 1);
     } else if (kind == wl_output_interface.name) {
         const std::uint32_t used = std::min(version, outputVersionUsed);
         self->m_outputs.push_back(std::make_shared<WaylandOutput>(

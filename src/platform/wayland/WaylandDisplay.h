@@ -14,14 +14,17 @@ struct wl_compositor;
 struct wl_display;
 struct wl_registry;
 struct wl_shm;
+struct wl_subcompositor;
+struct wp_viewporter;
 struct xdg_wm_base;
 
 namespace vesk {
 
 // A connection of this process's own to the compositor of $WAYLAND_DISPLAY, with the globals a
 // full-screen saver needs: compositor, shared memory, xdg-shell, the outputs (in the order the
-// compositor announced them) and the seats. The owner reads the connection when its descriptor
-// is readable and flushes it before its event loop waits.
+// compositor announced them) and the seats, and those it uses where the compositor has them:
+// subsurfaces and viewports. The owner reads the connection when its descriptor is readable and
+// flushes it before its event loop waits.
 class WaylandDisplay {
 public:
     struct Events {
@@ -30,7 +33,9 @@ public:
     };
 
     // The text of what failed when there is no such compositor or it lacks what is needed.
-    [[nodiscard]] static std::variant<std::unique_ptr<WaylandDisplay>, std::string> connect(Events events);
+    // `plainSurfaces` leaves subsurfaces and viewports unused, as if the compositor lacked them.
+    [[nodiscard]] static std::variant<std::unique_ptr<WaylandDisplay>, std::string> connect(
+        Events events, bool plainSurfaces = false);
     ~WaylandDisplay();
     WaylandDisplay(const WaylandDisplay&) = delete;
     WaylandDisplay& operator=(const WaylandDisplay&) = delete;
@@ -48,9 +53,12 @@ public:
     [[nodiscard]] std::uint32_t compositorVersion() const { return m_compositorVersion; }
     [[nodiscard]] wl_shm* shm() const { return m_shm; }
     [[nodiscard]] xdg_wm_base* shell() const { return m_shell; }
+    // Null where the compositor has none (or they are left unused).
+    [[nodiscard]] wl_subcompositor* subcompositor() const { return m_subcompositor; }
+    [[nodiscard]] wp_viewporter* viewporter() const { return m_viewporter; }
 
 private:
-    explicit WaylandDisplay(Events events);
+    WaylandDisplay(Events events, bool plainSurfaces);
     static void globalAdded(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
     static void globalRemoved(void* data, wl_registry*, std::uint32_t name);
     void outputsChanged();
@@ -62,6 +70,9 @@ private:
     std::uint32_t m_compositorVersion = 0;
     wl_shm* m_shm = nullptr;
     xdg_wm_base* m_shell = nullptr;
+    bool m_plainSurfaces;
+    wl_subcompositor* m_subcompositor = nullptr;
+    wp_viewporter* m_viewporter = nullptr;
     std::vector<std::shared_ptr<WaylandOutput>> m_outputs;
     std::vector<std::unique_ptr<WaylandSeat>> m_seats;
 };

@@ -1,7 +1,9 @@
 #include "platform/wayland/WaylandToplevel.h"
 
 #include "platform/wayland/ShmBuffer.h"
+#include "platform/wayland/SurfaceState.h"
 
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <wayland-client.h>
@@ -10,22 +12,8 @@
 
 namespace vesk {
 
-namespace {
-
-// The smallest rectangle of logical pixels that covers `rect` of a buffer of that scale.
-PixelRect logicalRectOf(const PixelRect& rect, int scale)
-{
-    const int left = rect.x / scale;
-    const int top = rect.y / scale;
-    const int right = (rect.x + rect.width + scale - 1) / scale;
-    const int bottom = (rect.y + rect.height + scale - 1) / scale;
-    return {left, top, right - left, bottom - top};
-}
-
-}  // namespace
-
-WaylandToplevel::WaylandToplevel(
-    wl_compositor* compositor, std::uint32_t compositorVersion, xdg_wm_base* shell, wl_output* output, Events events)
+WaylandToplevel::WaylandToplevel(wl_compositor* compositor, std::uint32_t compositorVersion, xdg_wm_base* shell,
+    wl_output* output, Events events, wp_viewporter* viewporter)
     : m_compositor(compositor)
     , m_compositorVersion(compositorVersion)
     , m_events(std::move(events))
@@ -38,6 +26,8 @@ WaylandToplevel::WaylandToplevel(
         .wm_capabilities = nullptr,
     };
     m_surface = wl_compositor_create_surface(compositor);
+    if (viewporter)
+        m_viewport = wp_viewporter_get_viewport(viewporter, m_surface);
     m_xdgSurface = xdg_wm_base_get_xdg_surface(shell, m_surface);
     xdg_surface_add_listener(m_xdgSurface, &surfaceListener, this);
     m_toplevel = xdg_surface_get_toplevel(m_xdgSurface);
@@ -55,6 +45,8 @@ WaylandToplevel::~WaylandToplevel()
         wl_callback_destroy(m_frameCallback);
     xdg_toplevel_destroy(m_toplevel);
     xdg_surface_destroy(m_xdgSurface);
+    if (m_viewport)
+        wp_viewport_destroy(m_viewport);
     wl_surface_destroy(m_surface);
 }
 
@@ -67,25 +59,42 @@ void WaylandToplevel::show(ShmBuffer& buffer, int scale, const std::vector<Pixel
     markOpaque(buffer.width() / m_scale, buffer.height() / m_scale);
     wl_surface_attach(m_surface, buffer.get(), 0, 0);
     for (const PixelRect& rect : changed)
-        damage(rect, m_scale);
+        damageSurface(m_surface, m_compositorVersion, rect, m_scale);
+    buffer.markAttached();
+    commit();
+}
+
+void WaylandToplevel::attachStretched(ShmBuffer& buffer, int logicalWidth, int logicalHeight)
+{
+    if (!m_viewport)
+        return;
+    if (m_scale != 1) {
+        wl_surface_set_buffer_scale(m_surface, 1);
+        m_scale = 1;
+    }
+    if (logicalWidth != m_stretchedWidth || logicalHeight != m_stretchedHeight) {
+        wp_viewport_set_destination(m_viewport, logicalWidth, logicalHeight);
+        m_stretchedWidth = logicalWidth;
+        m_stretchedHeight = logicalHeight;
+    }
+    markOpaque(logicalWidth, logicalHeight);
+    wl_surface_attach(m_surface, buffer.get(), 0, 0);
+    // Before version 4 damage is in the surface's logical pixels, which the stretch made many.
+    if (m_compositorVersion >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+        wl_surface_damage_buffer(m_surface, 0, 0, buffer.width(), buffer.height());
+    else
+        wl_surface_damage(m_surface, 0, 0, logicalWidth, logicalHeight);
+    buffer.markAttached();
+}
+
+void WaylandToplevel::commit()
+{
     static const wl_callback_listener frameListener = {.done = &WaylandToplevel::frameDone};
     if (m_frameCallback)
         wl_callback_destroy(m_frameCallback);
     m_frameCallback = wl_surface_frame(m_surface);
     wl_callback_add_listener(m_frameCallback, &frameListener, this);
     wl_surface_commit(m_surface);
-    buffer.markAttached();
-}
-
-// Buffer coordinates where the surface takes them (version 4), logical ones before.
-void WaylandToplevel::damage(const PixelRect& rect, int scale)
-{
-    if (m_compositorVersion >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-        wl_surface_damage_buffer(m_surface, rect.x, rect.y, rect.width, rect.height);
-        return;
-    }
-    const PixelRect logical = logicalRectOf(rect, scale);
-    wl_surface_damage(m_surface, logical.x, logical.y, logical.width, logical.height);
 }
 
 // The compositor need not draw what lies under an opaque surface.
@@ -93,10 +102,7 @@ void WaylandToplevel::markOpaque(int logicalWidth, int logicalHeight)
 {
     if (logicalWidth == m_opaqueWidth && logicalHeight == m_opaqueHeight)
         return;
-    wl_region* region = wl_compositor_create_region(m_compositor);
-    wl_region_add(region, 0, 0, logicalWidth, logicalHeight);
-    wl_surface_set_opaque_region(m_surface, region);
-    wl_region_destroy(region);
+    setOpaqueSize(m_compositor, m_surface, logicalWidth, logicalHeight);
     m_opaqueWidth = logicalWidth;
     m_opaqueHeight = logicalHeight;
 }

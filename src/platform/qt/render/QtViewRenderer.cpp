@@ -152,7 +152,7 @@ struct QtViewRenderer::LookupChange {
 };
 
 struct QtViewRenderer::DrawItem {
-    const Layer* layer;
+    Layer* layer;
     QRectF deviceRect;
     int level;                           // the 8-bit opacity it is composited at
     std::optional<LookupChange> change;  // since the last frame, if a look-up may paint it
@@ -202,20 +202,67 @@ bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& sho
     return true;
 }
 
+std::optional<QtViewRenderer::ContentBox> QtViewRenderer::composeContent(View& root)
+{
+    const QSize pixels = pixelSize(root);
+    if (!gather(root, pixels, m_needsFullPaint))
+        return std::nullopt;
+    const QRect frame({0, 0}, pixels);
+    const auto [backdropItems, color] = backdrop();
+    if (!color)
+        return ContentBox {std::nullopt, frame};
+    QRect box;
+    for (std::size_t i = backdropItems; i < m_items.size(); ++i)
+        box |= m_items[i].layer->footprint(m_items[i].deviceRect).boundingRect();
+    return ContentBox {color, box.intersected(frame)};
+}
+
+bool QtViewRenderer::renderBox(QImage& target, const QPoint& origin)
+{
+    if (m_gatheredFrame.isEmpty())
+        return false;
+    const std::optional<FramePlan> plan = planTarget(QRect(origin, target.size()), m_needsFullPaint);
+    if (!plan)
+        return false;
+    m_needsFullPaint = false;
+    plan->paint(target);
+    return true;
+}
+
 std::optional<FramePlan> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
 {
-    m_painted = QRegion();
-    if (!everything && !root.treeNeedsComposite())
+    if (!gather(root, pixels, everything))
         return std::nullopt;
+    return planTarget(QRect({0, 0}, pixels), everything);
+}
+
+bool QtViewRenderer::gather(View& root, const QSize& pixels, bool everything)
+{
+    m_painted = QRegion();
+    m_gatheredFrame = QSize();
+    if (!everything && !root.treeNeedsComposite())
+        return false;
     ++m_pass;
     m_items.clear();
     m_damage = QRegion();
     collect(root, {0, 0}, 1.0, YFlip(pixels.height()));
     forgetLayersNotSeen();
     root.clearTreeNeedsComposite();
+    m_gatheredFrame = pixels;
+    return true;
+}
 
+// The layers' places and what they covered before are in the target's pixels: those of the
+// frame at the target's origin.
+std::optional<FramePlan> QtViewRenderer::planTarget(const QRect& target, bool everything)
+{
+    m_gatheredFrame = QSize();
     FramePlan plan;
-    plan.frame = QRect({0, 0}, pixels);
+    plan.frame = QRect({0, 0}, target.size());
+    for (DrawItem& item : m_items) {
+        item.deviceRect.translate(-QPointF(target.topLeft()));
+        item.change = noteChange(*item.layer, item.deviceRect, item.level, plan.frame);
+    }
     std::vector<QRegion> lookedUp;
     if (everything) {
         m_damage = plan.frame;
@@ -234,6 +281,32 @@ std::optional<FramePlan> QtViewRenderer::compose(View& root, const QSize& pixels
         return std::nullopt;
     m_painted = plan.painted;
     return plan;
+}
+
+// The colours' rectangles at the bottom that cover the whole frame, composited as a frame's
+// pixel is, when that gives an opaque colour.
+std::pair<std::size_t, std::optional<QRgb>> QtViewRenderer::backdrop() const
+{
+    const QRectF frame(QPointF(0, 0), QSizeF(m_gatheredFrame));
+    FramePlan plan;
+    plan.frame = QRect(0, 0, 1, 1);
+    std::size_t count = 0;
+    for (; count < m_items.size(); ++count) {
+        const DrawItem& item = m_items[count];
+        if (item.layer->kind != Layer::Kind::Solid || !item.deviceRect.contains(frame))
+            break;
+        plan.layers.push_back({QRectF(plan.frame), item.level, item.layer->solidColor});
+    }
+    if (count == 0)
+        return {0, std::nullopt};
+    plan.composite = plan.frame;
+    plan.painted = plan.frame;
+    QImage pixel(plan.frame.size(), QImage::Format_ARGB32_Premultiplied);
+    plan.paint(pixel);
+    const QRgb color = reinterpret_cast<const QRgb*>(pixel.constScanLine(0))[0];
+    if (qAlpha(color) != 255)
+        return {0, std::nullopt};
+    return {count, color};
 }
 
 void QtViewRenderer::collect(View& view, Point origin, double alpha, const YFlip& frame)
@@ -260,8 +333,7 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, const YFlip
             const double top = std::round(frame.y(origin.y + size.height));
             deviceRect = QRectF(QPointF(std::round(origin.x), top) + layer.imageOffset, layer.image.size());
         }
-        std::optional<LookupChange> change = noteChange(layer, deviceRect, level);
-        m_items.push_back({&layer, deviceRect, level, std::move(change)});
+        m_items.push_back({&layer, deviceRect, level, std::nullopt});
     } else if (layer.shown) {
         m_damage += layer.footprint(layer.deviceRect);
         layer.shown = false;
@@ -275,13 +347,17 @@ void QtViewRenderer::collect(View& view, Point origin, double alpha, const YFlip
 
 // Damages what the layer covered and covers now (its old content was damaged when it was
 // redrawn); a change of its opacity alone, or a move, goes to a look-up instead if it can,
-// decided once every layer is known.
-std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteChange(Layer& layer, const QRectF& deviceRect, int level)
+// decided once every layer is known. A colour's rectangle that covers all of the target before
+// and after a move changes none of its pixels by the move.
+std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteChange(
+    Layer& layer, const QRectF& deviceRect, int level, const QRect& target)
 {
+    const QRectF all(target);
+    const bool coversBoth = layer.kind == Layer::Kind::Solid && layer.deviceRect.contains(all) && deviceRect.contains(all);
     std::optional<LookupChange> change;
     if (!layer.shown || layer.contentChanged)
         m_damage += layer.footprint(deviceRect);
-    else if (layer.deviceRect != deviceRect)
+    else if (layer.deviceRect != deviceRect && !coversBoth)
         change = noteMove(layer, deviceRect, level);
     else if (layer.level != level)
         change = LookupChange {layer.footprint(deviceRect), deviceRect, true};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -48,10 +49,27 @@ public:
     // `show` before the next is painted. A layer that only fades leaves the tiles of its inside to fills.
     // Returns whether anything was painted.
     bool renderInBands(View& root, QImage& band, const BandSink& show);
+    // The frame as a presenter with a surface of its own for the backdrop sees it: the one
+    // opaque colour (premultiplied) that the layers at the bottom give the whole frame, if they
+    // do, and the box of frame pixels that the layers above them cover, ink overhang included
+    // (all of the frame without a backdrop; empty when nothing lies above it).
+    struct ContentBox {
+        std::optional<QRgb> backdrop;
+        QRect box;
+    };
+    // The first of two steps of a frame shown as a backdrop and a box: brings the layers up to
+    // date with the tree and measures them; none when nothing changed since the last frame.
+    [[nodiscard]] std::optional<ContentBox> composeContent(View& root);
+    // The second: brings `target` up to date with the pixels of the frame at `origin` and of the
+    // target's size, the box of the last frame painted into it. Invalidate first when the target
+    // holds no such frame (a new one, another size). Returns whether anything was painted; false
+    // after a move of the box with its content, where the box's pixels stay as they were.
+    bool renderBox(QImage& target, const QPoint& origin);
     // The next render or renderInBands paints the whole frame (its pixels were lost, e.g. on an
     // expose, or the target is another one).
     void invalidate() { m_needsFullPaint = true; }
-    // What the last render or renderInBands painted, in frame pixels; empty when nothing.
+    // What the last render, renderInBands or renderBox painted, in its target's pixels; empty
+    // when nothing.
     [[nodiscard]] const QRegion& paintedRegion() const { return m_painted; }
 
 private:
@@ -62,10 +80,17 @@ private:
     // Composites the tree and plans what to paint (everything with `everything`); none when
     // nothing is to be painted.
     [[nodiscard]] std::optional<FramePlan> compose(View& root, const QSize& pixels, bool everything);
+    // Brings the layers up to date and lists them at their places in the frame; false when
+    // nothing is to be composited.
+    bool gather(View& root, const QSize& pixels, bool everything);
+    // Plans the part `target` of the frame gathered last, as an image of its own.
+    [[nodiscard]] std::optional<FramePlan> planTarget(const QRect& target, bool everything);
     void collect(View& view, Point origin, double alpha, const YFlip& frame);
+    // How many items from the bottom make the backdrop, and its colour.
+    [[nodiscard]] std::pair<std::size_t, std::optional<QRgb>> backdrop() const;
     // Damages what the change of the layer's place or opacity touches, or returns it when a
     // look-up may paint it instead.
-    [[nodiscard]] std::optional<LookupChange> noteChange(Layer& layer, const QRectF& deviceRect, int level);
+    [[nodiscard]] std::optional<LookupChange> noteChange(Layer& layer, const QRectF& deviceRect, int level, const QRect& target);
     [[nodiscard]] std::optional<LookupChange> noteMove(Layer& layer, const QRectF& deviceRect, int level);
     // The pixels, relative to the old place, that a move of the layer's image by `offset` changes.
     [[nodiscard]] static const QRegion& changesOfMove(Layer& layer, const QPoint& offset);
@@ -86,6 +111,7 @@ private:
     std::vector<DrawItem> m_items;  // of the frame being composed, from the bottom up
     QRegion m_damage;               // of the frame being composed: painted by compositing every layer
     QRegion m_painted;
+    QSize m_gatheredFrame;  // the frame of the items gathered and not planned yet
     std::uint64_t m_pass = 0;
     QSize m_bandedFrameSize;
     bool m_needsFullPaint = true;
