@@ -15,12 +15,14 @@
 #include "saver/rendering/RenderingWorld.h"
 #include "saver/settings/SettingsKeys.h"
 #include "saver/view/PremiumStartupView.h"
+#include "support/DrawingView.h"
 #include "support/FakeWindow.h"
 #include "support/WaitUntil.h"
 #include "support/WithinOneLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace vesk {
@@ -155,6 +157,142 @@ INSTANTIATE_TEST_SUITE_P(Modes, WaylandPresenterTest,
     testing::Values(PresenterCase {"still", false, true}, PresenterCase {"ambient", true, true},
         PresenterCase {"stillWhole", false, false}, PresenterCase {"ambientWhole", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A small scene on the backdrop-and-box presenter, change after change: a navy screen with a
+// block and a ring in white, whose ink reaches beyond its view. What weston shows must be the
+// presenter's newest frame, and that the picture painted afresh (exactly until a look-up
+// painted a fade, within a level after).
+struct BoxScene {
+    explicit BoxScene(const QSize& size)
+        : screen({0, 0, double(size.width()), double(size.height())})
+    {
+        screen.setLayerBackgroundColor(Color {0, 0, 0.4, 1});
+        block = screen.addSubview(std::make_unique<View>(Rect {100, 120, 60, 30}));
+        block->setLayerBackgroundColor(Color::white());
+        ring = screen.addSubview(std::make_unique<test::DrawingView>(Rect {300, 150, 80, 80}, [](Painter& painter) {
+            painter.strokeEllipse({-8, -6, 96, 92}, 9, Color::white());
+        }));
+    }
+
+    View screen;
+    View* block;
+    View* ring;
+};
+
+struct BoxStep {
+    const char* what;
+    std::function<void(BoxScene&, int scale)> change;
+    enum Expect { Paints, PaintsNothing, PaintsAtScale2Only } expect;
+    bool exact;
+};
+
+class WaylandBoxPresenterTest : public testing::TestWithParam<int>, protected test::RenderingWorld {
+protected:
+    void SetUp() override
+    {
+        auto started = test::WestonSession::start(GetParam());
+        if (auto* error = std::get_if<std::string>(&started))
+            GTEST_SKIP() << "needs weston: " << *error;
+        weston = std::move(std::get<std::unique_ptr<test::WestonSession>>(started));
+        auto connected = WaylandDisplay::connect({});
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<WaylandDisplay>>(connected)) << std::get<std::string>(connected);
+        display = std::move(std::get<std::unique_ptr<WaylandDisplay>>(connected));
+        toplevel = std::make_unique<WaylandToplevel>(display->compositor(), display->compositorVersion(), display->shell(),
+            display->outputs().front()->get(),
+            WaylandToplevel::Events {.configured = {}, .frameDone = [this] { presenter->frameDone(); }, .closed = {}},
+            display->viewporter());
+        presenter = std::make_unique<WaylandBoxPresenter>(*toplevel, *display);
+        presenter->setScale(GetParam());
+        ASSERT_TRUE(test::waitUntil([&] { return display->roundtrip() && toplevel->isConfigured(); }));
+        scene = std::make_unique<BoxScene>(weston->outputSize());
+        twin = std::make_unique<BoxScene>(weston->outputSize());
+    }
+
+    [[nodiscard]] QImage freshPicture() const
+    {
+        QtViewRenderer whole(fontBackend());
+        QImage picture;
+        whole.render(twin->screen, picture);
+        return picture.convertToFormat(QImage::Format_RGB32);
+    }
+
+    [[nodiscard]] testing::AssertionResult westonShows(const QImage& frame)
+    {
+        QImage seen;
+        test::waitUntil([&] {
+            display->roundtrip();
+            seen = weston->screenshot().copy(QRect(QPoint(), frame.size())).convertToFormat(QImage::Format_RGB32);
+            return seen == frame;
+        });
+        return samePicture(seen, frame);
+    }
+
+    std::unique_ptr<test::WestonSession> weston;
+    std::unique_ptr<WaylandDisplay> display;
+    std::unique_ptr<WaylandToplevel> toplevel;
+    std::unique_ptr<WaylandBoxPresenter> presenter;
+    std::unique_ptr<BoxScene> scene;
+    std::unique_ptr<BoxScene> twin;
+    QtViewRenderer renderer {fontBackend()};
+};
+
+TEST_P(WaylandBoxPresenterTest, WestonShowsEveryChangeOfTheBoxAndItsBackdrop)
+{
+    const auto moveBy = [](View* view, double dx, double dy) {
+        view->setFrameOrigin({view->frame().minX() + dx, view->frame().minY() + dy});
+    };
+    const auto drift = [moveBy](BoxScene& s, double dx, double dy) {
+        moveBy(s.block, dx, dy);
+        moveBy(s.ring, dx, dy);
+    };
+    const std::vector<BoxStep> steps {
+        {"the first frame", [](BoxScene&, int) {}, BoxStep::Paints, true},
+        {"a drift step of the scale's pixels", [drift](BoxScene& s, int scale) { drift(s, scale, -scale); },
+            BoxStep::PaintsNothing, true},
+        {"a drift step of one pixel", [drift](BoxScene& s, int) { drift(s, -1, 0); }, BoxStep::PaintsAtScale2Only, true},
+        {"the block grows, and the box with it",
+            [](BoxScene& s, int) {
+                s.block->setFrameSize({260, 30});
+            },
+            BoxStep::Paints, true},
+        {"a breath", [](BoxScene& s, int) { s.ring->setAlpha(0.6); }, BoxStep::Paints, false},
+        {"the backdrop changes colour",
+            [](BoxScene& s, int) {
+                s.screen.setLayerBackgroundColor(Color {0.3, 0, 0, 1});
+            },
+            BoxStep::Paints, false},
+        {"nothing above the backdrop",
+            [](BoxScene& s, int) {
+                s.block->setHidden(true);
+                s.ring->setHidden(true);
+            },
+            BoxStep::PaintsNothing, true},
+        {"the content back",
+            [](BoxScene& s, int) {
+                s.block->setHidden(false);
+                s.ring->setHidden(false);
+            },
+            BoxStep::Paints, false},
+    };
+    for (const BoxStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(*scene, GetParam());
+        step.change(*twin, GetParam());
+        ASSERT_TRUE(presenter->renderChanges(renderer, scene->screen, false));
+        const bool paints = step.expect == BoxStep::Paints || (step.expect == BoxStep::PaintsAtScale2Only && GetParam() == 2);
+        EXPECT_EQ(!renderer.paintedRegion().isEmpty(), paints);
+        const QImage newest = presenter->newestFrame().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = freshPicture();
+        if (step.exact)
+            EXPECT_TRUE(samePicture(newest, fresh));
+        else
+            EXPECT_TRUE(test::withinOneLevel(newest, fresh));
+        EXPECT_TRUE(westonShows(newest));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaylandBoxPresenterTest, testing::Values(1, 2),
+    [](const auto& info) { return "scale" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vesk

@@ -159,6 +159,21 @@ TEST_F(WaylandScale2SaverTest, EveryOutputGetsTheWholeFrameAtItsDevicePixels)
     EXPECT_EQ(unpainted, 0);
 }
 
+// Whole frames in plain surfaces, as on a compositor without subsurfaces or viewports.
+class WaylandPlainSurfacesSaverTest : public WaylandSaverTest, public testing::WithParamInterface<int> {
+protected:
+    [[nodiscard]] int outputScale() const override { return GetParam(); }
+    test::ScopedEnvironment plainSurfaces {"VESK_WAYLAND_PLAIN_SURFACES", "1"};
+};
+
+TEST_P(WaylandPlainSurfacesSaverTest, EveryOutputShowsTheSnapshotOfTheSameMoment)
+{
+    expectEveryOutputShowsTheSnapshotOfTheSameMoment();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaylandPlainSurfacesSaverTest, testing::Values(1, 2),
+    [](const auto& info) { return "scale" + std::to_string(info.param); });
+
 TEST_F(WaylandSaverTest, AKeyPressEndsItWithStatus0)
 {
     const auto host = startSaver();
