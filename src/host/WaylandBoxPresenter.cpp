@@ -139,8 +139,8 @@ QRect WaylandBoxPresenter::placeBox(const QRect& content) const
     const QRect fitted = alignedToScale(content).intersected(QRect({0, 0}, m_frameSize));
     if (m_box.isEmpty() || m_box.size() != m_pool.size())
         return fitted;
-    const bool close = m_box.width() - fitted.width() <= slackPixels * m_scale
-        && m_box.height() - fitted.height() <= slackPixels * m_scale;
+    const bool close
+        = m_box.width() - fitted.width() <= slackPixels * m_scale && m_box.height() - fitted.height() <= slackPixels * m_scale;
     if (!close)
         return fitted;
     const QRect followed = m_box.translated(content.topLeft() - m_content.topLeft());

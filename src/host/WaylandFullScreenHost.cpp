@@ -40,15 +40,14 @@ public:
     {
         // Whole frames in plain surfaces, as on a compositor without subsurfaces or viewports.
         const bool plainSurfaces = environmentVariable("VESK_WAYLAND_PLAIN_SURFACES").value_or("") == "1";
-        auto connected = WaylandDisplay::connect(
-            {
-                .outputsChanged = [this] { planSync(); },
-                .userActivity =
-                    [] {
-                        QMetaObject::invokeMethod(
-                            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-                    },
-            },
+        auto connected = WaylandDisplay::connect({
+                                                     .outputsChanged = [this] { planSync(); },
+                                                     .userActivity =
+                                                         [] {
+                                                             QMetaObject::invokeMethod(
+                                                                 qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                                                         },
+                                                 },
             plainSurfaces);
         if (auto* error = std::get_if<std::string>(&connected)) {
             err << "vesk-saver: " << *error << '\n';
