@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Whole-process measurement of vesk-saver full screen under Xvfb, or with --wayland on a weston
-# of its own (headless backend, pixman renderer, one output of the screen's size), in a display
+# Whole-process measurement of vesk-saver full screen under Xvfb, or with --wayland on a
+# compositor of its own (weston, or mutter or sway with --compositor; headless, one output of the
+# screen's size), in a display
 # mode of choice (a cached temperature, so nothing waits for the network). Over SECONDS, after
 # 10 s for the start and its fades: the CPU of vesk-saver (all its threads, user and system) and
-# of the display server (the X server or weston), each as a share of one core; the context switches a second of all the saver's threads
+# of the display server (the X server or the compositor), each as a share of one core; the context switches a second of all the saver's threads
 # (voluntary and involuntary), which stand for its wake-ups; and its resident memory at the end
 # (RSS), with the part of it that is the frame in memory shared with the display server, and the
 # part that is the process's own (anonymous).
@@ -15,9 +16,9 @@
 # X11 and on Wayland, and the floor on X11, and prints one markdown table of them with
 # Wayland's cost over X11's, the ambient rows' share of the floor's CPU on X11, and the memcpy
 # speed of this machine.
-usage="usage: bench/host-process.sh [--mode temperature|clock|alternating] [--ambient | --floor] [--wayland]
-                             [--seconds SECONDS] [WIDTHxHEIGHT] [SECONDS]
-       bench/host-process.sh --all [--seconds SECONDS]
+usage="usage: bench/host-process.sh [--mode temperature|clock|alternating] [--ambient | --floor]
+                             [--wayland [--compositor weston|mutter|sway]] [--seconds SECONDS] [WIDTHxHEIGHT] [SECONDS]
+       bench/host-process.sh --all [--compositor weston|mutter|sway] [--seconds SECONDS]
   defaults: 3840x2160, temperature, ambient off, 60 s (144 s, one whole cycle, for alternating);
   with --all, --seconds is the window of every row but alternating's, which is always one cycle"
 set -euo pipefail
@@ -28,11 +29,13 @@ cd "$(dirname "$0")/.."
 alternating_cycle=144
 settle=10
 modes=(temperature clock alternating)
+compositors=(weston mutter sway)
 
 fail() { printf '%s\n%s\n' "host-process.sh: $1" "$usage" >&2; exit 2; }
 is_screen() { [[ $1 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; }
 is_seconds() { [[ $1 =~ ^[1-9][0-9]*$ ]]; }
 is_mode() { [[ " ${modes[*]} " == *" $1 "* ]]; }
+is_compositor() { [[ " ${compositors[*]} " == *" $1 "* ]]; }
 default_seconds() { if [ "$1" = alternating ]; then echo "$alternating_cycle"; else echo 60; fi; }
 
 # Every thread of a process: its id, its context switches (voluntary and involuntary) and name.
@@ -55,19 +58,54 @@ switches_between() {
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 still_running() { kill -0 "$1" 2>/dev/null || { echo "host-process.sh: $2 ended early" >&2; exit 1; }; }
 
-# A weston of the screen's size for the saver of a Wayland row; sets server_pid.
-start_weston() {
+# A compositor of the screen's size for the saver of a Wayland row, on a socket named vesk-bench;
+# sets server_pid. weston: headless backend, pixman renderer. mutter: headless, one virtual
+# monitor, on a session bus of its own (its renderer is GL, in software where there is no GPU).
+# sway: headless wlroots backend, pixman renderer; it refuses root, so a root run starts it as
+# nobody.
+start_compositor() {
   export XDG_RUNTIME_DIR="$session/runtime"
   [ -d "$XDG_RUNTIME_DIR" ] || mkdir -m 0700 "$XDG_RUNTIME_DIR"
-  weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --socket=vesk-bench \
-    --width="${screen%x*}" --height="${screen#*x}" 2>"$session/weston.log" &
-  server_pid=$!
-  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/vesk-bench" ] && break; sleep 0.1; done
-  [ -S "$XDG_RUNTIME_DIR/vesk-bench" ] || { echo "host-process.sh: weston did not start:" >&2; cat "$session/weston.log" >&2; exit 1; }
+  local width=${screen%x*} height=${screen#*x}
+  case $compositor in
+    weston)
+      weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --socket=vesk-bench \
+        --width="$width" --height="$height" 2>"$session/compositor.log" &
+      server_pid=$! ;;
+    mutter)
+      dbus-daemon --session --nofork --print-address=3 3>"$session/bus" 2>/dev/null &
+      bus_pid=$!
+      for _ in $(seq 100); do [ -s "$session/bus" ] && break; sleep 0.1; done
+      DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus") mutter --headless --wayland --no-x11 \
+        --virtual-monitor "$screen" --wayland-display=vesk-bench >"$session/compositor.log" 2>&1 &
+      server_pid=$! ;;
+    sway)
+      printf 'output HEADLESS-1 resolution %s\n' "$screen" >"$session/sway.conf"
+      local as_user=()
+      if [ "$(id -u)" = 0 ]; then
+        chmod o+x "$session" && chmod o+r "$session/sway.conf" && chown nobody: "$XDG_RUNTIME_DIR"
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+      fi
+      "${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 HOME="$session" \
+        WAYLAND_DISPLAY= sway -c "$session/sway.conf" >"$session/compositor.log" 2>&1 &
+      server_pid=$! ;;
+  esac
+  # sway names its socket itself: the first free wayland-N.
+  local socket=vesk-bench candidate
+  for _ in $(seq 100); do
+    if [ "$compositor" = sway ]; then
+      for candidate in "$XDG_RUNTIME_DIR"/wayland-[0-9]; do socket=${candidate##*/}; done
+    fi
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    sleep 0.1
+  done
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "host-process.sh: $compositor did not start:" >&2; cat "$session/compositor.log" >&2; exit 1; }
+  wayland_socket=$socket
 }
-stop_weston() {
+stop_compositor() {
   kill "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true
+  if [ -n "${bus_pid:-}" ]; then kill "$bus_pid" 2>/dev/null || true; wait "$bus_pid" 2>/dev/null || true; fi
 }
 
 # Measures one row in the session of a subshell that has sourced bench/saver-session.sh (its
@@ -84,8 +122,9 @@ measure_row() {
     "$build/bin/vesk-saver" --snapshot "$session/picture.png" --size "$screen" --at "$settle"
     "$build/bench/ink_floor" "$session/picture.png" >"$session/saver.log" 2>&1 &
   elif [ "$server" = wayland ]; then
-    start_weston
-    WAYLAND_DISPLAY=vesk-bench QT_QPA_PLATFORM=wayland "$build/bin/vesk-saver" >"$session/saver.log" 2>&1 &
+    start_compositor
+    sleep 1
+    WAYLAND_DISPLAY=$wayland_socket QT_QPA_PLATFORM=wayland "$build/bin/vesk-saver" >"$session/saver.log" 2>&1 &
   else
     "$build/bin/vesk-saver" >"$session/saver.log" 2>&1 &
   fi
@@ -101,7 +140,7 @@ measure_row() {
   still_running "$saver" "$program"
   still_running "$server_pid" "the display server"
   # The frame shared with the server: System V segments on X11, memfd buffers on Wayland.
-  echo "mode=$mode ambient=$ambient seconds=$seconds screen=$screen server=$server" \
+  echo "mode=$mode ambient=$ambient seconds=$seconds screen=$screen server=$server compositor=$compositor" \
     "saver_ticks=$(($(cpu_ticks "$saver") - saver_before))" \
     "server_ticks=$(($(cpu_ticks "$server_pid") - server_before))" \
     "rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$saver/status")" \
@@ -112,7 +151,7 @@ measure_row() {
   switches_between "$session/threads-before" "$session/threads-after"
   kill "$saver"
   wait "$saver" 2>/dev/null || true
-  if [ "$server" = wayland ]; then stop_weston; fi
+  if [ "$server" = wayland ]; then stop_compositor; fi
 }
 
 # The awk program that reads one row's record; at its end, figure_row turns it into figures:
@@ -126,7 +165,7 @@ figures='
   function mb(kb) { return kb / 1024 }
   function figure_row() {
     saver = share(row["saver_ticks"]); server = share(row["server_ticks"])
-    server_name = row["server"] == "wayland" ? "weston" : "the X server"
+    server_name = row["server"] == "wayland" ? row["compositor"] : "the X server"
     switches = total_switches / row["seconds"]
     split(row["screen"], size, "x")
     label = row["ambient"] == "YES" ? "ambient (" row["mode"] ")" : row["mode"]
@@ -140,7 +179,7 @@ report_row() {
   END {
     figure_row()
     printf "%s full screen on %s at %s, %s, over %d s:\n", program, row["server"], row["screen"], label, row["seconds"]
-    printf "CPU: %s %.2f %% of one core, %s %.2f %%, together %.2f %%\n", program, saver, server_name == "weston" ? "weston" : "X server", server, saver + server
+    printf "CPU: %s %.2f %% of one core, %s %.2f %%, together %.2f %%\n", program, saver, row["server"] == "wayland" ? server_name : "X server", server, saver + server
     by_thread = ""
     for (i = 1; i <= threads; i++) {
       if (thread_switches[i] > 0)
@@ -200,7 +239,7 @@ measure_all() {
     lines+=("$(table_row "$row_mode" "$row_ambient" "$row_seconds" "$x11" "$wayland")")
     if [ "$row_ambient" = YES ]; then floor_records+=("$x11"); fi
   done
-  echo "| mode | screen | X11: vesk-saver + X server CPU | Wayland: vesk-saver + weston CPU | Wayland ÷ X11 | context switches / s (X11 / Wayland) | resident memory (X11 / Wayland) | over | command |"
+  echo "| mode | screen | X11: vesk-saver + X server CPU | Wayland: vesk-saver + $compositor CPU | Wayland ÷ X11 | context switches / s (X11 / Wayland) | resident memory (X11 / Wayland) | over | command |"
   echo "|---|---|---|---|---|---|---|---|---|"
   printf '%s\n' "${lines[@]}"
   printf '%s\n' "${floor_records[@]}" | floor_shares
@@ -224,7 +263,7 @@ floor_shares() {
   }'
 }
 
-mode=temperature ambient=NO seconds='' screen='' all='' server=x11
+mode=temperature ambient=NO seconds='' screen='' all='' server=x11 compositor=weston
 positional=()
 while (($#)); do
   case $1 in
@@ -232,6 +271,7 @@ while (($#)); do
     --ambient) [ "$ambient" = NO ] || fail "--ambient and --floor exclude each other"; ambient=YES; shift ;;
     --floor) [ "$ambient" = NO ] || fail "--ambient and --floor exclude each other"; ambient=FLOOR; shift ;;
     --wayland) server=wayland; shift ;;
+    --compositor) { (($# > 1)) && is_compositor "$2"; } || fail "--compositor takes one of: ${compositors[*]}"; compositor=$2; shift 2 ;;
     --seconds) { (($# > 1)) && is_seconds "$2"; } || fail "--seconds takes a whole number of seconds"; seconds=$2; shift 2 ;;
     --all) all=1; shift ;;
     -h | --help) echo "$usage"; exit 0 ;;

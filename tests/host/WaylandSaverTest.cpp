@@ -159,20 +159,20 @@ TEST_F(WaylandScale2SaverTest, EveryOutputGetsTheWholeFrameAtItsDevicePixels)
     EXPECT_EQ(unpainted, 0);
 }
 
-// Whole frames in plain surfaces, as on a compositor without subsurfaces or viewports.
-class WaylandPlainSurfacesSaverTest : public WaylandSaverTest, public testing::WithParamInterface<int> {
+// The backdrop as a stretched pixel and what lies above it as a subsurface over its box.
+class WaylandBoxSaverTest : public WaylandSaverTest, public testing::WithParamInterface<int> {
 protected:
     [[nodiscard]] int outputScale() const override { return GetParam(); }
-    test::ScopedEnvironment plainSurfaces {"VESK_WAYLAND_PLAIN_SURFACES", "1"};
+    test::ScopedEnvironment plainSurfaces {"VESK_WAYLAND_PLAIN_SURFACES", "0"};
 };
 
-TEST_P(WaylandPlainSurfacesSaverTest, EveryOutputShowsTheSnapshotOfTheSameMoment)
+TEST_P(WaylandBoxSaverTest, EveryOutputShowsTheSnapshotOfTheSameMoment)
 {
     expectEveryOutputShowsTheSnapshotOfTheSameMoment();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WaylandPlainSurfacesSaverTest, testing::Values(1, 2),
-    [](const auto& info) { return "scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, WaylandBoxSaverTest, testing::Values(1, 2), [](const auto& info) { return "scale" + std::to_string(info.param); });
 
 TEST_F(WaylandSaverTest, AKeyPressEndsItWithStatus0)
 {
