@@ -41,7 +41,7 @@ public:
         // Whole frames in plain surfaces unless the backdrop and box are asked for: compositors
         // widen a subsurface's damage to its extents and filter it, which costs them more than
         // copying the changed pixels of a whole frame.
-        const bool plainSurfaces = environmentVariable("VESK_WAYLAND_PLAIN_SURFACES").value_or("") != "0";
+        const bool plainSurfaces = environmentVariable("VESK_WAYLAND_BOX_SUBSURFACE").value_or("") != "1";
         auto connected = WaylandDisplay::connect({
                                                      .outputsChanged = [this] { planSync(); },
                                                      .userActivity =

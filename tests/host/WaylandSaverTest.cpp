@@ -163,7 +163,7 @@ TEST_F(WaylandScale2SaverTest, EveryOutputGetsTheWholeFrameAtItsDevicePixels)
 class WaylandBoxSaverTest : public WaylandSaverTest, public testing::WithParamInterface<int> {
 protected:
     [[nodiscard]] int outputScale() const override { return GetParam(); }
-    test::ScopedEnvironment plainSurfaces {"VESK_WAYLAND_PLAIN_SURFACES", "0"};
+    test::ScopedEnvironment boxSubsurface {"VESK_WAYLAND_BOX_SUBSURFACE", "1"};
 };
 
 TEST_P(WaylandBoxSaverTest, EveryOutputShowsTheSnapshotOfTheSameMoment)
