@@ -125,7 +125,7 @@ void alphaInBands(benchmark::State& state)
     Screen screen;
     QtViewRenderer renderer(*environment().backend);
     QImage band(3840, 256, QImage::Format_ARGB32_Premultiplied);
-    const auto ignore = [](const QImage&, int, const QRegion&, const std::vector<QtViewRenderer::SolidFill>&) {};
+    const auto ignore = [](const QImage&, const QPoint&, const QRegion&, const std::vector<QtViewRenderer::SolidFill>&) {};
     fadeFrames(state, screen, [&] { return renderer.renderInBands(*screen.root, band, ignore); });
 }
 BENCHMARK(alphaInBands)->Unit(benchmark::kMillisecond);

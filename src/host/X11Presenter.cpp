@@ -82,9 +82,18 @@ struct X11Presenter::SharedCanvas {
             shmdt(segment.shmaddr);
     }
 
+    // The image's size and row length for the next puts: the server reads the segment by them.
+    void shape(const QSize& size, int stride)
+    {
+        image->width = size.width();
+        image->height = size.height();
+        image->bytes_per_line = stride;
+    }
+
     Display* display = nullptr;
     XShmSegmentInfo segment {};
     XImage* image = nullptr;
+    std::size_t bytes = 0;
     bool attached = false;
     bool beingRead = false;  // sent to the server, which has not said it read it
 };
@@ -100,6 +109,18 @@ Bool isCompletion(Display*, XEvent* event, XPointer completion)
 {
     const auto* awaited = reinterpret_cast<const Completion*>(completion);
     return event->type == awaited->type && reinterpret_cast<const XShmCompletionEvent*>(event)->shmseg == awaited->segment;
+}
+
+// A copy's GraphicsExpose (a part it could not take) or NoExpose (it took all).
+bool isWordOnCopy(const XEvent& event, ::Window window)
+{
+    return (event.type == GraphicsExpose && event.xgraphicsexpose.drawable == window)
+        || (event.type == NoExpose && event.xnoexpose.drawable == window);
+}
+
+Bool isWordOnCopyInto(Display*, XEvent* event, XPointer window)
+{
+    return isWordOnCopy(*event, *reinterpret_cast<const ::Window*>(window));
 }
 
 }  // namespace
@@ -127,6 +148,7 @@ std::variant<std::unique_ptr<X11Presenter>, std::string> X11Presenter::open(std:
     presenter->m_format = format;
     presenter->m_fillGc.emplace(display, presenter->m_window);
     presenter->m_putGc.emplace(display, presenter->m_window);
+    presenter->m_copyGc.emplace(display, presenter->m_window);
     presenter->m_serverSharesMemory = XShmQueryExtension(display);
     if (presenter->m_serverSharesMemory)
         presenter->m_completionEvent = XShmGetEventBase(display) + ShmCompletion;
@@ -142,22 +164,29 @@ X11Presenter::~X11Presenter() = default;
 
 bool X11Presenter::renderChanges(QtViewRenderer& renderer, View& root, bool repaintAll)
 {
-    if (repaintAll)
-        renderer.invalidate();
     const Size size = root.bounds().size;
-    QImage& band = strip({static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))});
+    const QSize frame(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    const bool everything = copiesMissedPixels() || repaintAll || frame != m_frame;
+    if (everything)
+        renderer.invalidate();
+    m_frame = frame;
+    // As wide as the last frame's changes, which breathing repeats: fewer bands, fewer waits.
+    const QRect changedLast = renderer.paintedBounds();
+    QImage& band = strip(frame, everything || changedLast.isEmpty() ? frame.width() : changedLast.width());
     m_copiedThisFrame.clear();
     m_clipChangedThisFrame = false;
     if (m_shared[0])
         awaitRead(*m_shared[m_canvas]);
-    const bool painted
-        = renderer.renderInBands(root, band, [&](const QImage& image, int top, const QRegion& area, const auto& fills) {
-              show(image, top, area, fills);
-              // The renderer knows the frame's pixels before its first band: the last band waits for nothing.
-              const bool bandsFollow = top + image.height() <= renderer.paintedRegion().boundingRect().bottom();
-              if (m_shared[0] && bandsFollow)
-                  awaitRead(*m_shared[m_canvas]);
-          });
+    const auto showBand = [&](const QImage& image, const QPoint& origin, const QRegion& area, const auto& fills) {
+        show(image, origin, area, fills);
+        // The renderer knows the frame's pixels before its first band: the last band waits for nothing.
+        const QRect& changed = renderer.paintedBounds();
+        const bool bandsFollow = origin.y() + image.height() <= changed.bottom() || origin.x() + image.width() <= changed.right();
+        if (m_shared[0] && bandsFollow)
+            awaitRead(*m_shared[m_canvas]);
+    };
+    const bool painted = renderer.renderInBands(
+        root, band, showBand, [this](const QRegion& source, const QPoint& offset) { shift(source, offset); });
     // Breathing copies the same pixels in the next frame: with the whole frame's clip it sends none.
     if (m_clipChangedThisFrame)
         keepClipOfFrame();
@@ -172,6 +201,7 @@ void X11Presenter::keepClipOfFrame()
         copied += area;
     if (copied.rectCount() <= 1 || m_clip == copied)
         return;
+    m_clipBands = m_copiedThisFrame;
     std::vector<XRectangle> rects = rectanglesOf(copied);
     XSetClipRectangles(m_display.get(), m_putGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
     m_clip = std::move(copied);
@@ -179,6 +209,10 @@ void X11Presenter::keepClipOfFrame()
 
 bool X11Presenter::takeEvent(const XEvent& event)
 {
+    if (isWordOnCopy(event, m_window)) {
+        noteWordOnCopy(event);
+        return true;
+    }
     if (!m_serverSharesMemory || event.type != m_completionEvent)
         return false;
     const ShmSeg segment = reinterpret_cast<const XShmCompletionEvent&>(event).shmseg;
@@ -195,20 +229,37 @@ int X11Presenter::bandRowsFor(const QSize& frame)
     return std::clamp(pixels / std::max(frame.width(), 1), 1, std::max(frame.height(), 1));
 }
 
-QImage& X11Presenter::strip(const QSize& frame)
+QImage& X11Presenter::strip(const QSize& frame, int width)
 {
-    const QSize size(frame.width(), bandRowsFor(frame));
-    if (m_strip.size() == size)
+    const QSize capacity(frame.width(), bandRowsFor(frame));
+    if (m_capacity != capacity) {
+        m_capacity = capacity;
+        m_bandSize = QSize();
+        m_shared = {};
+        m_canvas = 0;
+        if (m_serverSharesMemory) {
+            for (std::unique_ptr<SharedCanvas>& canvas : m_shared)
+                canvas = makeSharedCanvas(capacity);
+            if (!m_shared[0] || !m_shared[1])
+                m_shared = {};
+        }
+    }
+    // No narrower than the canvas's pixels over all of the frame's rows allow.
+    const int fullHeightWidth
+        = int(std::size_t(capacity.width()) * std::size_t(capacity.height()) / std::size_t(std::max(frame.height(), 1)));
+    const int bandWidth = std::clamp(std::max(width, fullHeightWidth), 1, frame.width());
+    // Rows of the server's images are padded to 32 bits.
+    const int stride = (bandWidth * m_format->bitsPerPixel() + 31) / 32 * 4;
+    const std::size_t pixels = std::size_t(capacity.width()) * std::size_t(capacity.height());
+    const std::size_t bytes = m_shared[0] ? std::size_t(m_shared[0]->bytes) : pixels * 4;
+    const QSize size(
+        bandWidth, int(std::min({std::size_t(frame.height()), bytes / std::size_t(stride), pixels / std::size_t(bandWidth)})));
+    if (m_bandSize == size)
         return m_strip;
-    m_strip = QImage();
-    m_converted = QImage();
-    m_shared = {};
-    m_canvas = 0;
-    if (m_serverSharesMemory) {
-        for (std::unique_ptr<SharedCanvas>& canvas : m_shared)
-            canvas = makeSharedCanvas(size);
-        if (!m_shared[0] || !m_shared[1])
-            m_shared = {};
+    m_bandSize = size;
+    for (const std::unique_ptr<SharedCanvas>& canvas : m_shared) {
+        if (canvas)
+            canvas->shape(size, stride);
     }
     const bool direct = m_format->takesPaintedPixels();
     QImage& sent = direct ? m_strip : m_converted;
@@ -236,8 +287,8 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
     if (!shared->image || shared->image->bits_per_pixel != m_format->bitsPerPixel())
         return nullptr;
     shared->image->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
-    shared->segment.shmid
-        = shmget(IPC_PRIVATE, std::size_t(shared->image->bytes_per_line) * std::size_t(size.height()), IPC_CREAT | 0600);
+    shared->bytes = std::size_t(shared->image->bytes_per_line) * std::size_t(size.height());
+    shared->segment.shmid = shmget(IPC_PRIVATE, shared->bytes, IPC_CREAT | 0600);
     if (shared->segment.shmid < 0)
         return nullptr;
     shared->segment.shmaddr = static_cast<char*>(shmat(shared->segment.shmid, nullptr, 0));
@@ -258,11 +309,12 @@ std::unique_ptr<X11Presenter::SharedCanvas> X11Presenter::makeSharedCanvas(const
 }
 
 // The requests wait in the connection's buffer until the frame ends or a strip is awaited.
-void X11Presenter::show(const QImage& painted, int top, const QRegion& area, const std::vector<FramePlan::SolidFill>& fills)
+void X11Presenter::show(
+    const QImage& painted, const QPoint& origin, const QRegion& area, const std::vector<FramePlan::SolidFill>& fills)
 {
     for (const FramePlan::SolidFill& solid : fills)
         fill(solid.area, solid.color);
-    put(painted, top, area);
+    put(painted, origin, area);
 }
 
 // The server fills one colour at the speed of its memory, with no pixels sent.
@@ -273,22 +325,54 @@ void X11Presenter::fill(const QRegion& area, QRgb color)
     XFillRectangles(m_display.get(), m_window, m_fillGc->get(), rects.data(), int(rects.size()));
 }
 
-void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
+// Parts of the source that are hidden (under another window, with no compositor to keep them)
+// are not copied; the server says so, and the next frame paints everything.
+void X11Presenter::shift(const QRegion& source, const QPoint& offset)
+{
+    // The clip is of the destination: the rectangles' pixels alone, not the box around them.
+    std::vector<XRectangle> rects = rectanglesOf(source.translated(offset));
+    XSetClipRectangles(m_display.get(), m_copyGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
+    const QRect box = source.boundingRect();
+    XCopyArea(m_display.get(), m_window, m_window, m_copyGc->get(), box.x(), box.y(), unsigned(box.width()),
+        unsigned(box.height()), box.x() + offset.x(), box.y() + offset.y());
+    ++m_copiesUnanswered;
+}
+
+// Reads what the server has sent without waiting for more, and only while a copy has no answer.
+bool X11Presenter::copiesMissedPixels()
+{
+    XEvent event;
+    while (
+        m_copiesUnanswered > 0 && XCheckIfEvent(m_display.get(), &event, isWordOnCopyInto, reinterpret_cast<XPointer>(&m_window)))
+        noteWordOnCopy(event);
+    return std::exchange(m_copyMissedPixels, false);
+}
+
+// A copy's answer is one NoExpose, or GraphicsExposes of which the last counts 0 more.
+void X11Presenter::noteWordOnCopy(const XEvent& event)
+{
+    const bool missed = event.type == GraphicsExpose;
+    m_copyMissedPixels = m_copyMissedPixels || missed;
+    if ((!missed || event.xgraphicsexpose.count == 0) && m_copiesUnanswered > 0)
+        --m_copiesUnanswered;
+}
+
+void X11Presenter::put(const QImage& painted, const QPoint& origin, const QRegion& area)
 {
     if (area.isEmpty())
         return;
     m_copiedThisFrame.push_back(area);
     const QImage* sent = &painted;
     if (!m_format->takesPaintedPixels()) {
-        X11PixelFormat::convert(painted, area.translated(0, -top), m_converted);
+        X11PixelFormat::convert(painted, area.translated(-origin), m_converted);
         sent = &m_converted;
     }
     clipPutsTo(area);
     const QRect box = area.boundingRect();
     if (m_shared[0]) {
         SharedCanvas& canvas = *m_shared[m_canvas];
-        XShmPutImage(m_display.get(), m_window, m_putGc->get(), canvas.image, box.x(), box.y() - top, box.x(), box.y(),
-            unsigned(box.width()), unsigned(box.height()), True);
+        XShmPutImage(m_display.get(), m_window, m_putGc->get(), canvas.image, box.x() - origin.x(), box.y() - origin.y(), box.x(),
+            box.y(), unsigned(box.width()), unsigned(box.height()), True);
         canvas.beingRead = true;
         turnToNextCanvas();
         return;
@@ -302,8 +386,8 @@ void X11Presenter::put(const QImage& painted, int top, const QRegion& area)
         return;
     ximage->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
     // The server clips what lies beyond the window.
-    XPutImage(m_display.get(), m_window, m_putGc->get(), ximage, box.x(), box.y() - top, box.x(), box.y(), unsigned(box.width()),
-        unsigned(box.height()));
+    XPutImage(m_display.get(), m_window, m_putGc->get(), ximage, box.x() - origin.x(), box.y() - origin.y(), box.x(), box.y(),
+        unsigned(box.width()), unsigned(box.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
 }
@@ -336,18 +420,23 @@ void X11Presenter::awaitRead(SharedCanvas& canvas)
 void X11Presenter::clipPutsTo(const QRegion& area)
 {
     const QRect box = area.boundingRect();
+    // A band's area the clip was made of (their rows are apart) is the clip's part in its box.
+    if (m_clip && std::find(m_clipBands.begin(), m_clipBands.end(), area) != m_clipBands.end())
+        return;
     if (m_clip ? m_clip->intersected(box) == area : area.rectCount() == 1)
         return;
     m_clipChangedThisFrame = true;
     if (area.rectCount() == 1) {
         XSetClipMask(m_display.get(), m_putGc->get(), None);
         m_clip.reset();
+        m_clipBands.clear();
         return;
     }
     std::vector<XRectangle> rects = rectanglesOf(area);
     // A QRegion keeps its rectangles in bands from top to bottom, each from left to right.
     XSetClipRectangles(m_display.get(), m_putGc->get(), 0, 0, rects.data(), int(rects.size()), YXBanded);
     m_clip = area;
+    m_clipBands = {area};
 }
 
 QRect X11Presenter::geometryInRoot() const

@@ -47,6 +47,15 @@ struct Scene {
     View* ring;
     View* block;
     View* twoColours;
+
+    // Moves every layer by `offset`, as a drift step moves the content.
+    void drift(const Point& offset) const
+    {
+        for (View* view : {ring, block, twoColours}) {
+            const Point origin = view->frame().origin;
+            view->setFrameOrigin({origin.x + offset.x, origin.y + offset.y});
+        }
+    }
 };
 
 struct Step {
@@ -66,6 +75,14 @@ const Step steps[] = {
             scene.twoColours->setFrameOrigin({197, 603});
         }},
     {"the ring fades at its new place", [](Scene& scene) { scene.ring->setAlpha(0.4); }},
+    {"everything drifts by a pixel, a copy within the window",
+        [](Scene& scene) {
+            scene.drift({1, 0});
+        }},
+    {"and drifts on, up and back",
+        [](Scene& scene) {
+            scene.drift({-1, 1});
+        }},
     {"the drawing fades, composited", [](Scene& scene) { scene.twoColours->setAlpha(0.5); }},
     {"the block fades and the ring too",
         [](Scene& scene) {
@@ -152,6 +169,30 @@ TEST_F(X11PresenterTest, ARepaintOfEverythingAfterTheWindowWasClearedGivesTheWho
     QImage expected;
     ASSERT_TRUE(QtViewRenderer(fonts).render(reference.screen, expected));
     EXPECT_EQ(shown(), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+// Without a compositor the server keeps no pixels of a part that another window hides, so a
+// copy from there misses them; the server says so, and the next frame paints everything.
+TEST_F(X11PresenterTest, ACopyThatMeetsAHiddenPartHasTheNextFramePaintEverything)
+{
+    Scene presented;
+    Scene reference;
+    QtViewRenderer bands(fonts);
+    ASSERT_TRUE(presenter->renderChanges(bands, presented.screen, true));
+    // Over the left of the block, whose pixels a drift to the right brings out from under it.
+    const unsigned long cover = probe->createWindow({190, 200}, qRgb(0, 0, 0));
+    probe->moveWindow(cover, {100, 500});
+    presented.drift({1, 0});
+    reference.drift({1, 0});
+    ASSERT_TRUE(presenter->renderChanges(bands, presented.screen, false));
+    (void)shown();  // the copy is done while the cover is there
+    probe->destroyWindow(cover);
+
+    ASSERT_TRUE(presenter->renderChanges(bands, presented.screen, false)) << "nothing changed, but pixels were missed";
+    QImage expected;
+    ASSERT_TRUE(QtViewRenderer(fonts).render(reference.screen, expected));
+    EXPECT_EQ(shown(), expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(presenter->renderChanges(bands, presented.screen, false)) << "and only once";
 }
 
 }  // namespace

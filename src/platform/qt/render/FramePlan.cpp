@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cassert>
 
 namespace vesk {
 
@@ -92,16 +93,17 @@ void paintComposite(
     }
 }
 
-// All of the plan but its fills, within the frame's `rows`, into `image`, whose row 0 holds the
-// frame's row rows.top(); the frame pixels it painted.
+// All of the plan but its fills, within the frame's `rows`, into `image`, whose pixel (0, 0) is
+// the frame's rows.topLeft(); the frame pixels it painted.
 QRegion paintPixels(const FramePlan& plan, QImage& image, const QRect& rows)
 {
-    const QPoint imageOrigin(0, rows.top());
+    const QPoint imageOrigin = rows.topLeft();
     QRegion painted = plan.composite.intersected(rows);
     if (!painted.isEmpty())
         paintComposite(plan.layers, image, painted, imageOrigin);
     for (const FramePlan::EdgeLookup& lookup : plan.edgeLookups) {
-        const QRegion edges = lookup.ink->edgeTiles().translated(lookup.origin).intersected(rows);
+        // Only the band's part is moved into place.
+        const QRegion edges = lookup.ink->edgeTiles().intersected(rows.translated(-lookup.origin)).translated(lookup.origin);
         if (edges.isEmpty())
             continue;
         lookup.ink->paintEdgeTiles(image, lookup.origin - imageOrigin, rows.translated(-imageOrigin), lookup.table);
@@ -120,6 +122,7 @@ QRegion paintPixels(const FramePlan& plan, QImage& image, const QRect& rows)
 // The fills after the composite, like the other look-ups: where they meet, the look-up's pixel stays.
 void FramePlan::paint(QImage& target) const
 {
+    assert(!shift);
     paintPixels(*this, target, frame);
     for (const SolidFill& fill : fills) {
         for (const QRect& rect : fill.area)
@@ -127,21 +130,23 @@ void FramePlan::paint(QImage& target) const
     }
 }
 
-void FramePlan::paintInBands(QImage& band, const BandSink& show) const
+void FramePlan::paintInBands(QImage& band, const BandSink& show, const ShiftSink& shiftSink) const
 {
-    const QRect bounds = painted.boundingRect();
-    std::vector<SolidFill> bandFills;
+    if (shift)
+        shiftSink(shift->source, shift->offset);
+    const QRect& bounds = paintedBounds;
+    // The fills need no band's pixels: they all come with the first band shown, uncut.
+    const std::vector<SolidFill> none;
+    const std::vector<SolidFill>* fillsLeft = &fills;
     for (int top = bounds.top(); top <= bounds.bottom(); top += band.height()) {
-        const QRect rows(0, top, frame.width(), band.height());
-        const QRegion copied = paintPixels(*this, band, rows);
-        bandFills.clear();
-        for (const SolidFill& fill : fills) {
-            QRegion area = fill.area.intersected(rows);
-            if (!area.isEmpty())
-                bandFills.push_back({std::move(area), fill.color});
+        for (int left = bounds.left(); left <= bounds.right(); left += band.width()) {
+            const QRect part(left, top, band.width(), band.height());
+            const QRegion copied = paintPixels(*this, band, part);
+            if (!copied.isEmpty() || !fillsLeft->empty()) {
+                show(band, part.topLeft(), copied, *fillsLeft);
+                fillsLeft = &none;
+            }
         }
-        if (!copied.isEmpty() || !bandFills.empty())
-            show(band, top, copied, bandFills);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -24,10 +25,15 @@ struct FramePlan {
         QRegion area;
         QRgb color;
     };
-    // Receives one band of a frame: the band image's row r holds the frame's row `top` + r; the
-    // `fills` are to be filled first, then `area` (in frame pixels) copied from the band (it may
-    // overlap a fill, with the same colour). Nothing else of the band is current.
-    using BandSink = std::function<void(const QImage& band, int top, const QRegion& area, const std::vector<SolidFill>& fills)>;
+    // Receives one band of a frame: the band image's pixel (0, 0) is the frame's pixel `origin`;
+    // the `fills` are to be filled first, then `area` (in frame pixels) copied from the band (it
+    // may overlap a fill, with the same colour). Nothing else of the band is current. The fills
+    // of the whole frame come with its first band, wherever they lie.
+    using BandSink
+        = std::function<void(const QImage& band, const QPoint& origin, const QRegion& area, const std::vector<SolidFill>& fills)>;
+    // Receives a move of the frame's pixels, before any band: those of `source` are to be
+    // copied to `source` moved by `offset`, all at once (the two may overlap).
+    using ShiftSink = std::function<void(const QRegion& source, const QPoint& offset)>;
 
     // A layer as the frame composites it: a colour's rectangle or an image.
     struct Composited {
@@ -53,11 +59,20 @@ struct FramePlan {
         QRegion pixels;
     };
 
-    // Into `target`, an image of the whole frame that holds the frame before.
+    // Layers that all moved by the same whole pixels over one colour, with nothing else in
+    // their way: the pixels of their old rectangles, moved, are the new ones, and the fills give
+    // what they uncovered the colour beneath. Only planned for bands with a ShiftSink.
+    struct Shift {
+        QRegion source;
+        QPoint offset;
+    };
+
+    // Into `target`, an image of the whole frame that holds the frame before. A plan with a
+    // shift is for bands only.
     void paint(QImage& target) const;
-    // Into `band`, as wide as the frame and as many rows high as it is, one band after another;
-    // each is handed to `show` before the next is painted.
-    void paintInBands(QImage& band, const BandSink& show) const;
+    // Into `band`, one band of its size after another over what changed, row by row and across
+    // where the changes are wider than it; each is handed to `show` before the next is painted. The shift, if any, goes to `shift` first.
+    void paintInBands(QImage& band, const BandSink& show, const ShiftSink& shift) const;
 
     QRect frame;
     std::vector<Composited> layers;  // from the bottom up
@@ -65,7 +80,8 @@ struct FramePlan {
     std::vector<SolidFill> fills;    // where a look-up gives one colour
     std::vector<EdgeLookup> edgeLookups;
     std::vector<MoveLookup> moveLookups;
-    QRegion painted;  // the pixels that change, in the frame
+    std::optional<Shift> shift;
+    QRect paintedBounds;  // around the pixels that change, in the frame
 };
 
 }  // namespace vesk

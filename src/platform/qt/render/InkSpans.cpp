@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vesk {
 
@@ -40,6 +41,31 @@ InkSpans::InkSpans(const QImage& image)
     }
     m_region = region.region();
     sortTiles(image);
+    findCover(image.size());
+}
+
+void InkSpans::findCover(const QSize& image)
+{
+    BandedRegion cover;
+    std::vector<bool> inked;
+    for (int top = 0; top < image.height(); top += coverTileSize) {
+        inked.assign(std::size_t((image.width() + coverTileSize - 1) / coverTileSize), false);
+        const auto end = firstSpanFrom(top + coverTileSize);
+        for (auto span = firstSpanFrom(top); span != end; ++span) {
+            for (int tile = span->left / coverTileSize; tile * coverTileSize < span->left + span->width; ++tile)
+                inked[std::size_t(tile)] = true;
+        }
+        const int bottom = std::min(top + coverTileSize, image.height());
+        for (int y = top; y < bottom; ++y) {
+            cover.beginRow(y);
+            for (std::size_t tile = 0; tile < inked.size(); ++tile) {
+                const int left = int(tile) * coverTileSize;
+                if (inked[tile])
+                    cover.addRun(left, std::min(coverTileSize, image.width() - left));
+            }
+        }
+    }
+    m_cover = cover.region();
 }
 
 void InkSpans::sortTiles(const QImage& image)
@@ -153,13 +179,15 @@ QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const Q
         const int bothEnd = std::min(before.end, after.end);
         changes.beginRow(y);
         int done = ranges.front().first;
-        int runStart = -1;
+        // Columns left of the old place are negative, so "no run" is a column no image has.
+        constexpr int noRun = std::numeric_limits<int>::min();
+        int runStart = noRun;
         const auto note = [&](int x, bool differs) {
-            if (differs && runStart < 0)
+            if (differs && runStart == noRun)
                 runStart = x;
-            else if (!differs && runStart >= 0) {
+            else if (!differs && runStart != noRun) {
                 changes.addRun(runStart, x - runStart);
-                runStart = -1;
+                runStart = noRun;
             }
         };
         for (const auto& [rangeLeft, right] : ranges) {
@@ -167,7 +195,7 @@ QRegion InkSpans::changesOfMove(const QImage& image, const QPoint& from, const Q
             if (x > done)
                 note(done, false);
             for (; x < right; ++x) {
-                if (x >= bothFirst && x < bothEnd && runStart < 0) {
+                if (x >= bothFirst && x < bothEnd && runStart == noRun) {
                     const QRgb* a = before.pixels + (x - before.first);
                     const QRgb* b = after.pixels + (x - after.first);
                     const int last = std::min(right, bothEnd);

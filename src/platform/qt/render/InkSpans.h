@@ -29,6 +29,10 @@ public:
     [[nodiscard]] const QRegion& opaqueTiles() const { return m_opaqueTiles; }
     [[nodiscard]] const QRegion& edgeTiles() const { return m_edgeTiles; }
     static constexpr int tileSize = 4;
+    // The ink in tiles of coverTileSize pixels (within the image): few rectangles with all of it
+    // inside, for a display server to copy when the image moves.
+    [[nodiscard]] const QRegion& cover() const { return m_cover; }
+    static constexpr int coverTileSize = 16;
 
     // The pixels (of the target the image is composited into) that differ when `image`, which
     // these spans were made of, moves from `from` to `to`.
@@ -49,6 +53,7 @@ private:
 
     void addRow(const QImage& image, int y);
     void sortTiles(const QImage& image);
+    void findCover(const QSize& image);
     void keepEdgeAlpha(const QImage& image);
     // The first span on row `y` or below it.
     [[nodiscard]] std::vector<Span>::const_iterator firstSpanFrom(int y) const;
@@ -59,6 +64,7 @@ private:
     QRegion m_region;
     QRegion m_opaqueTiles;
     QRegion m_edgeTiles;
+    QRegion m_cover;
     // The alpha of every pixel of the edge tiles, rectangle after rectangle, row after row,
     // so that painting them reads memory in order; where each rectangle's alpha begins.
     std::vector<std::uint8_t> m_edgeAlpha;

@@ -138,17 +138,30 @@ struct QtViewRenderer::Layer {
     // The frame pixels it covers at `rect`: its ink, or all of a colour's rectangle.
     [[nodiscard]] QRegion footprint(const QRectF& rect) const
     {
+        if (kind != Kind::Image)
+            return rect.toAlignedRect();
+        // Breathing asks for the same place frame after frame.
+        const QPoint at = rect.topLeft().toPoint();
+        if (!placedInk || placedInk->first != at)
+            placedInk.emplace(at, ink.region().translated(at));
+        return placedInk->second;
+    }
+    mutable std::optional<std::pair<QPoint, QRegion>> placedInk;  // the ink where it was last asked for
+    // A few rectangles at `rect` (on whole pixels) with all of its footprint inside.
+    [[nodiscard]] QRegion cover(const QRectF& rect) const
+    {
         if (kind == Kind::Image)
-            return ink.region().translated(rect.topLeft().toPoint());
-        return rect.toAlignedRect();
+            return ink.cover().translated(rect.topLeft().toPoint());
+        return rect.toRect();
     }
 };
 
 // A change that a look-up may paint: of a layer's opacity, or a move by whole pixels.
 struct QtViewRenderer::LookupChange {
-    QRegion pixels;  // that change, in the frame
+    QRegion pixels;  // that change, in the frame; of a move, found once a look-up needs them
     QRectF reach;    // what the layer covers before and after
     bool onlyOpacity;
+    QPoint offset;  // of a move
 };
 
 struct QtViewRenderer::DrawItem {
@@ -173,13 +186,23 @@ QtViewRenderer::QtViewRenderer(const QtFontBackend& fonts)
 
 QtViewRenderer::~QtViewRenderer() = default;
 
+const QRegion& QtViewRenderer::paintedRegion() const
+{
+    if (!m_painted) {
+        m_painted.emplace();
+        for (const QRegion& part : m_paintedParts)
+            *m_painted += part;
+    }
+    return *m_painted;
+}
+
 bool QtViewRenderer::render(View& root, QImage& target)
 {
     const QSize pixels = pixelSize(root);
     const bool resized = target.size() != pixels || target.format() != QImage::Format_ARGB32_Premultiplied;
     if (resized)
         target = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    const std::optional<FramePlan> plan = compose(root, pixels, resized || m_needsFullPaint);
+    const std::optional<FramePlan> plan = compose(root, pixels, resized || m_needsFullPaint, false);
     if (!plan)
         return false;
     m_needsFullPaint = false;
@@ -187,18 +210,18 @@ bool QtViewRenderer::render(View& root, QImage& target)
     return true;
 }
 
-bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& show)
+bool QtViewRenderer::renderInBands(View& root, QImage& band, const BandSink& show, const ShiftSink& shift)
 {
     const QSize pixels = pixelSize(root);
-    if (band.height() <= 0 || band.width() < pixels.width())
+    if (band.isNull())
         return false;
     const bool everything = m_needsFullPaint || m_bandedFrameSize != pixels;
-    const std::optional<FramePlan> plan = compose(root, pixels, everything);
+    const std::optional<FramePlan> plan = compose(root, pixels, everything, bool(shift));
     if (!plan)
         return false;
     m_needsFullPaint = false;
     m_bandedFrameSize = pixels;
-    plan->paintInBands(band, show);
+    plan->paintInBands(band, show, shift);
     return true;
 }
 
@@ -221,7 +244,7 @@ bool QtViewRenderer::renderBox(QImage& target, const QPoint& origin)
 {
     if (m_gatheredFrame.isEmpty())
         return false;
-    const std::optional<FramePlan> plan = planTarget(QRect(origin, target.size()), m_needsFullPaint);
+    const std::optional<FramePlan> plan = planTarget(QRect(origin, target.size()), m_needsFullPaint, false);
     if (!plan)
         return false;
     m_needsFullPaint = false;
@@ -229,16 +252,18 @@ bool QtViewRenderer::renderBox(QImage& target, const QPoint& origin)
     return true;
 }
 
-std::optional<FramePlan> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything)
+std::optional<FramePlan> QtViewRenderer::compose(View& root, const QSize& pixels, bool everything, bool mayShift)
 {
     if (!gather(root, pixels, everything))
         return std::nullopt;
-    return planTarget(QRect({0, 0}, pixels), everything);
+    return planTarget(QRect({0, 0}, pixels), everything, mayShift);
 }
 
 bool QtViewRenderer::gather(View& root, const QSize& pixels, bool everything)
 {
-    m_painted = QRegion();
+    m_paintedParts.clear();
+    m_painted.reset();
+    m_paintedBounds = QRect();
     m_gatheredFrame = QSize();
     if (!everything && !root.treeNeedsComposite())
         return false;
@@ -254,7 +279,7 @@ bool QtViewRenderer::gather(View& root, const QSize& pixels, bool everything)
 
 // The layers' places and what they covered before are in the target's pixels: those of the
 // frame at the target's origin.
-std::optional<FramePlan> QtViewRenderer::planTarget(const QRect& target, bool everything)
+std::optional<FramePlan> QtViewRenderer::planTarget(const QRect& target, bool everything, bool mayShift)
 {
     m_gatheredFrame = QSize();
     FramePlan plan;
@@ -267,19 +292,28 @@ std::optional<FramePlan> QtViewRenderer::planTarget(const QRect& target, bool ev
     if (everything) {
         m_damage = plan.frame;
     } else {
-        lookedUp = planLookups(plan);
+        std::optional<QRegion> shifted = mayShift ? planShift(plan) : std::nullopt;
+        if (shifted)
+            lookedUp.push_back(std::move(*shifted));
+        else
+            lookedUp = planLookups(plan);
         m_damage = m_damage.intersected(plan.frame);
     }
     plan.composite = m_damage;
-    plan.painted = m_damage;
-    for (const QRegion& pixels : lookedUp)
-        plan.painted += pixels;
+    lookedUp.push_back(m_damage);
+    // United only when asked for: a breath's layers are large regions each.
+    for (QRegion& pixels : lookedUp) {
+        if (pixels.isEmpty())
+            continue;
+        plan.paintedBounds |= pixels.boundingRect();
+        m_paintedParts.push_back(std::move(pixels));
+    }
+    if (m_paintedParts.empty())
+        return std::nullopt;
     plan.layers.reserve(m_items.size());
     for (const DrawItem& item : m_items)
         plan.layers.push_back(item.composited());
-    if (plan.painted.isEmpty())
-        return std::nullopt;
-    m_painted = plan.painted;
+    m_paintedBounds = plan.paintedBounds;
     return plan;
 }
 
@@ -300,7 +334,7 @@ std::pair<std::size_t, std::optional<QRgb>> QtViewRenderer::backdrop() const
     if (count == 0)
         return {0, std::nullopt};
     plan.composite = plan.frame;
-    plan.painted = plan.frame;
+    plan.paintedBounds = plan.frame;
     QImage pixel(plan.frame.size(), QImage::Format_ARGB32_Premultiplied);
     plan.paint(pixel);
     const QRgb color = reinterpret_cast<const QRgb*>(pixel.constScanLine(0))[0];
@@ -360,7 +394,7 @@ std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteChange(
     else if (layer.deviceRect != deviceRect && !coversBoth)
         change = noteMove(layer, deviceRect, level);
     else if (layer.level != level)
-        change = LookupChange {layer.footprint(deviceRect), deviceRect, true};
+        change = LookupChange {layer.footprint(deviceRect), deviceRect, true, {}};
     layer.shown = true;
     layer.contentChanged = false;
     layer.deviceRect = deviceRect;
@@ -379,11 +413,17 @@ std::optional<QtViewRenderer::LookupChange> QtViewRenderer::noteMove(Layer& laye
         m_damage += layer.footprint(deviceRect);
         return std::nullopt;
     }
-    const QPoint from = layer.deviceRect.topLeft().toPoint();
-    const QRegion changed = layer.kind == Layer::Kind::Image
-        ? changesOfMove(layer, deviceRect.topLeft().toPoint() - from).translated(from)
-        : QRegion(layer.deviceRect.toRect()).xored(deviceRect.toRect());
-    return LookupChange {changed, layer.deviceRect.united(deviceRect), false};
+    const QPoint offset = deviceRect.topLeft().toPoint() - layer.deviceRect.topLeft().toPoint();
+    return LookupChange {{}, layer.deviceRect.united(deviceRect), false, offset};
+}
+
+QRegion QtViewRenderer::pixelsOfMove(const DrawItem& item)
+{
+    const QRect now = item.deviceRect.toRect();
+    const QPoint& offset = item.change->offset;
+    if (item.layer->kind == Layer::Kind::Image)
+        return changesOfMove(*item.layer, offset).translated(now.topLeft() - offset);
+    return QRegion(now.translated(-offset)).xored(now);
 }
 
 const QRegion& QtViewRenderer::changesOfMove(Layer& layer, const QPoint& offset)
@@ -434,6 +474,7 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
     layer.ink = InkSpans();
     layer.inkColor.reset();
     layer.moveChanges.clear();
+    layer.placedInk.reset();
     layer.kind = Layer::Kind::Empty;
     if (layer.ops.empty() || bounds.isEmpty())
         return;
@@ -495,9 +536,11 @@ std::vector<QRegion> QtViewRenderer::planLookups(FramePlan& plan)
 {
     std::vector<QRegion> lookedUp;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const DrawItem& item = m_items[i];
+        DrawItem& item = m_items[i];
         if (!item.change)
             continue;
+        if (!item.change->onlyOpacity)
+            item.change->pixels = pixelsOfMove(item);
         const std::optional<FadeTable> table = fadeTableFor(i, item.change->reach);
         if (table && !item.change->pixels.intersects(m_damage)) {
             lookedUp.push_back(item.change->pixels.intersected(plan.frame));
@@ -507,6 +550,48 @@ std::vector<QRegion> QtViewRenderer::planLookups(FramePlan& plan)
         }
     }
     return lookedUp;
+}
+
+// The moved layers' old box holds just them over the colours beneath: anything else that
+// reaches into the box or its new place, or changed, would be copied along or left out.
+std::optional<QRegion> QtViewRenderer::planShift(FramePlan& plan) const
+{
+    if (!m_damage.isEmpty())
+        return std::nullopt;
+    std::optional<QPoint> offset;
+    QRect boxBefore;
+    QRegion coverBefore;
+    QRegion coverNow;
+    std::size_t lowest = m_items.size();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
+        if (!item.change)
+            continue;
+        if (item.change->onlyOpacity || (offset && *offset != item.change->offset))
+            return std::nullopt;
+        offset = item.change->offset;
+        const QRectF before = item.deviceRect.translated(-*offset);
+        boxBefore |= before.toRect();
+        coverBefore += item.layer->cover(before);
+        coverNow += item.layer->cover(item.deviceRect);
+        lowest = std::min(lowest, i);
+    }
+    if (!offset)
+        return std::nullopt;
+    const QRectF reach(boxBefore.united(boxBefore.translated(*offset)));
+    if (!QRectF(plan.frame).contains(reach))
+        return std::nullopt;
+    const std::optional<QRgb> underlay = opaqueUnderlay(lowest, reach);
+    const bool othersInTheWay = std::any_of(m_items.begin() + std::ptrdiff_t(lowest), m_items.end(),
+        [&reach](const DrawItem& other) { return !other.change && other.deviceRect.intersects(reach); });
+    if (!underlay || othersInTheWay)
+        return std::nullopt;
+    // Where the ink is now comes from where it was; where it was and is no more is beneath.
+    plan.shift = FramePlan::Shift {coverNow.translated(-*offset), *offset};
+    const QRegion uncovered = coverBefore.subtracted(coverNow);
+    if (!uncovered.isEmpty())
+        plan.fills.push_back({uncovered, *underlay});
+    return coverBefore.united(coverNow);
 }
 
 // Only a layer in one colour (a colour's rectangle on whole pixels, or an image drawn in one
@@ -521,20 +606,34 @@ std::optional<FadeTable> QtViewRenderer::fadeTableFor(std::size_t index, const Q
         = layer.kind == Layer::Kind::Image ? layer.inkColor.has_value() : item.deviceRect == QRectF(item.deviceRect.toRect());
     if (!oneColour)
         return std::nullopt;
+    const std::optional<QRgb> underlay = opaqueUnderlay(index, reach);
+    if (!underlay || reachedFromAbove(index, reach))
+        return std::nullopt;
+    const Color& ink = layer.kind == Layer::Kind::Image ? *layer.inkColor : layer.solidColor;
+    return FadeTable(toQColor(ink).rgba(), item.level, *underlay);
+}
+
+std::optional<QRgb> QtViewRenderer::opaqueUnderlay(std::size_t below, const QRectF& reach) const
+{
     QRgb underlay = 0;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
+    for (std::size_t i = 0; i < below; ++i) {
         const DrawItem& other = m_items[i];
-        if (i == index || !other.deviceRect.intersects(reach))
+        if (!other.deviceRect.intersects(reach))
             continue;
-        if (i > index || other.layer->kind != Layer::Kind::Solid || !other.deviceRect.contains(reach))
+        if (other.layer->kind != Layer::Kind::Solid || !other.deviceRect.contains(reach))
             return std::nullopt;
         const Color& color = other.layer->solidColor;
         underlay = over(qPremultiply(toQColor(color.withAlpha(color.alpha * other.alpha())).rgba()), underlay);
     }
     if (qAlpha(underlay) != 255)
         return std::nullopt;
-    const Color& ink = layer.kind == Layer::Kind::Image ? *layer.inkColor : layer.solidColor;
-    return FadeTable(toQColor(ink).rgba(), item.level, underlay);
+    return underlay;
+}
+
+bool QtViewRenderer::reachedFromAbove(std::size_t index, const QRectF& reach) const
+{
+    return std::any_of(m_items.begin() + std::ptrdiff_t(index) + 1, m_items.end(),
+        [&reach](const DrawItem& other) { return other.deviceRect.intersects(reach); });
 }
 
 // How each kind of layer is painted by look-up, decided here once for every way of carrying

@@ -43,12 +43,14 @@ public:
     // A band and the fills that come with it, as FramePlan describes them.
     using SolidFill = FramePlan::SolidFill;
     using BandSink = FramePlan::BandSink;
+    using ShiftSink = FramePlan::ShiftSink;
     // The same without an image of the whole frame: what changed since the last call (all of
     // it after `invalidate` or a change of the root's size) is painted band by band into
-    // `band`, as wide as the root and as many rows high as it is, and each band is handed to
+    // `band` (of any size: as wide as the changes spares bands), and each band is handed to
     // `show` before the next is painted. A layer that only fades leaves the tiles of its inside to fills.
-    // Returns whether anything was painted.
-    bool renderInBands(View& root, QImage& band, const BandSink& show);
+    // Given `shift`, layers that all moved alike over one colour are a copy of their box (as
+    // FramePlan::Shift says) instead of painted pixels. Returns whether anything was painted.
+    bool renderInBands(View& root, QImage& band, const BandSink& show, const ShiftSink& shift = {});
     // The frame as a presenter with a surface of its own for the backdrop sees it: the one
     // opaque colour (premultiplied) that the layers at the bottom give the whole frame, if they
     // do, and the box of frame pixels that the layers above them cover, ink overhang included
@@ -70,7 +72,9 @@ public:
     void invalidate() { m_needsFullPaint = true; }
     // What the last render, renderInBands or renderBox painted, in its target's pixels; empty
     // when nothing.
-    [[nodiscard]] const QRegion& paintedRegion() const { return m_painted; }
+    [[nodiscard]] const QRegion& paintedRegion() const;
+    // The box around it, known without uniting its parts.
+    [[nodiscard]] const QRect& paintedBounds() const { return m_paintedBounds; }
 
 private:
     struct Layer;
@@ -78,13 +82,14 @@ private:
     struct DrawItem;
 
     // Composites the tree and plans what to paint (everything with `everything`); none when
-    // nothing is to be painted.
-    [[nodiscard]] std::optional<FramePlan> compose(View& root, const QSize& pixels, bool everything);
+    // nothing is to be painted; a shift only `mayShift`.
+    [[nodiscard]] std::optional<FramePlan> compose(View& root, const QSize& pixels, bool everything, bool mayShift);
     // Brings the layers up to date and lists them at their places in the frame; false when
     // nothing is to be composited.
     bool gather(View& root, const QSize& pixels, bool everything);
-    // Plans the part `target` of the frame gathered last, as an image of its own.
-    [[nodiscard]] std::optional<FramePlan> planTarget(const QRect& target, bool everything);
+    // Plans the part `target` of the frame gathered last, as an image of its own; a shift only
+    // `mayShift`.
+    [[nodiscard]] std::optional<FramePlan> planTarget(const QRect& target, bool everything, bool mayShift);
     void collect(View& view, Point origin, double alpha, const YFlip& frame);
     // How many items from the bottom make the backdrop, and its colour.
     [[nodiscard]] std::pair<std::size_t, std::optional<QRgb>> backdrop() const;
@@ -94,6 +99,8 @@ private:
     [[nodiscard]] std::optional<LookupChange> noteMove(Layer& layer, const QRectF& deviceRect, int level);
     // The pixels, relative to the old place, that a move of the layer's image by `offset` changes.
     [[nodiscard]] static const QRegion& changesOfMove(Layer& layer, const QPoint& offset);
+    // The frame pixels that the item's move changes.
+    [[nodiscard]] static QRegion pixelsOfMove(const DrawItem& item);
     void redrawContent(View& view, Layer& layer);
     void rasterize(Layer& layer, const Rect& bounds) const;
     [[nodiscard]] Layer& layerFor(const View& view);
@@ -101,16 +108,25 @@ private:
     // Puts the changes that a look-up can paint into the plan; the others join the damage.
     // Returns the frame pixels of each one planned, in order.
     [[nodiscard]] std::vector<QRegion> planLookups(FramePlan& plan);
+    // Plans the frame's changes as a shift if every one is a move of the same offset that a
+    // copy gives; the pixels it changes, none otherwise.
+    [[nodiscard]] std::optional<QRegion> planShift(FramePlan& plan) const;
     // The table by which the item is painted where it reaches `reach` of the frame; none when
     // a look-up cannot give its pixels.
     [[nodiscard]] std::optional<FadeTable> fadeTableFor(std::size_t item, const QRectF& reach) const;
+    // The one opaque colour that the layers beneath item `below` give all of `reach`; none
+    // unless each of them that reaches into it is a colour's rectangle covering it.
+    [[nodiscard]] std::optional<QRgb> opaqueUnderlay(std::size_t below, const QRectF& reach) const;
+    [[nodiscard]] bool reachedFromAbove(std::size_t index, const QRectF& reach) const;
     static void planLookup(FramePlan& plan, const DrawItem& item, const FadeTable& table, const QRegion& pixels);
 
     const QtFontBackend& m_fonts;
     std::unordered_map<const View*, std::unique_ptr<Layer>> m_layers;
-    std::vector<DrawItem> m_items;  // of the frame being composed, from the bottom up
-    QRegion m_damage;               // of the frame being composed: painted by compositing every layer
-    QRegion m_painted;
+    std::vector<DrawItem> m_items;             // of the frame being composed, from the bottom up
+    QRegion m_damage;                          // of the frame being composed: painted by compositing every layer
+    std::vector<QRegion> m_paintedParts;       // of the last frame
+    mutable std::optional<QRegion> m_painted;  // their union, once asked for
+    QRect m_paintedBounds;
     QSize m_gatheredFrame;  // the frame of the items gathered and not planned yet
     std::uint64_t m_pass = 0;
     QSize m_bandedFrameSize;

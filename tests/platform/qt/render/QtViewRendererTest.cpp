@@ -189,6 +189,7 @@ struct BandCollector {
     QImage frame;
     std::vector<QRegion> areas;  // copied from each band
     QRegion filled;
+    std::vector<std::pair<QRegion, QPoint>> shifts;
 
     explicit BandCollector(const QSize& size)
         : frame(size, QImage::Format_ARGB32_Premultiplied)
@@ -198,7 +199,8 @@ struct BandCollector {
 
     QtViewRenderer::BandSink sink()
     {
-        return [this](const QImage& band, int top, const QRegion& area, const std::vector<QtViewRenderer::SolidFill>& fills) {
+        return [this](const QImage& band, const QPoint& origin, const QRegion& area,
+                   const std::vector<QtViewRenderer::SolidFill>& fills) {
             for (const auto& fill : fills) {
                 filled += fill.area;
                 for (const QRect& rect : fill.area) {
@@ -212,7 +214,22 @@ struct BandCollector {
             for (const QRect& rect : area) {
                 for (int y = rect.top(); y <= rect.bottom(); ++y) {
                     for (int x = rect.left(); x <= rect.right(); ++x)
-                        frame.setPixel(x, y, band.pixel(x, y - top));
+                        frame.setPixel(x, y, band.pixel(QPoint(x, y) - origin));
+                }
+            }
+        };
+    }
+
+    // Copies within the frame, as a display server copies within a window.
+    QtViewRenderer::ShiftSink shiftSink()
+    {
+        return [this](const QRegion& source, const QPoint& offset) {
+            shifts.emplace_back(source, offset);
+            const QImage before = frame.copy();
+            for (const QRect& rect : source) {
+                for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        frame.setPixel(QPoint(x, y) + offset, before.pixel(x, y));
                 }
             }
         };
@@ -333,11 +350,13 @@ TEST_P(QtViewRendererSinks, TheWholeImageAndTheBandsGiveTheSamePixels)
     SinkScene whole;
     SinkScene banded;
     QtViewRenderer bands(fonts);
-    QImage band(300, 64, QImage::Format_ARGB32_Premultiplied);
+    // Narrower than the frame, so that bands go across it too.
+    QImage band(130, 64, QImage::Format_ARGB32_Premultiplied);
     BandCollector collected(QSize(300, 200));
     ASSERT_TRUE(renderer.render(whole.screen, target));
     ASSERT_TRUE(bands.renderInBands(banded.screen, band, collected.sink()));
     ASSERT_EQ(collected.frame, target);
+    ASSERT_EQ(collected.areas.size(), 12u) << "200 rows in bands of 64, 300 columns in bands of 130";
 
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
@@ -376,12 +395,90 @@ INSTANTIATE_TEST_SUITE_P(Changes, QtViewRendererSinks,
             false},
         SinkCase {
             "aDrawingInTwoColoursFades", [](SinkScene& scene, int step) { scene.twoColours->setAlpha(1 - 0.3 * step); }, false},
+        SinkCase {"aDrawingInTwoColoursMovesLeftAndUp",
+            [](SinkScene& scene, int step) {
+                scene.twoColours->setFrameOrigin({20.0 - step, 120.0 + step});
+            },
+            false},
         SinkCase {"aColourChanges",
             [](SinkScene& scene, int step) {
                 scene.bar->setLayerBackgroundColor(Color {0, 0.3 * step, 0, 1});
             },
             false},
         SinkCase {"aRingIsHiddenAndShown", [](SinkScene& scene, int step) { scene.ring->setHidden(step % 2 == 1); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShiftCase {
+    const char* name;
+    std::function<void(SinkScene&, int step)> change;
+    bool copied;  // whether the change is a copy of the moved layers' box
+};
+
+class QtViewRendererShifts : public QtViewRendererTest, public testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(QtViewRendererShifts, AMoveThatACopyGivesIsACopyAndTheFrameIsTheWholeImage)
+{
+    const ShiftCase& shiftCase = GetParam();
+    SinkScene whole;
+    SinkScene banded;
+    QtViewRenderer bands(fonts);
+    QImage band(300, 64, QImage::Format_ARGB32_Premultiplied);
+    BandCollector collected(QSize(300, 200));
+    ASSERT_TRUE(renderer.render(whole.screen, target));
+    ASSERT_TRUE(bands.renderInBands(banded.screen, band, collected.sink(), collected.shiftSink()));
+    ASSERT_TRUE(collected.shifts.empty()) << "the first frame paints everything";
+
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        shiftCase.change(whole, step);
+        shiftCase.change(banded, step);
+        collected.shifts.clear();
+        collected.areas.clear();
+        ASSERT_TRUE(renderer.render(whole.screen, target));
+        ASSERT_TRUE(bands.renderInBands(banded.screen, band, collected.sink(), collected.shiftSink()));
+        EXPECT_EQ(collected.frame, target);
+        if (!shiftCase.copied)
+            continue;
+        const auto& [source, offset] = collected.shifts.front();
+        EXPECT_EQ(bands.paintedRegion(), source.united(source.translated(offset)));
+        for (const QRegion& area : collected.areas)
+            EXPECT_TRUE(area.isEmpty()) << "nothing but the uncovered strip's fill besides the copy";
+    }
+}
+
+void moveBy(View& view, double x, double y)
+{
+    view.setFrameOrigin({view.frame().minX() + x, view.frame().minY() + y});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, QtViewRendererShifts,
+    testing::Values(ShiftCase {"everythingMovesAlike",
+                        [](SinkScene& scene, int step) {
+                            for (View* view : {scene.bar, scene.ring, scene.twoColours})
+                                moveBy(*view, step % 2 ? 1 : -2, 1);
+                        },
+                        true},
+        ShiftCase {"aRingMovesAlone", [](SinkScene& scene, int) { moveBy(*scene.ring, 0, -1); }, true},
+        ShiftCase {"theBarAndTheRingMovePastTheDrawingThatStays",
+            [](SinkScene& scene, int) {
+                moveBy(*scene.bar, 1, 0);
+                moveBy(*scene.ring, 1, 0);
+            },
+            false},
+        ShiftCase {"theBarAndTheRingMoveApart",
+            [](SinkScene& scene, int) {
+                moveBy(*scene.bar, -1, 0);
+                moveBy(*scene.ring, 1, 0);
+            },
+            false},
+        ShiftCase {"theRingMovesAndTheDrawingFades",
+            [](SinkScene& scene, int step) {
+                moveBy(*scene.ring, 1, 0);
+                scene.twoColours->setAlpha(1 - 0.2 * step);
+            },
+            false},
+        ShiftCase {"theBarMovesByAFraction", [](SinkScene& scene, int) { moveBy(*scene.bar, 0.5, 0); }, false},
+        ShiftCase {"theRingMovesOffTheScreen", [](SinkScene& scene, int) { moveBy(*scene.ring, 90, 0); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
