@@ -181,13 +181,14 @@ std::string xscreensaverReadyText(const std::optional<std::string>& place, Deskt
     return text;
 }
 
-// The final alert: what shows vesk when the computer is idle, vesk-idle once it was set to watch.
+// The final alert: what shows vesk when the computer is idle, vesk-idle once it was set to watch
+// (after `idleMinutes`).
 Alert doneAlert(const std::optional<std::string>& place, Desktop desktop, const XScreenSaverState& daemon,
-    const std::optional<IdleWatcherState>& idle)
+    const std::optional<IdleWatcherState>& idle, int idleMinutes)
 {
     if (idle) {
         return {.message = tr("vesk° is ready"),
-            .informativeText = idleReadyText(place, *idle, storedIdleMinutes()),
+            .informativeText = idleReadyText(place, *idle, idleMinutes),
             .buttons = {tr("Done")},
             .textField = std::nullopt};
     }
@@ -287,10 +288,13 @@ int InstallerFlow::runInteractive(AlertPresenter& alerts, HttpClient& http, Syst
     }
     const auto place = runLocationSetup(alerts, http);
     std::optional<IdleWatcherState> idle;
-    if (const auto program = idleProgramToOffer(daemon);
-        program && alerts.runModal(idleOfferAlert(storedIdleMinutes())).button == 0)
-        idle = m_idle.ensureRunning(*program);
-    const bool opensSettings = alerts.runModal(doneAlert(place, m_desktop, daemon, idle)).button == 0;
+    int idleMinutes = 0;
+    if (const auto program = idleProgramToOffer(daemon)) {
+        idleMinutes = storedIdleMinutes();
+        if (alerts.runModal(idleOfferAlert(idleMinutes)).button == 0)
+            idle = m_idle.ensureRunning(*program);
+    }
+    const bool opensSettings = alerts.runModal(doneAlert(place, m_desktop, daemon, idle, idleMinutes)).button == 0;
     if (opensSettings && m_desktop == Desktop::X11 && !idle)
         tools.launch(screenSaverSettingsProgram, {});
     return success;

@@ -39,6 +39,18 @@ testing::AssertionResult samePicture(const QImage& shown, const QImage& painted)
     return near ? testing::AssertionFailure() << "some pixels differ by a level" : near;
 }
 
+// What weston shows on its first output, once it took the frame waiting: that frame.
+testing::AssertionResult westonShows(test::WestonSession& weston, WaylandDisplay& display, const QImage& frame)
+{
+    QImage seen;
+    test::waitUntil([&] {
+        display.roundtrip();
+        seen = weston.screenshot().copy(QRect(QPoint(), frame.size())).convertToFormat(QImage::Format_RGB32);
+        return seen == frame;
+    });
+    return samePicture(seen, frame);
+}
+
 struct PresenterCase {
     const char* name;
     bool ambient;
@@ -114,18 +126,6 @@ protected:
         ASSERT_TRUE(display->roundtrip());
     }
 
-    // What weston shows on the output, once it took the frame waiting.
-    [[nodiscard]] testing::AssertionResult westonShows(const QImage& frame)
-    {
-        QImage seen;
-        test::waitUntil([&] {
-            display->roundtrip();
-            seen = weston->screenshot().copy(QRect(QPoint(), frame.size())).convertToFormat(QImage::Format_RGB32);
-            return seen == frame;
-        });
-        return samePicture(seen, frame);
-    }
-
     std::unique_ptr<test::WestonSession> weston;
     std::unique_ptr<WaylandDisplay> display;
     std::unique_ptr<WaylandToplevel> toplevel;
@@ -148,7 +148,7 @@ TEST_P(WaylandPresenterTest, TheNewestBufferAndTheCompositorHoldTheRenderedPictu
         const QImage picture = twinPicture.convertToFormat(QImage::Format_RGB32);
         const QImage buffered = presenter->newestFrame().convertToFormat(QImage::Format_RGB32);
         ASSERT_TRUE(samePicture(buffered, picture)) << "in the buffer, at frame " << frame;
-        ASSERT_TRUE(westonShows(picture)) << "on the output, at frame " << frame;
+        ASSERT_TRUE(westonShows(*weston, *display, picture)) << "on the output, at frame " << frame;
     }
 }
 
@@ -216,17 +216,6 @@ protected:
         return picture.convertToFormat(QImage::Format_RGB32);
     }
 
-    [[nodiscard]] testing::AssertionResult westonShows(const QImage& frame)
-    {
-        QImage seen;
-        test::waitUntil([&] {
-            display->roundtrip();
-            seen = weston->screenshot().copy(QRect(QPoint(), frame.size())).convertToFormat(QImage::Format_RGB32);
-            return seen == frame;
-        });
-        return samePicture(seen, frame);
-    }
-
     std::unique_ptr<test::WestonSession> weston;
     std::unique_ptr<WaylandDisplay> display;
     std::unique_ptr<WaylandToplevel> toplevel;
@@ -287,7 +276,7 @@ TEST_P(WaylandBoxPresenterTest, WestonShowsEveryChangeOfTheBoxAndItsBackdrop)
             EXPECT_TRUE(samePicture(newest, fresh));
         else
             EXPECT_TRUE(test::withinOneLevel(newest, fresh));
-        EXPECT_TRUE(westonShows(newest));
+        EXPECT_TRUE(westonShows(*weston, *display, newest));
     }
 }
 
