@@ -1,6 +1,7 @@
 #include "platform/qt/render/FramePlan.h"
 
 #include "platform/qt/render/InkSpans.h"
+#include "platform/qt/render/PixelFill.h"
 #include "platform/qt/render/QtColor.h"
 
 #include <QPainter>
@@ -15,10 +16,11 @@ namespace {
 void fillRect(QImage& target, const QRect& rect, QRgb pixel)
 {
     const QRect area = rect.intersected(target.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        std::fill(row + area.left(), row + area.right() + 1, pixel);
-    }
+    // Rows found from the first one: scanLine() would check for sharing on every row.
+    uchar* const bits = target.bits();
+    const auto stride = std::size_t(target.bytesPerLine());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        fillPixels(reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride) + area.left(), area.width(), pixel);
 }
 
 // Paints `pixels` of `target` by the table, from the alpha of `image` placed at `origin`
@@ -39,13 +41,13 @@ void paintByLookup(QImage& target, const QRegion& pixels, const QImage& image, c
                 first = std::clamp(origin.x(), part.left(), part.right() + 1);
                 end = std::clamp(origin.x() + image.width(), first, part.right() + 1);
             }
-            std::fill(row + part.left(), row + first, table[0]);
+            fillPixels(row + part.left(), first - part.left(), table[0]);
             if (first < end) {
                 const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(imageRow)) + (first - origin.x());
                 for (int x = first; x < end; ++x)
                     row[x] = table[qAlpha(*source++)];
             }
-            std::fill(row + end, row + part.right() + 1, table[0]);
+            fillPixels(row + end, part.right() + 1 - end, table[0]);
         }
     }
 }
