@@ -179,9 +179,10 @@ TEST_F(X11PresenterTest, ACopyThatMeetsAHiddenPartHasTheNextFramePaintEverything
     Scene reference;
     QtViewRenderer bands(fonts);
     ASSERT_TRUE(presenter->renderChanges(bands, presented.screen, true));
-    // Over the left of the block, whose pixels a drift to the right brings out from under it.
+    // Up to the block's right edge (x 329), whose column a drift to the right copies from under
+    // it into the open (its inside stays where it is).
     const unsigned long cover = probe->createWindow({190, 200}, qRgb(0, 0, 0));
-    probe->moveWindow(cover, {100, 500});
+    probe->moveWindow(cover, {140, 500});
     presented.drift({1, 0});
     reference.drift({1, 0});
     ASSERT_TRUE(presenter->renderChanges(bands, presented.screen, false));

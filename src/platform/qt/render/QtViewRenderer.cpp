@@ -154,6 +154,17 @@ struct QtViewRenderer::Layer {
             return ink.cover().translated(rect.topLeft().toPoint());
         return rect.toRect();
     }
+    // The frame pixels at `rect` (on whole pixels) that a move by `offset` to it leaves as they
+    // were, when nothing else lies there: inside a colour's rectangle or an image in one colour
+    // at both places.
+    [[nodiscard]] QRegion insideAfterMove(const QRectF& rect, const QPoint& offset) const
+    {
+        if (kind == Kind::Image)
+            return inkColor ? ink.insideAfterMove(offset).translated(rect.topLeft().toPoint()) : QRegion();
+        if (kind == Kind::Solid)
+            return rect.toRect().intersected(rect.toRect().translated(-offset));
+        return {};
+    }
 };
 
 // A change that a look-up may paint: of a layer's opacity, or a move by whole pixels.
@@ -562,6 +573,7 @@ std::optional<QRegion> QtViewRenderer::planShift(FramePlan& plan) const
     QRect boxBefore;
     QRegion coverBefore;
     QRegion coverNow;
+    std::vector<MovedItem> moved;
     std::size_t lowest = m_items.size();
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const DrawItem& item = m_items[i];
@@ -572,8 +584,11 @@ std::optional<QRegion> QtViewRenderer::planShift(FramePlan& plan) const
         offset = item.change->offset;
         const QRectF before = item.deviceRect.translated(-*offset);
         boxBefore |= before.toRect();
-        coverBefore += item.layer->cover(before);
-        coverNow += item.layer->cover(item.deviceRect);
+        const QRegion then = item.layer->cover(before);
+        const QRegion now = item.layer->cover(item.deviceRect);
+        coverBefore += then;
+        coverNow += now;
+        moved.push_back({&item, then.united(now)});
         lowest = std::min(lowest, i);
     }
     if (!offset)
@@ -586,12 +601,30 @@ std::optional<QRegion> QtViewRenderer::planShift(FramePlan& plan) const
         [&reach](const DrawItem& other) { return !other.change && other.deviceRect.intersects(reach); });
     if (!underlay || othersInTheWay)
         return std::nullopt;
-    // Where the ink is now comes from where it was; where it was and is no more is beneath.
-    plan.shift = FramePlan::Shift {coverNow.translated(-*offset), *offset};
+    // Where the ink is now comes from where it was, but for what stays; where it was and is no
+    // more is beneath.
+    const QRegion unchanged = unchangedByShift(moved, *offset);
+    plan.shift = FramePlan::Shift {coverNow.subtracted(unchanged).translated(-*offset), *offset};
     const QRegion uncovered = coverBefore.subtracted(coverNow);
     if (!uncovered.isEmpty())
         plan.fills.push_back({uncovered, *underlay});
-    return coverBefore.united(coverNow);
+    return coverBefore.united(coverNow).subtracted(unchanged);
+}
+
+// Inside one moved layer at both places, and clear of every other moved layer at either place,
+// which could cover the pixel or show through it.
+QRegion QtViewRenderer::unchangedByShift(const std::vector<MovedItem>& moved, const QPoint& offset)
+{
+    QRegion unchanged;
+    for (const MovedItem& item : moved) {
+        QRegion inside = item.item->layer->insideAfterMove(item.item->deviceRect, offset);
+        for (const MovedItem& other : moved) {
+            if (&other != &item && !inside.isEmpty())
+                inside -= other.cover;
+        }
+        unchanged += inside;
+    }
+    return unchanged;
 }
 
 // Only a layer in one colour (a colour's rectangle on whole pixels, or an image drawn in one

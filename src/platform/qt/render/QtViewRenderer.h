@@ -111,6 +111,14 @@ private:
     // Plans the frame's changes as a shift if every one is a move of the same offset that a
     // copy gives; the pixels it changes, none otherwise.
     [[nodiscard]] std::optional<QRegion> planShift(FramePlan& plan) const;
+    // An item of a shift and its cover at both places.
+    struct MovedItem {
+        const DrawItem* item;
+        QRegion cover;
+    };
+    // The frame pixels that the shift of `moved` by `offset` leaves as they were, so the copy
+    // can pass them by.
+    [[nodiscard]] static QRegion unchangedByShift(const std::vector<MovedItem>& moved, const QPoint& offset);
     // The table by which the item is painted where it reaches `reach` of the frame; none when
     // a look-up cannot give its pixels.
     [[nodiscard]] std::optional<FadeTable> fadeTableFor(std::size_t item, const QRectF& reach) const;

@@ -118,6 +118,46 @@ TEST_F(InkSpansTest, OpaqueTilesFilledAndEdgeTilesPaintedGiveEveryInkPixelItsEnt
     }
 }
 
+// A disc with an antialiased edge, and a block whose right and bottom edges are those of its
+// tiles: a move towards them changes the pixels at the tiles' last column and row.
+QImage solidShapes()
+{
+    QImage image(160, 96, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(3.3, 2.6, 88, 88));
+    painter.fillRect(QRect(112, 16, 32, 48), Qt::white);
+    return image;
+}
+
+// Every pixel it keeps is wholly opaque where the image is now and where it was, and a move
+// within a tile keeps the middle of each shape.
+TEST(InkSpansInside, WhatAMoveLeavesAsItWasIsOpaqueAtBothPlaces)
+{
+    test::UsesGuiApplication gui;
+    const QImage image = solidShapes();
+    const InkSpans spans(image);
+    const auto opaque = [&image](const QPoint& at) { return qAlpha(pixelOrNone(image, at.x(), at.y())) == 255; };
+    for (const QPoint offset :
+        {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1), QPoint(1, 1), QPoint(-3, 2), QPoint(15, 0)}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset.x() << ", " << offset.y());
+        const QRegion inside = spans.insideAfterMove(offset);
+        for (const QRect& rect : inside) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    ASSERT_TRUE(opaque({x, y}) && opaque(QPoint(x, y) + offset)) << x << ", " << y;
+            }
+        }
+        EXPECT_TRUE(inside.contains(QPoint(47, 47))) << "the middle of the disc";
+        EXPECT_EQ(inside.contains(QPoint(140, 60)), offset.x() <= 0 && offset.y() <= 0) << "the block's last tile";
+    }
+    EXPECT_TRUE(spans.insideAfterMove({16, 0}).isEmpty()) << "a tile or more";
+    EXPECT_TRUE(spans.insideAfterMove({0, -16}).isEmpty());
+}
+
 TEST(FadeTable, GivesTheInkOverTheUnderlayAtTheOpacity)
 {
     const FadeTable table(qRgb(200, 100, 0), 255, qRgb(0, 0, 100));

@@ -320,6 +320,10 @@ struct SinkScene {
         screen.setLayerBackgroundColor(Color {0, 0, 0.3, 1});
         bar = screen.addSubview(std::make_unique<View>(Rect {20, 20, 60, 10}));
         bar->setLayerBackgroundColor(red);
+        // Beneath the drawing in two colours, which crosses its inside.
+        disc = screen.addSubview(std::make_unique<DrawingView>(Rect {30, 100, 60, 60}, [](Painter& painter) {
+            painter.strokeEllipse({15, 15, 30, 30}, 30, Color {0, 1, 0, 1});
+        }));
         ring = screen.addSubview(std::make_unique<DrawingView>(Rect {100, 40, 120, 120}, [](Painter& painter) {
             painter.strokeEllipse({10, 10, 100, 100}, 12, Color::white());
         }));
@@ -331,6 +335,7 @@ struct SinkScene {
 
     View screen {{0, 0, 300, 200}};
     View* bar;
+    View* disc;
     View* ring;
     View* twoColours;
 };
@@ -434,13 +439,14 @@ TEST_P(QtViewRendererShifts, AMoveThatACopyGivesIsACopyAndTheFrameIsTheWholeImag
         shiftCase.change(banded, step);
         collected.shifts.clear();
         collected.areas.clear();
+        collected.filled = QRegion();
         ASSERT_TRUE(renderer.render(whole.screen, target));
         ASSERT_TRUE(bands.renderInBands(banded.screen, band, collected.sink(), collected.shiftSink()));
         EXPECT_EQ(collected.frame, target);
         if (!shiftCase.copied)
             continue;
         const auto& [source, offset] = collected.shifts.front();
-        EXPECT_EQ(bands.paintedRegion(), source.united(source.translated(offset)));
+        EXPECT_EQ(bands.paintedRegion(), source.translated(offset).united(collected.filled));
         for (const QRegion& area : collected.areas)
             EXPECT_TRUE(area.isEmpty()) << "nothing but the uncovered strip's fill besides the copy";
     }
@@ -451,10 +457,42 @@ void moveBy(View& view, double x, double y)
     view.setFrameOrigin({view.frame().minX() + x, view.frame().minY() + y});
 }
 
+// Inside a glyph in one colour a move by a pixel changes nothing: the copy passes it by.
+TEST_F(QtViewRendererTest, ADriftStepCopiesTheTilesAroundAGlyphsEdgesAndPassesItsInside)
+{
+    const auto makeDisc = [](View& screen) {
+        screen.setLayerBackgroundColor(Color {0, 0, 0.3, 1});
+        return screen.addSubview(std::make_unique<DrawingView>(Rect {60, 40, 120, 120}, [](Painter& painter) {
+            painter.strokeEllipse({30, 30, 60, 60}, 60, Color::white());
+        }));
+    };
+    View whole {{0, 0, 300, 200}};
+    View banded {{0, 0, 300, 200}};
+    View* wholeDisc = makeDisc(whole);
+    View* bandedDisc = makeDisc(banded);
+    QtViewRenderer bands(fonts);
+    QImage band(300, 64, QImage::Format_ARGB32_Premultiplied);
+    BandCollector collected(QSize(300, 200));
+    ASSERT_TRUE(renderer.render(whole, target));
+    ASSERT_TRUE(bands.renderInBands(banded, band, collected.sink(), collected.shiftSink()));
+
+    moveBy(*wholeDisc, 1, 0);
+    moveBy(*bandedDisc, 1, 0);
+    ASSERT_TRUE(renderer.render(whole, target));
+    ASSERT_TRUE(bands.renderInBands(banded, band, collected.sink(), collected.shiftSink()));
+    EXPECT_EQ(collected.frame, target);
+    ASSERT_EQ(collected.shifts.size(), 1u);
+    const auto& [source, offset] = collected.shifts.front();
+    const QRegion copied = source.translated(offset);
+    EXPECT_FALSE(copied.contains(QPoint(121, 100))) << "the middle of the disc";
+    EXPECT_TRUE(copied.contains(QPoint(62, 100))) << "its left edge";
+    EXPECT_TRUE(copied.contains(QPoint(121, 41))) << "its top edge";
+}
+
 INSTANTIATE_TEST_SUITE_P(Moves, QtViewRendererShifts,
     testing::Values(ShiftCase {"everythingMovesAlike",
                         [](SinkScene& scene, int step) {
-                            for (View* view : {scene.bar, scene.ring, scene.twoColours})
+                            for (View* view : {scene.bar, scene.disc, scene.ring, scene.twoColours})
                                 moveBy(*view, step % 2 ? 1 : -2, 1);
                         },
                         true},
