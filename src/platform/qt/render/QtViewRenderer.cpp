@@ -97,6 +97,21 @@ std::optional<Color> soleColor(const std::vector<PaintOp>& ops)
     return first;
 }
 
+// The region kept for `offset`, else the one `make` gives, kept in place of the oldest: the
+// drift moves by the same few offsets over and over.
+template<typename Make>
+const QRegion& keptForOffset(std::vector<std::pair<QPoint, QRegion>>& kept, const QPoint& offset, Make make)
+{
+    constexpr std::size_t offsetsKept = 8;
+    const auto known = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == offset; });
+    if (known != kept.end())
+        return known->second;
+    if (kept.size() == offsetsKept)
+        kept.erase(kept.begin());
+    kept.emplace_back(offset, make());
+    return kept.back().second;
+}
+
 int opacityLevel(double opacity)
 {
     return static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
@@ -129,6 +144,8 @@ struct QtViewRenderer::Layer {
     std::optional<Color> inkColor;  // of everything in the image, when it is one colour
     // The pixels a move by each offset changes, from the old place: the drift repeats a few.
     std::vector<std::pair<QPoint, QRegion>> moveChanges;
+    // Of the image, what a move by each offset leaves as it was.
+    mutable std::vector<std::pair<QPoint, QRegion>> insidesAfterMove;
 
     bool shown = false;
     QRectF deviceRect;  // where it was composited last, in target pixels
@@ -159,8 +176,12 @@ struct QtViewRenderer::Layer {
     // at both places.
     [[nodiscard]] QRegion insideAfterMove(const QRectF& rect, const QPoint& offset) const
     {
-        if (kind == Kind::Image)
-            return inkColor ? ink.insideAfterMove(offset).translated(rect.topLeft().toPoint()) : QRegion();
+        if (kind == Kind::Image) {
+            if (!inkColor)
+                return {};
+            const QRegion& inside = keptForOffset(insidesAfterMove, offset, [&] { return ink.insideAfterMove(offset); });
+            return inside.translated(rect.topLeft().toPoint());
+        }
         if (kind == Kind::Solid)
             return rect.toRect().intersected(rect.toRect().translated(-offset));
         return {};
@@ -439,15 +460,7 @@ QRegion QtViewRenderer::pixelsOfMove(const DrawItem& item)
 
 const QRegion& QtViewRenderer::changesOfMove(Layer& layer, const QPoint& offset)
 {
-    constexpr std::size_t offsetsKept = 8;
-    const auto known = std::find_if(
-        layer.moveChanges.begin(), layer.moveChanges.end(), [&](const auto& kept) { return kept.first == offset; });
-    if (known != layer.moveChanges.end())
-        return known->second;
-    if (layer.moveChanges.size() == offsetsKept)
-        layer.moveChanges.erase(layer.moveChanges.begin());
-    layer.moveChanges.emplace_back(offset, layer.ink.changesOfMove(layer.image, {0, 0}, offset));
-    return layer.moveChanges.back().second;
+    return keptForOffset(layer.moveChanges, offset, [&] { return layer.ink.changesOfMove(layer.image, {0, 0}, offset); });
 }
 
 QtViewRenderer::Layer& QtViewRenderer::layerFor(const View& view)
@@ -485,6 +498,7 @@ void QtViewRenderer::redrawContent(View& view, Layer& layer)
     layer.ink = InkSpans();
     layer.inkColor.reset();
     layer.moveChanges.clear();
+    layer.insidesAfterMove.clear();
     layer.placedInk.reset();
     layer.kind = Layer::Kind::Empty;
     if (layer.ops.empty() || bounds.isEmpty())
