@@ -48,9 +48,9 @@ QRegion coarsened(const QRegion& changed)
 {
     const QRect bounds = changed.boundingRect();
     BandedRegion coarse;
-    const std::vector<Columns> bands = columnsByBand(changed, bounds);
+    std::vector<Columns> bands = columnsByBand(changed, bounds);
     for (std::size_t band = 0; band < bands.size(); ++band) {
-        const Columns columns = joined(bands[band]);
+        const Columns columns = joined(std::move(bands[band]));
         const int top = bounds.top() + int(band) * bandRows;
         const int bottom = std::min(top + bandRows, bounds.bottom() + 1);
         for (int y = top; y < bottom; ++y) {

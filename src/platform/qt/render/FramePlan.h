@@ -71,7 +71,8 @@ struct FramePlan {
     // shift is for bands only.
     void paint(QImage& target) const;
     // Into `band`, one band of its size after another over what changed, row by row and across
-    // where the changes are wider than it; each is handed to `show` before the next is painted. The shift, if any, goes to `shift` first.
+    // where the changes are wider than it; each is handed to `show` before the next is painted.
+    // The shift, if any, goes to `shift` first.
     void paintInBands(QImage& band, const BandSink& show, const ShiftSink& shift) const;
 
     QRect frame;

@@ -28,6 +28,26 @@ struct PlacedRow {
     int end;
 };
 
+// Whether each whole tile of coverTileSize pixels of `image` is opaque in all its pixels, row of
+// tiles after row.
+std::vector<bool> solidCoverTiles(const QImage& image)
+{
+    constexpr int size = InkSpans::coverTileSize;
+    const int columns = image.width() / size;
+    const int rows = image.height() / size;
+    std::vector<bool> solid(std::size_t(columns) * std::size_t(rows), true);
+    for (int y = 0; y < rows * size; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const std::size_t rowStart = std::size_t(y / size) * std::size_t(columns);
+        for (int column = 0; column < columns; ++column) {
+            const QRgb* tile = pixels + column * size;
+            if (!std::all_of(tile, tile + size, [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+                solid[rowStart + std::size_t(column)] = false;
+        }
+    }
+    return solid;
+}
+
 }  // namespace
 
 InkSpans::InkSpans(const QImage& image)
@@ -43,58 +63,6 @@ InkSpans::InkSpans(const QImage& image)
     m_region = region.region();
     sortTiles(image);
     findCover(image.size());
-    findSolidCover(image);
-}
-
-void InkSpans::findSolidCover(const QImage& image)
-{
-    m_coverColumns = image.width() / coverTileSize;
-    const int rows = image.height() / coverTileSize;
-    m_solidCover.assign(std::size_t(m_coverColumns) * std::size_t(rows), true);
-    for (int y = 0; y < rows * coverTileSize; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const std::size_t rowStart = std::size_t(y / coverTileSize) * std::size_t(m_coverColumns);
-        for (int column = 0; column < m_coverColumns; ++column) {
-            const QRgb* tile = pixels + column * coverTileSize;
-            const bool opaque = std::all_of(tile, tile + coverTileSize, [](QRgb pixel) { return qAlpha(pixel) == 255; });
-            if (!opaque)
-                m_solidCover[rowStart + std::size_t(column)] = false;
-        }
-    }
-}
-
-bool InkSpans::isSolidCoverTile(int column, int row) const
-{
-    const int rows = m_coverColumns > 0 ? int(m_solidCover.size()) / m_coverColumns : 0;
-    return column >= 0 && row >= 0 && column < m_coverColumns && row < rows
-        && m_solidCover[std::size_t(row) * std::size_t(m_coverColumns) + std::size_t(column)];
-}
-
-// A pixel of a tile lands, moved by less than a tile, in the tile itself or in its neighbours
-// towards the move.
-QRegion InkSpans::insideAfterMove(const QPoint& offset) const
-{
-    if (std::abs(offset.x()) >= coverTileSize || std::abs(offset.y()) >= coverTileSize || m_coverColumns == 0)
-        return {};
-    const int dx = (offset.x() > 0) - (offset.x() < 0);
-    const int dy = (offset.y() > 0) - (offset.y() < 0);
-    const int rows = int(m_solidCover.size()) / m_coverColumns;
-    BandedRegion inside;
-    std::vector<int> columns;
-    for (int row = 0; row < rows; ++row) {
-        columns.clear();
-        for (int column = 0; column < m_coverColumns; ++column) {
-            if (isSolidCoverTile(column, row) && isSolidCoverTile(column + dx, row) && isSolidCoverTile(column, row + dy)
-                && isSolidCoverTile(column + dx, row + dy))
-                columns.push_back(column);
-        }
-        for (int y = row * coverTileSize; y < (row + 1) * coverTileSize; ++y) {
-            inside.beginRow(y);
-            for (int column : columns)
-                inside.addRun(column * coverTileSize, coverTileSize);
-        }
-    }
-    return inside.region();
 }
 
 void InkSpans::findCover(const QSize& image)
@@ -119,6 +87,37 @@ void InkSpans::findCover(const QSize& image)
         }
     }
     m_cover = cover.region();
+}
+
+// A pixel of a tile lands, moved by less than a tile, in the tile itself or in its neighbours
+// towards the move.
+QRegion InkSpans::insideAfterMove(const QImage& image, const QPoint& offset)
+{
+    if (std::abs(offset.x()) >= coverTileSize || std::abs(offset.y()) >= coverTileSize)
+        return {};
+    const int columns = image.width() / coverTileSize;
+    const int rows = image.height() / coverTileSize;
+    const std::vector<bool> solid = solidCoverTiles(image);
+    const auto isSolid = [&](int column, int row) {
+        return column >= 0 && row >= 0 && column < columns && row < rows && solid[std::size_t(row * columns + column)];
+    };
+    const int dx = (offset.x() > 0) - (offset.x() < 0);
+    const int dy = (offset.y() > 0) - (offset.y() < 0);
+    BandedRegion inside;
+    std::vector<int> kept;
+    for (int row = 0; row < rows; ++row) {
+        kept.clear();
+        for (int column = 0; column < columns; ++column) {
+            if (isSolid(column, row) && isSolid(column + dx, row) && isSolid(column, row + dy) && isSolid(column + dx, row + dy))
+                kept.push_back(column);
+        }
+        for (int y = row * coverTileSize; y < (row + 1) * coverTileSize; ++y) {
+            inside.beginRow(y);
+            for (int column : kept)
+                inside.addRun(column * coverTileSize, coverTileSize);
+        }
+    }
+    return inside.region();
 }
 
 void InkSpans::sortTiles(const QImage& image)

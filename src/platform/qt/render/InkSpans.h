@@ -33,10 +33,10 @@ public:
     // inside, for a display server to copy when the image moves.
     [[nodiscard]] const QRegion& cover() const { return m_cover; }
     static constexpr int coverTileSize = 16;
-    // The cover tiles whose pixels stay as they were when the image, drawn in one colour, moves
+    // The cover tiles whose pixels stay as they were when `image`, drawn in one colour, moves
     // by `offset`: wholly opaque at the old place and at the new. A drift step then copies only
     // the tiles around the glyphs' edges. None for a move of a tile or more.
-    [[nodiscard]] QRegion insideAfterMove(const QPoint& offset) const;
+    [[nodiscard]] static QRegion insideAfterMove(const QImage& image, const QPoint& offset);
 
     // The pixels (of the target the image is composited into) that differ when `image`, which
     // these spans were made of, moves from `from` to `to`.
@@ -58,8 +58,6 @@ private:
     void addRow(const QImage& image, int y);
     void sortTiles(const QImage& image);
     void findCover(const QSize& image);
-    void findSolidCover(const QImage& image);
-    [[nodiscard]] bool isSolidCoverTile(int column, int row) const;
     void keepEdgeAlpha(const QImage& image);
     // The first span on row `y` or below it.
     [[nodiscard]] std::vector<Span>::const_iterator firstSpanFrom(int y) const;
@@ -71,9 +69,6 @@ private:
     QRegion m_opaqueTiles;
     QRegion m_edgeTiles;
     QRegion m_cover;
-    // Whether each whole cover tile is opaque in all its pixels, row of tiles after row.
-    std::vector<bool> m_solidCover;
-    int m_coverColumns = 0;
     // The alpha of every pixel of the edge tiles, rectangle after rectangle, row after row,
     // so that painting them reads memory in order; where each rectangle's alpha begins.
     std::vector<std::uint8_t> m_edgeAlpha;

@@ -179,7 +179,8 @@ struct QtViewRenderer::Layer {
         if (kind == Kind::Image) {
             if (!inkColor)
                 return {};
-            const QRegion& inside = keptForOffset(insidesAfterMove, offset, [&] { return ink.insideAfterMove(offset); });
+            const QRegion& inside
+                = keptForOffset(insidesAfterMove, offset, [&] { return InkSpans::insideAfterMove(image, offset); });
             return inside.translated(rect.topLeft().toPoint());
         }
         if (kind == Kind::Solid)
