@@ -91,13 +91,15 @@ void InkSpans::findCover(const QSize& image)
 
 // A pixel of a tile lands, moved by less than a tile, in the tile itself or in its neighbours
 // towards the move.
-QRegion InkSpans::insideAfterMove(const QImage& image, const QPoint& offset)
+QRegion InkSpans::insideAfterMove(const QImage& image, const QPoint& offset) const
 {
     if (std::abs(offset.x()) >= coverTileSize || std::abs(offset.y()) >= coverTileSize)
         return {};
     const int columns = image.width() / coverTileSize;
     const int rows = image.height() / coverTileSize;
-    const std::vector<bool> solid = solidCoverTiles(image);
+    if (!m_solidCoverTiles)
+        m_solidCoverTiles = solidCoverTiles(image);
+    const std::vector<bool>& solid = *m_solidCoverTiles;
     const auto isSolid = [&](int column, int row) {
         return column >= 0 && row >= 0 && column < columns && row < rows && solid[std::size_t(row * columns + column)];
     };

@@ -4,6 +4,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,10 +34,11 @@ public:
     // inside, for a display server to copy when the image moves.
     [[nodiscard]] const QRegion& cover() const { return m_cover; }
     static constexpr int coverTileSize = 16;
-    // The cover tiles whose pixels stay as they were when `image`, drawn in one colour, moves
-    // by `offset`: wholly opaque at the old place and at the new. A drift step then copies only
-    // the tiles around the glyphs' edges. None for a move of a tile or more.
-    [[nodiscard]] static QRegion insideAfterMove(const QImage& image, const QPoint& offset);
+    // The cover tiles whose pixels stay as they were when `image`, drawn in one colour, which
+    // these spans were made of, moves by `offset`: wholly opaque at the old place and at the
+    // new. A drift step then copies only the tiles around the glyphs' edges. None for a move of
+    // a tile or more. Which tiles are opaque is found from the image when first asked, once.
+    [[nodiscard]] QRegion insideAfterMove(const QImage& image, const QPoint& offset) const;
 
     // The pixels (of the target the image is composited into) that differ when `image`, which
     // these spans were made of, moves from `from` to `to`.
@@ -73,6 +75,8 @@ private:
     // so that painting them reads memory in order; where each rectangle's alpha begins.
     std::vector<std::uint8_t> m_edgeAlpha;
     std::vector<std::size_t> m_edgeAlphaStart;
+    // Whether each whole cover tile is opaque in all its pixels, row of tiles after row.
+    mutable std::optional<std::vector<bool>> m_solidCoverTiles;
 };
 
 }  // namespace vesk

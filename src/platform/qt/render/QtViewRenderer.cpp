@@ -179,8 +179,7 @@ struct QtViewRenderer::Layer {
         if (kind == Kind::Image) {
             if (!inkColor)
                 return {};
-            const QRegion& inside
-                = keptForOffset(insidesAfterMove, offset, [&] { return InkSpans::insideAfterMove(image, offset); });
+            const QRegion& inside = keptForOffset(insidesAfterMove, offset, [&] { return ink.insideAfterMove(image, offset); });
             return inside.translated(rect.topLeft().toPoint());
         }
         if (kind == Kind::Solid)

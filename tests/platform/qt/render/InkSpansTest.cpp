@@ -139,11 +139,12 @@ TEST(InkSpansInside, WhatAMoveLeavesAsItWasIsOpaqueAtBothPlaces)
 {
     test::UsesGuiApplication gui;
     const QImage image = solidShapes();
+    const InkSpans spans(image);
     const auto opaque = [&image](const QPoint& at) { return qAlpha(pixelOrNone(image, at.x(), at.y())) == 255; };
     for (const QPoint offset :
         {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1), QPoint(1, 1), QPoint(-3, 2), QPoint(15, 0)}) {
         SCOPED_TRACE(testing::Message() << "offset " << offset.x() << ", " << offset.y());
-        const QRegion inside = InkSpans::insideAfterMove(image, offset);
+        const QRegion inside = spans.insideAfterMove(image, offset);
         for (const QRect& rect : inside) {
             for (int y = rect.top(); y <= rect.bottom(); ++y) {
                 for (int x = rect.left(); x <= rect.right(); ++x)
@@ -153,8 +154,8 @@ TEST(InkSpansInside, WhatAMoveLeavesAsItWasIsOpaqueAtBothPlaces)
         EXPECT_TRUE(inside.contains(QPoint(47, 47))) << "the middle of the disc";
         EXPECT_EQ(inside.contains(QPoint(140, 60)), offset.x() <= 0 && offset.y() <= 0) << "the block's last tile";
     }
-    EXPECT_TRUE(InkSpans::insideAfterMove(image, {16, 0}).isEmpty()) << "a tile or more";
-    EXPECT_TRUE(InkSpans::insideAfterMove(image, {0, -16}).isEmpty());
+    EXPECT_TRUE(spans.insideAfterMove(image, {16, 0}).isEmpty()) << "a tile or more";
+    EXPECT_TRUE(spans.insideAfterMove(image, {0, -16}).isEmpty());
 }
 
 TEST(FadeTable, GivesTheInkOverTheUnderlayAtTheOpacity)
